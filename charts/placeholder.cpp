@@ -1,0 +1,1 @@
+// Charts library: line chart and pie diagram.

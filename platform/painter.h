@@ -1,0 +1,142 @@
+// Painter: the drawing operations of the program over one Surface, in the
+// manner of the classic 16-colour graphics libraries. All drawing state
+// (colours, styles, justification, the last arc) lives here.
+//
+// Conventions shared by every operation:
+//  - coordinates are screen pixels, origin top left; whatever falls off the
+//    surface is clipped;
+//  - filled shapes use the fill style (pattern and fill colour), outlines and
+//    text the drawing colour;
+//  - angles are degrees counterclockwise from 3 o'clock; screen y grows down.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/surface.h"
+
+namespace km {
+
+enum LineStyle : int { SOLID_LINE = 0, DOTTED_LINE = 1 };
+enum FillPattern : int {
+  EMPTY_FILL = 0,      // background colour (0) everywhere
+  SOLID_FILL = 1,
+  INTERLEAVE_FILL = 9  // the half-tone used for the pie's walls
+};
+enum Font : int { DEFAULT_FONT = 0, SMALL_FONT = 2 };
+enum TextDirection : int { HORIZ_DIR = 0, VERT_DIR = 1 };
+enum HorizontalJustify : int { LEFT_TEXT = 0, CENTER_TEXT = 1, RIGHT_TEXT = 2 };
+enum VerticalJustify : int { BOTTOM_TEXT = 0, VCENTER_TEXT = 1, TOP_TEXT = 2 };
+
+struct Point {
+  int x = 0, y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+
+// The record of the last arc drawn: centre, start and end points.
+struct ArcCoords {
+  int x = 0, y = 0;
+  int xstart = 0, ystart = 0;
+  int xend = 0, yend = 0;
+};
+
+// 8x8 bit rows of a fill pattern; bit 7 of a row is its leftmost pixel.
+using PatternRows = std::array<std::uint8_t, 8>;
+PatternRows fill_pattern_rows(int pattern);
+
+class Painter {
+ public:
+  explicit Painter(Surface& surface) : surface_(surface) {}
+
+  Surface& surface() { return surface_; }
+  const Surface& surface() const { return surface_; }
+
+  // --- device ---
+  void cleardevice();                           // whole surface colour 0
+  void setrgbpalette(int entry, int r, int g, int b);
+  // x-aspect and y-aspect of the device (square pixels: equal values).
+  void getaspectratio(int& xasp, int& yasp) const;
+
+  // --- state ---
+  void setcolor(int colour) { colour_ = colour & 15; }
+  int getcolor() const { return colour_; }
+  void setfillstyle(int pattern, int colour) {
+    fill_pattern_ = pattern;
+    fill_colour_ = colour & 15;
+  }
+  int fill_pattern() const { return fill_pattern_; }
+  int fill_colour() const { return fill_colour_; }
+  // style SOLID_LINE or DOTTED_LINE; thickness 1, 2 or 3 does not widen lines.
+  void setlinestyle(int style, unsigned pattern, int thickness) {
+    line_style_ = style;
+    line_pattern_ = pattern;
+    line_thickness_ = thickness;
+  }
+  int line_style() const { return line_style_; }
+  int line_thickness() const { return line_thickness_; }
+
+  // (DEFAULT_FONT, HORIZ_DIR, 0): 8x8 bitmap font; (DEFAULT_FONT, VERT_DIR, 0):
+  // the same turned to read upwards; (SMALL_FONT, HORIZ_DIR, 4): small stroked font.
+  void settextstyle(int font, int direction, int size) {
+    font_ = font;
+    direction_ = direction;
+    text_size_ = size;
+  }
+  int text_font() const { return font_; }
+  int text_direction() const { return direction_; }
+  int text_size() const { return text_size_; }
+  void settextjustify(int horizontal, int vertical) {
+    justify_h_ = horizontal;
+    justify_v_ = vertical;
+  }
+  int justify_horizontal() const { return justify_h_; }
+  int justify_vertical() const { return justify_v_; }
+
+  // --- drawing ---
+  void putpixel(int x, int y, int colour) { surface_.set_pixel(x, y, static_cast<std::uint8_t>(colour)); }
+  int getpixel(int x, int y) const { return surface_.pixel(x, y); }
+
+  // Filled rectangle, both corners inclusive, corners in any order, no outline.
+  void bar(int x1, int y1, int x2, int y2);
+  // One pixel wide in the drawing colour and line style.
+  void line(int x1, int y1, int x2, int y2);
+  void rectangle(int left, int top, int right, int bottom);
+
+  // Elliptical arc from stangle to endangle (degrees), recorded for getarccoords.
+  void ellipse(int x, int y, int stangle, int endangle, int xradius, int yradius);
+  ArcCoords getarccoords() const { return arc_; }
+  // Filled in the fill style, outlined in the drawing colour.
+  void fillellipse(int x, int y, int xradius, int yradius);
+  // Closed polygon: interior in the fill style, outline in the drawing colour.
+  void fillpoly(std::span<const Point> points);
+  // Seed fill from (x, y) in the fill style, bounded by pixels of `border`.
+  void floodfill(int x, int y, int border);
+
+  // Text in code page 866 at (x, y) with the current style and justification;
+  // only the glyph pixels are set, in the drawing colour.
+  void outtextxy(int x, int y, std::string_view cp866_text);
+  int textwidth(std::string_view cp866_text) const;
+  int textheight(std::string_view cp866_text) const;
+
+  // Colour the fill style gives to pixel (x, y).
+  int fill_colour_at(int x, int y) const;
+
+ private:
+  Surface& surface_;
+  int colour_ = 15;
+  int fill_pattern_ = SOLID_FILL;
+  int fill_colour_ = 15;
+  int line_style_ = SOLID_LINE;
+  unsigned line_pattern_ = 0xFFFF;
+  int line_thickness_ = 1;
+  int font_ = DEFAULT_FONT;
+  int direction_ = HORIZ_DIR;
+  int text_size_ = 0;
+  int justify_h_ = LEFT_TEXT;
+  int justify_v_ = TOP_TEXT;
+  ArcCoords arc_{};
+};
+
+}  // namespace km

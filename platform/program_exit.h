@@ -1,0 +1,24 @@
+// Thrown to end the program from deep inside a screen (Esc in a field
+// editor, a closed window, a used-up key script); caught by main.
+#pragma once
+
+#include <string>
+
+namespace km {
+
+enum ExitStatus : int {
+  kExitNormal = 0,
+  kExitEditorEscape = 1,
+  kExitUsage = 2,
+  kExitKeysExhausted = 3,
+};
+
+struct ProgramExit {
+  int status = kExitNormal;
+  // true: the graphics screen is closed and the closing box `titul` is shown
+  // before the program ends.
+  bool closing_screen = false;
+  std::string message;  // for standard error; empty for none
+};
+
+}  // namespace km
