@@ -1,1 +1,0 @@
-// Charts library: line chart and pie diagram.

@@ -1,1 +1,0 @@
-// Dispersion calculation library.

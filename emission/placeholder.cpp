@@ -1,1 +1,0 @@
-// Emission calculation library.

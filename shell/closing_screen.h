@@ -1,0 +1,10 @@
+#pragma once
+
+#include "shell/app.h"
+
+namespace km {
+
+// Writes the closing box on the text console and waits 200 ms.
+void titul(App& app);
+
+}  // namespace km

@@ -1,0 +1,16 @@
+// Two-tone frames of panels, buttons, title bars and highlights.
+// A frame on (a1, b1)-(a2, b2) with edge width h is four bars, each h + 1
+// pixels thick, drawn left, top, bottom, right (the later edge wins corners).
+#pragma once
+
+#include "platform/painter.h"
+
+namespace km {
+
+void ram_off(Painter& g, int a1, int b1, int a2, int b2, int h);  // raised: light 15, dark 3
+void ram_on(Painter& g, int a1, int b1, int a2, int b2, int h);   // sunken: dark 3, light 15
+void ram2(Painter& g, int a1, int b1, int a2, int b2, int h);     // erases a frame on grey (7)
+void vol_ram(Painter& g, int a1, int b1, int a2, int b2);         // etched frame or separator
+void dot_ram(Painter& g, int a1, int b1, int a2, int b2);         // dotted focus frame
+
+}  // namespace km
