@@ -1,0 +1,56 @@
+// The classic fill patterns as 8x8 bit rows and their resolution to colours.
+#include <cstring>
+
+#include "platform/fill_style.h"
+#include "platform/painter.h"
+
+namespace km {
+
+PatternRows fill_pattern_rows(int pattern) {
+  // The twelve predefined patterns of the classic 16-colour libraries,
+  // bit 7 leftmost. Unknown numbers fill solid.
+  static constexpr std::array<PatternRows, 12> kPatterns{{
+      {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  //  0 empty
+      {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},  //  1 solid
+      {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00},  //  2 horizontal lines
+      {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  //  3 light slashes
+      {0xE0, 0xC1, 0x83, 0x07, 0x0E, 0x1C, 0x38, 0x70},  //  4 thick slashes
+      {0xF0, 0x78, 0x3C, 0x1E, 0x0F, 0x87, 0xC3, 0xE1},  //  5 thick backslashes
+      {0xA5, 0xD2, 0x69, 0xB4, 0x5A, 0x2D, 0x96, 0x4B},  //  6 light backslashes
+      {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88},  //  7 hatch
+      {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  //  8 cross hatch
+      {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33},  //  9 interleave
+      {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},  // 10 wide dots
+      {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},  // 11 close dots
+  }};
+  if (pattern < 0 || pattern >= static_cast<int>(kPatterns.size())) return kPatterns[SOLID_FILL];
+  return kPatterns[static_cast<std::size_t>(pattern)];
+}
+
+FillStyle::FillStyle(int pattern, int colour) {
+  const PatternRows bits = fill_pattern_rows(pattern);
+  const auto fg = static_cast<std::uint8_t>(colour & 15);
+  uniform_ = true;
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      rows_[y][x] = (bits[y] & (0x80 >> x)) ? fg : 0;
+      uniform_ = uniform_ && rows_[y][x] == rows_[0][0];
+    }
+  }
+}
+
+void FillStyle::fill_span(Surface& surface, int y, int x0, int x1) const {
+  if (x1 < x0) return;
+  std::uint8_t* row = surface.row(y);
+  if (uniform_) {
+    std::memset(row + x0, rows_[0][0], static_cast<std::size_t>(x1 - x0 + 1));
+  } else {
+    const auto& colours = rows_[y & 7];
+    for (int x = x0; x <= x1; ++x) row[x] = colours[x & 7];
+  }
+  surface.touch();
+}
+
+int Painter::fill_colour_at(int x, int y) const { return FillStyle(fill_pattern_, fill_colour_).colour_at(x, y); }
+
+}  // namespace km
