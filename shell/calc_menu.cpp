@@ -1,0 +1,88 @@
+#include "shell/calc_menu.h"
+
+#include "platform/cp866.h"
+#include "shell/frames.h"
+#include "shell/main_menu.h"
+#include "shell/picture_names.h"
+
+namespace km {
+namespace {
+
+constexpr int kEmissionItem = 362;    // "ВЫБРОСОВ"
+constexpr int kDispersionItem = 392;  // "PАССЕИВАНИЯ"
+
+void run_if_set(App& app, const Screen& calculation) {
+  if (calculation) calculation(app);
+}
+
+// Before any emission results the dispersion calculation is started only on "y"/"Y".
+void open_dispersion(App& app) {
+  if (app.state.sled1 != 0) {
+    run_if_set(app, app.calc.smog);
+    return;
+  }
+  quest(app);
+  const int answer = app.io.read_key();
+  app.g.setfillstyle(SOLID_FILL, 7);
+  app.g.bar(60, 458, 250, 477);
+  app.g.setfillstyle(SOLID_FILL, 5);
+  app.g.bar(80, 60, 560, 420);
+  if (answer == 'y' || answer == 'Y') {
+    run_if_set(app, app.calc.smog);
+  } else {
+    menu1(app, 362);
+    rasch(app);
+    ram_on(app.g, 183, kDispersionItem, 328, kDispersionItem + 30, 0);
+  }
+}
+
+}  // namespace
+
+void rasch(App& app) {
+  Painter& g = app.g;
+  g.setfillstyle(SOLID_FILL, 7);
+  g.bar(181, 360, 330, 424);
+  app.picture(kCalcMenuPicture, 188, 367);
+  ram_off(g, 181, 360, 330, 424, 0);
+  g.setcolor(3);
+  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.outtextxy(218, 374, "ВЫБРОСОВ"_cp);
+  g.outtextxy(218, 404, "PАССЕИВАНИЯ"_cp);  // the first letter is the Latin P
+}
+
+void g_ram1(App& app, int b1) {
+  ram2(app.g, 183, kEmissionItem, 328, kEmissionItem + 30, 1);
+  ram2(app.g, 183, kDispersionItem, 328, kDispersionItem + 30, 1);
+  ram_on(app.g, 183, b1, 328, b1 + 30, 0);
+}
+
+void p_rasch(App& app) {
+  int c_y = kEmissionItem;
+  ram_on(app.g, 183, kEmissionItem, 328, kEmissionItem + 30, 0);
+  for (;;) {
+    const int ch = app.io.read_key();
+    switch (ch) {
+      case 80:  // Down, P
+        c_y = c_y == kDispersionItem ? kEmissionItem : c_y + 30;
+        g_ram1(app, c_y);
+        break;
+      case 72:  // Up, H
+        c_y = c_y == kEmissionItem ? kDispersionItem : c_y - 30;
+        g_ram1(app, c_y);
+        break;
+      case 27:  // Esc
+      case 75:  // Left, K
+        ram2(app.g, 183, kEmissionItem, 328, kEmissionItem + 30, 1);
+        ram2(app.g, 183, kDispersionItem, 328, kDispersionItem + 30, 1);
+        return;
+      case 13:  // Enter
+        if (c_y == kEmissionItem) run_if_set(app, app.calc.vybros);
+        else open_dispersion(app);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace km

@@ -1,0 +1,64 @@
+#include "shell/desktop.h"
+
+#include <cstdio>
+
+#include "platform/cp866.h"
+#include "shell/frames.h"
+
+namespace km {
+namespace {
+
+void fill(Painter& g, int x1, int y1, int x2, int y2, int colour) {
+  g.setfillstyle(SOLID_FILL, colour);
+  g.bar(x1, y1, x2, y2);
+}
+
+}  // namespace
+
+void draw_clock(Painter& g, TimeOfDay time) {
+  char buffer[30];
+  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.setcolor(3);
+  std::snprintf(buffer, sizeof buffer, "%d", time.hour);
+  g.outtextxy(580, 465, buffer);
+  g.outtextxy(598, 465, ":");
+  if (time.minute < 10) {
+    g.outtextxy(610, 465, "0");
+    std::snprintf(buffer, sizeof buffer, "%d", time.minute);
+    g.outtextxy(620, 465, buffer);
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%d", time.minute);
+    g.outtextxy(610, 465, buffer);
+  }
+}
+
+void draw_desktop(App& app) {
+  Painter& g = app.g;
+  fill(g, 0, 26, 640, 454, 5);   // work area
+  fill(g, 0, 455, 640, 480, 7);  // status bar
+  fill(g, 0, 0, 640, 25, 7);     // top bar
+  draw_clock(g, app.io.time_of_day());
+  ram_off(g, 0, 455, 640, 480, 0);
+  ram_off(g, 3, 458, 55, 477, 0);  // start button
+  ram_off(g, 0, 0, 640, 25, 0);
+  ram_on(g, 570, 458, 637, 477, 0);  // clock field
+
+  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.setcolor(4);
+  g.outtextxy(220, 10, "КАРМИТАС"_cp);
+  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  g.setcolor(3);
+  g.outtextxy(300, 8, "ВЕРСИЯ 1.00"_cp);
+  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.outtextxy(14, 465, "ПУСК"_cp);
+}
+
+void press_start_button(Painter& g) {
+  ram_on(g, 3, 458, 55, 477, 0);
+  dot_ram(g, 5, 460, 53, 475);
+  g.setcolor(4);
+  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.outtextxy(14, 465, "ПУСК"_cp);
+}
+
+}  // namespace km

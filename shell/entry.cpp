@@ -1,0 +1,28 @@
+#include "shell/entry.h"
+
+#include "shell/closing_screen.h"
+#include "shell/desktop.h"
+#include "shell/main_menu_loop.h"
+#include "shell/picture_names.h"
+#include "shell/startup.h"
+
+namespace km {
+
+void run_program(App& app) {
+  show_splash(app);
+  draw_desktop(app);
+
+  // The logo stays until any key code; an arrow's second code then acts in the menu.
+  app.picture(kLogoPicture, 80, 65);
+  app.io.read_key();
+  app.g.setfillstyle(SOLID_FILL, 5);
+  app.g.bar(80, 65, 600, 430);
+  press_start_button(app.g);
+
+  run_main_menu(app);
+
+  app.g.cleardevice();
+  titul(app);
+}
+
+}  // namespace km

@@ -1,0 +1,48 @@
+#include "shell/frames.h"
+
+namespace km {
+namespace {
+
+// Four edge bars, left, top, bottom, right; each bar sets its own solid fill.
+void edge_bars(Painter& g, int a1, int b1, int a2, int b2, int h, int light, int dark) {
+  g.setfillstyle(SOLID_FILL, light);
+  g.bar(a1, b1, a1 + h, b2);
+  g.setfillstyle(SOLID_FILL, light);
+  g.bar(a1, b1, a2, b1 + h);
+  g.setfillstyle(SOLID_FILL, dark);
+  g.bar(a1 + h, b2 - h, a2, b2);
+  g.setfillstyle(SOLID_FILL, dark);
+  g.bar(a2 - h, b1 + h, a2, b2);
+}
+
+// The rectangle as four lines: top, left, bottom, right.
+void four_lines(Painter& g, int a1, int b1, int a2, int b2) {
+  g.line(a1, b1, a2, b1);
+  g.line(a1, b1, a1, b2);
+  g.line(a1, b2, a2, b2);
+  g.line(a2, b1, a2, b2);
+}
+
+}  // namespace
+
+void ram_off(Painter& g, int a1, int b1, int a2, int b2, int h) { edge_bars(g, a1, b1, a2, b2, h, 15, 3); }
+
+void ram_on(Painter& g, int a1, int b1, int a2, int b2, int h) { edge_bars(g, a1, b1, a2, b2, h, 3, 15); }
+
+void ram2(Painter& g, int a1, int b1, int a2, int b2, int h) { edge_bars(g, a1, b1, a2, b2, h, 7, 7); }
+
+void vol_ram(Painter& g, int a1, int b1, int a2, int b2) {
+  g.setlinestyle(SOLID_LINE, 0, 1);
+  g.setcolor(15);
+  four_lines(g, a1 + 1, b1 + 1, a2 + 1, b2 + 1);
+  g.setcolor(8);
+  four_lines(g, a1, b1, a2, b2);
+}
+
+void dot_ram(Painter& g, int a1, int b1, int a2, int b2) {
+  g.setlinestyle(DOTTED_LINE, 0, 2);
+  g.setcolor(8);
+  four_lines(g, a1, b1, a2, b2);
+}
+
+}  // namespace km

@@ -1,0 +1,59 @@
+#include "shell/info_window.h"
+
+#include "shell/frames.h"
+#include "shell/main_menu.h"
+
+namespace km {
+namespace {
+
+void fill(Painter& g, const Box& b, int colour) {
+  g.setfillstyle(SOLID_FILL, colour);
+  g.bar(b.x1, b.y1, b.x2, b.y2);
+}
+
+void put(Painter& g, const PlacedText& t) { g.outtextxy(t.x, t.y, t.cp866); }
+
+}  // namespace
+
+void show_info_window(App& app, const InfoWindowLayout& w) {
+  Painter& g = app.g;
+  fill(g, {0, 330, 400, 454}, 5);  // hides the main menu and the calculation panel
+
+  fill(g, w.window, 7);
+  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  ram_off(g, w.window.x1, w.window.y1, w.window.x2, w.window.y2, 0);
+  fill(g, w.title_bar, 1);
+  ram_on(g, w.title_bar.x1, w.title_bar.y1, w.title_bar.x2, w.title_bar.y2, 0);
+  ram_off(g, w.ok_button.x1, w.ok_button.y1, w.ok_button.x2, w.ok_button.y2, 0);
+  vol_ram(g, w.separator_x1, w.separator_y, w.separator_x2, w.separator_y);
+
+  if (w.picture != nullptr) {
+    fill(g, w.picture_area, 7);
+    app.picture(w.picture, w.picture_x, w.picture_y);
+  }
+
+  g.setcolor(3);
+  ram_on(g, w.status_field.x1, w.status_field.y1, w.status_field.x2, w.status_field.y2, 0);
+  put(g, w.status_label);
+  g.setcolor(15);
+  put(g, w.title);
+  g.setcolor(3);
+  put(g, w.ok_label);
+
+  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  for (const PlacedText& t : w.texts) put(g, t);
+  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+
+  app.io.read_key();  // any key; an arrow's second code then acts in the main menu
+
+  ram_on(g, w.ok_button.x1, w.ok_button.y1, w.ok_button.x2, w.ok_button.y2, 0);
+  app.io.wait_ms(200);
+  ram_off(g, w.ok_button.x1, w.ok_button.y1, w.ok_button.x2, w.ok_button.y2, 0);
+  app.io.wait_ms(100);
+
+  fill(g, {60, 458, w.status_clear_x2, 477}, 7);
+  fill(g, w.window, 5);
+  menu1(app, w.menu_item);
+}
+
+}  // namespace km

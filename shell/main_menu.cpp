@@ -1,0 +1,46 @@
+#include "shell/main_menu.h"
+
+#include "platform/cp866.h"
+#include "shell/frames.h"
+#include "shell/picture_names.h"
+
+namespace km {
+namespace {
+
+// The program's label in the menu strip, read upwards: 7 characters.
+constexpr auto kStripLabel = "КАРМИТ."_cp;
+static_assert(kStripLabel.view().size() == 7);
+
+}  // namespace
+
+void text(App& app) {
+  Painter& g = app.g;
+  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.setcolor(3);
+  g.outtextxy(70, 344, "СПРАВКА"_cp);
+  g.outtextxy(70, 374, "РАСЧЕТ   \x10"_cp);
+  g.outtextxy(70, 404, "ПОМОЩЬ"_cp);
+  g.outtextxy(70, 434, "ВЫХОД"_cp);
+}
+
+void menu1(App& app, int c_y) {
+  Painter& g = app.g;
+  g.setfillstyle(SOLID_FILL, 7);
+  g.bar(0, 330, 180, 454);
+  ram_off(g, 0, 330, 180, 454, 0);
+  text(app);
+  app.picture(kMainMenuPicture, 35, 340);
+  g.setfillstyle(SOLID_FILL, 1);
+  g.bar(2, 332, 22, 452);
+  ram_on(g, 24, c_y, 178, c_y + 30, 0);
+  g.setcolor(15);
+  g.settextstyle(DEFAULT_FONT, VERT_DIR, 0);
+  g.outtextxy(17, 365, kStripLabel);
+}
+
+void g_ram(App& app, int b1) {
+  for (int k = 0; k < 4; ++k) ram2(app.g, 24, 332 + 30 * k, 178, 362 + 30 * k, 1);
+  ram_on(app.g, 25, b1, 178, b1 + 30, 0);
+}
+
+}  // namespace km

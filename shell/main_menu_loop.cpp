@@ -1,0 +1,58 @@
+#include "shell/main_menu_loop.h"
+
+#include "shell/calc_menu.h"
+#include "shell/info_window.h"
+#include "shell/main_menu.h"
+
+namespace km {
+namespace {
+
+constexpr int kFirstItem = 332;  // "СПРАВКА"
+constexpr int kCalcItem = 362;   // "РАСЧЕТ"
+constexpr int kHelpItem = 392;   // "ПОМОЩЬ"
+constexpr int kLastItem = 422;   // "ВЫХОД"
+
+// The calculation panel shows beside "РАСЧЕТ" only while it is highlighted.
+void show_or_hide_calc_panel(App& app, int c_y) {
+  if (c_y == kCalcItem) {
+    rasch(app);
+  } else {
+    app.g.setfillstyle(SOLID_FILL, 5);
+    app.g.bar(181, 360, 330, 424);
+  }
+}
+
+}  // namespace
+
+void run_main_menu(App& app) {
+  int c_y = kFirstItem;
+  menu1(app, c_y);
+  for (;;) {
+    const int ch = app.io.read_key();
+    switch (ch) {
+      case 80:  // Down, P
+        c_y = c_y == kLastItem ? kFirstItem : c_y + 30;
+        g_ram(app, c_y);
+        show_or_hide_calc_panel(app, c_y);
+        break;
+      case 72:  // Up, H
+        c_y = c_y == kFirstItem ? kLastItem : c_y - 30;
+        g_ram(app, c_y);
+        show_or_hide_calc_panel(app, c_y);
+        break;
+      case 13:  // Enter
+      case 77:  // Right, M
+        if (c_y == kFirstItem) info(app);
+        else if (c_y == kCalcItem) p_rasch(app);
+        else if (c_y == kHelpItem) help(app);
+        else return;
+        break;
+      case 27:  // Esc
+        return;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace km
