@@ -1,0 +1,39 @@
+// The program's command line:
+//   karmitas [--headless] [--keys FILE] [--shots DIR] [--clock HH:MM] [--scale N]
+//            [--help] [--version]
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace km {
+
+struct CommandLine {
+  bool headless = false;
+  std::optional<std::string> keys_file;  // "-": standard input
+  std::optional<std::string> shots_dir;
+  std::optional<TimeOfDay> clock;        // none: the local clock
+  int scale = 0;                         // 0: the largest that fits the desktop
+};
+
+// Either the options to run with, or the end of the program: --help and
+// --version (text for standard output, status 0) or a usage error (text for
+// standard error, status 2).
+struct CommandLineOutcome {
+  std::optional<CommandLine> options;
+  int status = 0;
+  std::string out_text;
+  std::string err_text;
+};
+
+CommandLineOutcome parse_command_line(const std::vector<std::string>& args);
+CommandLineOutcome parse_command_line(int argc, const char* const* argv);
+
+// "HH:MM" with 0-23 and 0-59; one or two digits each.
+std::optional<TimeOfDay> parse_clock(std::string_view text);
+
+}  // namespace km

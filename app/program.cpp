@@ -1,0 +1,113 @@
+#include "app/program.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <optional>
+
+#include "app/command_line.h"
+#include "app/key_script_file.h"
+#include "dispersion/smog.h"
+#include "emission/vybros.h"
+#include "platform/headless_machine.h"
+#include "platform/painter.h"
+#include "platform/picture_library.h"
+#include "platform/program_exit.h"
+#include "platform/sdl_machine.h"
+#include "platform/shot_writer.h"
+#include "platform/surface.h"
+#include "platform/text_console.h"
+#include "shell/app.h"
+#include "shell/closing_screen.h"
+#include "shell/entry.h"
+#include "shell/program_state.h"
+
+namespace km {
+namespace {
+
+void print_error(const std::string& text) { std::fprintf(stderr, "karmitas: %s\n", text.c_str()); }
+
+// Runs the shell; returns the exit status.
+int run_shell(App& app) {
+  try {
+    run_program(app);
+    return kExitNormal;
+  } catch (const ProgramExit& exit) {
+    if (exit.closing_screen) {
+      try {
+        titul(app);
+      } catch (const ProgramExit&) {
+        // The closing box reads no keys; nothing can end it early.
+      }
+    }
+    if (!exit.message.empty()) print_error(exit.message);
+    return exit.status;
+  }
+}
+
+}  // namespace
+
+int program_main(int argc, char** argv) {
+  const CommandLineOutcome parsed = parse_command_line(argc, argv);
+  if (!parsed.options) {
+    std::fputs(parsed.out_text.c_str(), stdout);
+    std::fputs(parsed.err_text.c_str(), stderr);
+    std::fflush(stdout);
+    return parsed.status;
+  }
+  const CommandLine& options = *parsed.options;
+
+  std::vector<int> codes;
+  if (options.keys_file) {
+    LoadedKeys keys = load_key_script(*options.keys_file);
+    if (!keys.error.empty()) {
+      print_error(keys.error);
+      return kExitUsage;
+    }
+    codes = std::move(keys.codes);
+  }
+
+  Surface surface;
+  Painter painter(surface);
+  std::optional<ShotWriter> shots;
+  if (options.shots_dir) {
+    const std::string error = create_shot_directory(*options.shots_dir);
+    if (!error.empty()) {
+      print_error(error);
+      return kExitUsage;
+    }
+    shots.emplace(surface, *options.shots_dir);
+  }
+  ShotWriter* shot_writer = shots ? &*shots : nullptr;
+
+  std::unique_ptr<Machine> machine;
+  if (options.headless) {
+    HeadlessSettings settings;
+    settings.clock = options.clock;
+    settings.console = std::make_unique<StreamTextConsole>(stdout, stdout_is_terminal());
+    settings.echo_stdout = true;
+    settings.shots = shot_writer;
+    machine = std::make_unique<HeadlessMachine>(std::move(codes), std::move(settings));
+  } else {
+    WindowSettings settings;
+    settings.scale = options.scale;
+    settings.clock = options.clock;
+    settings.shots = shot_writer;
+    settings.script_codes = std::move(codes);
+    std::string error;
+    machine = SdlMachine::open(surface, std::move(settings), error);
+    if (!machine) {
+      print_error(error);
+      return kExitUsage;
+    }
+  }
+
+  PictureLibrary pictures(locate_picture_library(argc > 0 ? argv[0] : "karmitas"));
+  ProgramState state;
+  App app{painter, *machine, pictures, state, Calculations{vybros, smog}};
+  const int status = run_shell(app);
+  if (shot_writer) shot_writer->write_next();
+  return status;
+}
+
+}  // namespace km

@@ -1,0 +1,29 @@
+// Key scripts: text files that stand in for the keyboard.
+//
+//   {Enter} {Esc} {Backspace} {Space}   13, 27, 8, 32
+//   {Up} {Down} {Left} {Right}          two codes each: 0, then 72/80/75/77
+//   {NN}                                the raw code NN (decimal, 0-255)
+//   any other non-blank character       typed as itself (its CP866 code)
+//
+// Whitespace between tokens is skipped; a line whose first non-blank
+// character is '#' is a comment. Names are case-sensitive.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace km {
+
+struct KeyScript {
+  std::vector<int> codes;
+  // Empty when the text is well formed; otherwise what is wrong and on which
+  // line (from 1).
+  std::string error;
+  int error_line = 0;
+  bool ok() const { return error.empty(); }
+};
+
+KeyScript parse_key_script(std::string_view utf8_text);
+
+}  // namespace km

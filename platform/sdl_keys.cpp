@@ -1,0 +1,68 @@
+#include "platform/sdl_keys.h"
+
+#include "platform/cp866.h"
+
+namespace km {
+namespace {
+
+std::vector<int> extended(int scan_code) { return {0, scan_code}; }
+
+}  // namespace
+
+bool is_fullscreen_toggle(SDL_Keycode key, Uint16 modifiers) {
+  return (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (modifiers & KMOD_ALT) != 0;
+}
+
+std::vector<int> codes_for_key(SDL_Keycode key, Uint16 modifiers) {
+  const bool num_lock = (modifiers & KMOD_NUM) != 0;
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return {13};
+    case SDLK_ESCAPE: return {27};
+    case SDLK_BACKSPACE: return {8};
+    case SDLK_TAB: return {9};
+    case SDLK_UP: return extended(72);
+    case SDLK_DOWN: return extended(80);
+    case SDLK_LEFT: return extended(75);
+    case SDLK_RIGHT: return extended(77);
+    case SDLK_HOME: return extended(71);
+    case SDLK_END: return extended(79);
+    case SDLK_PAGEUP: return extended(73);
+    case SDLK_PAGEDOWN: return extended(81);
+    case SDLK_INSERT: return extended(82);
+    case SDLK_DELETE: return extended(83);
+    default: break;
+  }
+  if (key >= SDLK_F1 && key <= SDLK_F10) return extended(59 + static_cast<int>(key - SDLK_F1));
+  // With Num Lock the keypad types digits (text input); without, it moves.
+  if (!num_lock) {
+    switch (key) {
+      case SDLK_KP_8: return extended(72);
+      case SDLK_KP_2: return extended(80);
+      case SDLK_KP_4: return extended(75);
+      case SDLK_KP_6: return extended(77);
+      case SDLK_KP_7: return extended(71);
+      case SDLK_KP_1: return extended(79);
+      case SDLK_KP_9: return extended(73);
+      case SDLK_KP_3: return extended(81);
+      case SDLK_KP_0: return extended(82);
+      case SDLK_KP_PERIOD: return extended(83);
+      default: break;
+    }
+  }
+  return {};
+}
+
+std::vector<int> codes_for_text(std::string_view utf8) {
+  std::vector<int> codes;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const char32_t cp = cp866_detail::decode_utf8(utf8, i);
+    const char byte = cp866_detail::encode_char(cp);
+    if (byte == '?' && cp != U'?') continue;
+    codes.push_back(static_cast<unsigned char>(byte));
+  }
+  return codes;
+}
+
+}  // namespace km

@@ -1,0 +1,218 @@
+#include "platform/sdl_machine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/program_exit.h"
+#include "platform/sdl_keys.h"
+#include "platform/text_console.h"
+#include "platform/wall_clock.h"
+
+namespace km {
+
+// Forwards to the real console, closing the window first: the closing box
+// is shown on the text screen, as after the graphics display is closed.
+class SdlMachine::WindowConsole final : public TextConsole {
+ public:
+  WindowConsole(SdlMachine& machine, std::unique_ptr<TextConsole> inner)
+      : machine_(machine), inner_(std::move(inner)) {}
+  void clear() override {
+    machine_.hide_window();
+    inner_->clear();
+  }
+  void write_at(int column, int row, std::string_view text) override {
+    machine_.hide_window();
+    inner_->write_at(column, row, text);
+  }
+
+ private:
+  SdlMachine& machine_;
+  std::unique_ptr<TextConsole> inner_;
+};
+
+namespace {
+
+bool env_set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// The largest integer scale whose window fits the usable desktop area.
+int fitting_scale() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 1;
+    usable.w = mode.w;
+    usable.h = mode.h;
+  }
+  // Leave room for the window's title bar and borders.
+  const int by_width = usable.w / kScreenWidth;
+  const int by_height = (usable.h - 40) / kScreenHeight;
+  return std::max(1, std::min(by_width, by_height));
+}
+
+}  // namespace
+
+SdlMachine::SdlMachine(const Surface& surface, WindowSettings settings)
+    : surface_(surface), settings_(std::move(settings)), frame_(kScreenWidth * kScreenHeight) {
+  std::unique_ptr<TextConsole> inner = std::move(settings_.console);
+  if (!inner) inner = std::make_unique<StreamTextConsole>(stdout, stdout_is_terminal());
+  console_ = std::make_unique<WindowConsole>(*this, std::move(inner));
+}
+
+std::unique_ptr<SdlMachine> SdlMachine::open(const Surface& surface, WindowSettings settings, std::string& error) {
+  // An explicit SDL video driver (offscreen, dummy, ...) needs no display server.
+  if (!env_set("SDL_VIDEODRIVER") && !env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY")) {
+    error = "no display available (DISPLAY and WAYLAND_DISPLAY are unset); use --headless to run without a window";
+    return nullptr;
+  }
+  std::unique_ptr<SdlMachine> machine(new SdlMachine(surface, std::move(settings)));
+  if (!machine->create_window(error)) return nullptr;
+  return machine;
+}
+
+bool SdlMachine::create_window(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window (") + SDL_GetError() + "); use --headless to run without a window";
+    return false;
+  }
+  scale_ = settings_.scale > 0 ? settings_.scale : fitting_scale();
+  window_ = SDL_CreateWindow("КАРМИТАС", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale_,
+                             kScreenHeight * scale_, SDL_WINDOW_RESIZABLE);
+  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (window_ != nullptr && renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_ != nullptr)
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
+                                 kScreenHeight);
+  if (texture_ == nullptr) {
+    error = std::string("cannot open a window (") + SDL_GetError() + "); use --headless to run without a window";
+    return false;
+  }
+  // Pixels stay square and sharp: the surface is shown at whole multiples,
+  // centred, in the window and in full screen.
+  SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
+  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  SDL_StartTextInput();
+  window_shown_ = true;
+  return true;
+}
+
+SdlMachine::~SdlMachine() {
+  beeper_.close();
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_Quit();
+}
+
+void SdlMachine::present() {
+  if (!window_shown_) return;
+  if (presented_generation_ == surface_.generation()) return;
+  std::uint32_t colours[16];
+  for (int i = 0; i < 16; ++i) {
+    const Rgb8 c = surface_.colour_of(i);
+    colours[i] = 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+  }
+  const auto& pixels = surface_.pixels();
+  for (std::size_t i = 0; i < pixels.size(); ++i) frame_[i] = colours[pixels[i] & 15];
+  SDL_UpdateTexture(texture_, nullptr, frame_.data(), kScreenWidth * 4);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  presented_generation_ = surface_.generation();
+}
+
+void SdlMachine::toggle_fullscreen() {
+  fullscreen_ = !fullscreen_;
+  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  presented_generation_.reset();
+}
+
+void SdlMachine::hide_window() {
+  if (!window_shown_) return;
+  window_shown_ = false;
+  SDL_StopTextInput();
+  SDL_HideWindow(window_);
+}
+
+void SdlMachine::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      throw ProgramExit{kExitNormal, true, {}};
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw ProgramExit{kExitNormal, true, {}};
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        presented_generation_.reset();
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Keycode key = event.key.keysym.sym;
+      const Uint16 mod = event.key.keysym.mod;
+      if (is_fullscreen_toggle(key, mod)) {
+        if (!event.key.repeat) toggle_fullscreen();
+        break;
+      }
+      for (int code : codes_for_key(key, mod)) typed_.push_back(code);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      // Alt+letter combinations are not typed text of the program.
+      if ((SDL_GetModState() & (KMOD_ALT | KMOD_CTRL)) != 0) break;
+      for (int code : codes_for_text(event.text.text)) typed_.push_back(code);
+      break;
+    default:
+      break;
+  }
+}
+
+int SdlMachine::read_key() {
+  int code;
+  if (next_script_code_ < settings_.script_codes.size()) {
+    present();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+    code = settings_.script_codes[next_script_code_++];
+  } else {
+    while (typed_.empty()) {
+      present();
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, 100)) handle(event);
+    }
+    code = typed_.front();
+    typed_.pop_front();
+  }
+  if (settings_.shots) settings_.shots->write_next();
+  return code;
+}
+
+void SdlMachine::wait_ms(int milliseconds) {
+  present();
+  const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(0, milliseconds));
+  for (;;) {
+    const Uint64 now = SDL_GetTicks64();
+    if (now >= deadline) break;
+    SDL_Event event;
+    // Keys pressed meanwhile wait in the queue, as in a keyboard buffer.
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(deadline - now))) handle(event);
+  }
+}
+
+TimeOfDay SdlMachine::time_of_day() { return settings_.clock ? *settings_.clock : local_time_of_day(); }
+
+void SdlMachine::beep() {
+  ++beeps_;
+  beeper_.beep();
+  wait_ms(100);
+}
+
+TextConsole& SdlMachine::console() { return *console_; }
+
+void SdlMachine::write_stdout(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace km

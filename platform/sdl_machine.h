@@ -1,0 +1,79 @@
+// The machine with a window: the 640x480 surface shown through its palette
+// at an integer scale (Alt+Enter switches full screen), keys from the
+// keyboard (after the codes of a key script, if any), real time, the beep
+// through SDL audio, the closing box on standard output.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/sdl_beep.h"
+#include "platform/shot_writer.h"
+#include "platform/surface.h"
+
+namespace km {
+
+struct WindowSettings {
+  int scale = 0;                     // 0: the largest that fits the desktop
+  std::optional<TimeOfDay> clock;    // none: the local clock
+  ShotWriter* shots = nullptr;
+  std::vector<int> script_codes;     // delivered before the keyboard's
+  std::unique_ptr<TextConsole> console;  // none: standard output
+};
+
+class SdlMachine final : public Machine {
+ public:
+  // Opens the window; nullptr, with `error` set, when there is no display.
+  static std::unique_ptr<SdlMachine> open(const Surface& surface, WindowSettings settings, std::string& error);
+  ~SdlMachine() override;
+
+  // Closing the window ends the program as Esc in the main menu does
+  // (ProgramExit with the closing screen).
+  int read_key() override;
+  void wait_ms(int milliseconds) override;
+  TimeOfDay time_of_day() override;
+  void beep() override;
+  int beep_count() const override { return beeps_; }
+  // Using the text console closes the graphics window.
+  TextConsole& console() override;
+  void write_stdout(std::string_view text) override;
+
+  // Shows the surface now (when it changed since the last time).
+  void present();
+  int scale() const { return scale_; }
+  bool window_shown() const { return window_shown_; }
+
+ private:
+  class WindowConsole;
+  SdlMachine(const Surface& surface, WindowSettings settings);
+  bool create_window(std::string& error);
+  // Handles one event: keys go to the queue; a close request throws.
+  void handle(const SDL_Event& event);
+  void toggle_fullscreen();
+  void hide_window();
+
+  const Surface& surface_;
+  WindowSettings settings_;
+  std::size_t next_script_code_ = 0;
+  std::deque<int> typed_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::vector<std::uint32_t> frame_;
+  std::optional<std::uint64_t> presented_generation_;
+  int scale_ = 1;
+  bool fullscreen_ = false;
+  bool window_shown_ = false;
+  int beeps_ = 0;
+  SdlBeeper beeper_;
+  std::unique_ptr<TextConsole> console_;
+};
+
+}  // namespace km

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "dispersion/smog.h"
+#include "emission/vybros.h"
+#include "platform/key_script.h"
+#include "test_support.h"
+
+namespace km::test {
+
+std::vector<int> keys(std::string_view script) {
+  KeyScript parsed = parse_key_script(script);
+  EXPECT_TRUE(parsed.ok()) << "key script line " << parsed.error_line << ": " << parsed.error;
+  return parsed.codes;
+}
+
+std::string test_picture_library() { return locate_picture_library(KARMITAS_BINARY); }
+
+namespace {
+HeadlessSettings harness_settings(TimeOfDay clock) {
+  HeadlessSettings settings;
+  settings.clock = clock;
+  return settings;
+}
+}  // namespace
+
+ScreenHarness::ScreenHarness(std::vector<int> codes, TimeOfDay clock)
+    : machine(std::move(codes), harness_settings(clock)),
+      pictures(test_picture_library()),
+      app{painter, machine, pictures, state, Calculations{vybros, smog}} {}
+
+std::optional<ProgramExit> ScreenHarness::run(const Screen& screen) {
+  try {
+    screen(app);
+  } catch (const ProgramExit& exit) {
+    return exit;
+  }
+  return std::nullopt;
+}
+
+IndexedImage surface_image(const Surface& surface) {
+  IndexedImage image;
+  image.width = kScreenWidth;
+  image.height = kScreenHeight;
+  image.pixels.assign(surface.pixels().begin(), surface.pixels().end());
+  return image;
+}
+
+}  // namespace km::test
