@@ -120,11 +120,17 @@ RunResult run_karmitas(const std::string& script, const std::vector<std::string>
                        const std::string& workdir) {
   auto keys_dir = std::make_shared<TempDir>("karmitas-keys");
   const std::filesystem::path script_path = keys_dir->path() / "keys.txt";
-  const std::filesystem::path shots_dir = keys_dir->path() / "shots";
+  std::filesystem::path shots_dir = keys_dir->path() / "shots";
   write_file(script_path, script);
 
   RunOptions options;
-  options.args = {"--headless", "--keys", script_path.string(), "--shots", shots_dir.string()};
+  options.args = {"--headless", "--keys", script_path.string()};
+  // Shots go where extra_args say, else to a scratch directory.
+  const auto given_shots = std::find(extra_args.begin(), extra_args.end(), "--shots");
+  if (given_shots != extra_args.end() && given_shots + 1 != extra_args.end())
+    shots_dir = *(given_shots + 1);
+  else
+    options.args.insert(options.args.end(), {"--shots", shots_dir.string()});
   const bool has_clock = std::any_of(extra_args.begin(), extra_args.end(), [](const std::string& a) {
     return a == "--clock" || a.rfind("--clock=", 0) == 0;
   });

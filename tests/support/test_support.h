@@ -61,7 +61,8 @@ RunResult run_binary(const RunOptions& options);
 
 // Runs the program headless on a key script:
 //   karmitas --headless --keys FILE --shots DIR --clock 10:00 <extra_args>
-// (no --clock 10:00 when extra_args give one) in `workdir`, by default a
+// (no --clock 10:00 or --shots DIR of its own when extra_args give them; the
+// shots are listed from wherever they went) in `workdir`, by default a
 // fresh temporary directory; the program finds pelmar.lib beside itself.
 RunResult run_karmitas(const std::string& script, const std::vector<std::string>& extra_args = {},
                        const std::string& workdir = "");
