@@ -5,12 +5,6 @@
 
 namespace km {
 
-// --- drawing primitives ---
-void Painter::ellipse(int, int, int, int, int, int) {}
-void Painter::fillellipse(int, int, int, int) {}
-void Painter::fillpoly(std::span<const Point>) {}
-void Painter::floodfill(int, int, int) {}
-
 // --- text ---
 void Painter::outtextxy(int, int, std::string_view) {}
 int Painter::textwidth(std::string_view) const { return 0; }
