@@ -5,5 +5,4 @@
 namespace km {
 void diagr_ob(Painter&, const float*, int, int, int, int, int, std::int16_t*, int, int) {}
 SectorAnchors sector_3D(Painter&, int, int, int, int, int, int, int, int) { return {}; }
-void graf1(Painter&, const float*, const float*, const float*, int, int, int, int, int) {}
 }  // namespace km

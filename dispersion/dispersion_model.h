@@ -16,16 +16,42 @@ struct DispersionInputs {
   std::int16_t n1 = 0;                                          // field 26
 };
 
-// Every named result and the profiles (filled in by the model).
+// Fixed values of the model: theoretical flue-gas volume (m3/kg) and fuel
+// consumption (kg/s).
+inline constexpr float kVg0 = 6.58f;
+inline constexpr float kFuelB = 130.0f;
+
+// Every named result and the two profiles. Each profile array holds n1 + 1
+// points; the concentrations are ten times mg/m3 (the charts' "C*10").
 struct DispersionResults {
-  float cm = 0, xm = 0, um = 0;
+  float sm = 0;                         // summed emission rate, g/s
+  float v = 0;                          // flue-gas volume flow at the mouth, m3/s
+  float f = 0, m = 0, vm = 0, n = 0, d1 = 0;
+  float xm = 0;                         // distance of the maximum, dangerous wind, m
+  float um = 0;                         // dangerous wind speed, m/s
+  float cm = 0;                         // maximum concentration, dangerous wind, mg/m3
+  float u1 = 0, r = 0;
+  float cmu = 0;                        // maximum concentration at the given wind, mg/m3
+  float p = 0;
+  float xmu = 0;                        // distance of that maximum, m
+
+  std::vector<float> x, cx, cxu;        // along the wind
+  std::vector<float> y, cy, cyu;        // across the wind, at the distance xm
 };
 
+// Either results, or the reason the inputs have none (then `results` is empty).
 struct DispersionOutcome {
   std::optional<DispersionResults> results;
   CalculationProblem problem;
 };
 
+// Field number of a problem with the two emission rates (they have no page number).
+inline constexpr int kEmissionRatesField = 0;
+
 DispersionOutcome calculate_dispersion(const DispersionInputs& in);
+
+// The two stages on their own (calculate_dispersion runs both and checks them).
+DispersionResults dispersion_scalars(const DispersionInputs& in);
+void dispersion_profiles(const DispersionInputs& in, DispersionResults& res);
 
 }  // namespace km

@@ -1,0 +1,28 @@
+// The texts of the dispersion results panel: label rows with their colours
+// and the values formatted to their significant digits.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dispersion/dispersion_model.h"
+
+namespace km {
+
+struct PanelRow {
+  int y = 0;
+  int label_colour = 3;
+  std::string label;  // CP866
+  std::string value;  // empty when the row has none; drawn in colour 3 at x = 540
+};
+
+inline constexpr int kPanelLabelX = 310;
+inline constexpr int kPanelValueX = 540;
+
+// Like printf's %.Ng: `digits` significant digits, trailing zeros dropped.
+std::string significant(float value, int digits);
+
+// The eleven rows from "КООРДИНАТА МАКСИМАЛЬНОЙ СУММАРНОЙ" down to the dangerous wind speed.
+std::vector<PanelRow> results_panel_rows(const DispersionResults& res);
+
+}  // namespace km

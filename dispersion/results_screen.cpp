@@ -1,0 +1,100 @@
+// The dispersion results screen: the results panel, the two charts along
+// and across the wind, a key wait, the report and the return to the
+// calculation menu.
+#include "dispersion/results_screen.h"
+
+#include "charts/line_chart.h"
+#include "dispersion/dispersion_report.h"
+#include "dispersion/dispersion_screens.h"
+#include "dispersion/results_panel.h"
+#include "platform/cp866.h"
+#include "shell/calc_menu.h"
+#include "shell/frames.h"
+#include "shell/main_menu.h"
+
+namespace km {
+namespace {
+
+void fill(Painter& g, int x1, int y1, int x2, int y2, int colour) {
+  g.setfillstyle(SOLID_FILL, colour);
+  g.bar(x1, y1, x2, y2);
+}
+
+void say(Painter& g, int colour, int x, int y, std::string_view cp866_text) {
+  g.setcolor(colour);
+  g.outtextxy(x, y, cp866_text);
+}
+
+// A legend swatch: a bar of the curve's colour in a raised frame.
+void swatch(Painter& g, int y1, int y2, int colour) {
+  fill(g, 35, y1, 65, y2, colour);
+  ram_off(g, 35, y1, 65, y2, 0);
+}
+
+}  // namespace
+
+void draw_results_panel(Painter& g, const DispersionResults& res) {
+  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  g.settextjustify(LEFT_TEXT, TOP_TEXT);
+  fill(g, 18, 65, 622, 437, 7);
+  ram_on(g, 280, 77, 610, 425, 0);
+  ram_off(g, 281, 78, 530, 98, 0);
+  ram_off(g, 531, 78, 609, 98, 0);
+  say(g, 3, 310, 83, "РЕЗУЛЬТАТЫ ВЫЧИСЛЕНИЙ"_cp);
+  say(g, 3, 540, 83, "ЗНАЧЕНИЯ"_cp);
+  for (const PanelRow& row : results_panel_rows(res)) {
+    say(g, row.label_colour, kPanelLabelX, row.y, row.label);
+    if (!row.value.empty()) say(g, 3, kPanelValueX, row.y, row.value);
+  }
+}
+
+void draw_dispersion_charts(Painter& g, const DispersionResults& res) {
+  const int n1 = static_cast<int>(res.x.size()) - 1;
+  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);  // the labels use the caller's font
+  graf1(g, res.cx.data(), res.x.data(), res.cxu.data(), n1, 35, 101, 285, 271);
+  g.settextjustify(LEFT_TEXT, TOP_TEXT);
+  graf1(g, res.cy.data(), res.y.data(), res.cyu.data(), n1, 35, 230, 285, 400);
+  g.settextjustify(LEFT_TEXT, TOP_TEXT);
+
+  say(g, 4, 30, 83, "ГРАФИК ИЗМЕНЕНИЯ ПРИЗЕМНЫХ КОНЦЕНТРАЦИЙ"_cp);
+  say(g, 3, 77, 378, "- ПРИ ЗАДАННОЙ СКОРОСТИ ВЕТРА"_cp);
+  say(g, 3, 77, 404, "- ПРИ ОПАСНОЙ СКОРОСТИ ВЕТРА"_cp);
+  g.setcolor(4);
+  g.outtextxy(50, 104, "C*10");
+  g.outtextxy(50, 234, "C*10");
+  g.outtextxy(265, 204, "X");
+  g.outtextxy(265, 334, "Y");
+  swatch(g, 380, 385, 1);  // given wind
+  swatch(g, 405, 410, 4);  // dangerous wind
+}
+
+void show_report_not_written(Painter& g) {
+  fill(g, 61, 459, 299, 476, 7);  // inside the status label frame
+  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextjustify(LEFT_TEXT, TOP_TEXT);
+  say(g, 4, 75, 465, "ОТЧЕТ rasseiv.out НЕ ЗАПИСАН"_cp);
+}
+
+void close_dispersion_screen(App& app) {
+  fill(app.g, 60, 458, 300, 477, 7);
+  fill(app.g, 15, 40, 625, 440, 5);
+  menu1(app, 362);
+  rasch(app);
+  ram_on(app.g, 183, 392, 328, 422, 0);
+}
+
+void run_dispersion_screens(App& app, const DispersionInputs& in, const DispersionResults& res) {
+  app.state.sled2 = 1;
+  draw_results_panel(app.g, res);
+  draw_dispersion_charts(app.g, res);
+  app.g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  app.io.read_key();
+
+  if (!write_dispersion_report(kDispersionReportName, in, res)) {
+    show_report_not_written(app.g);
+    app.io.read_key();
+  }
+  close_dispersion_screen(app);
+}
+
+}  // namespace km
