@@ -24,6 +24,16 @@ struct ProgramState {
   std::int16_t sled1 = 0;
   // 1 once a dispersion calculation has completed; never cleared.
   std::int16_t sled2 = 0;
+
+  // Emission form: z1..z7 (whole numbers), z21..z27, z31..z37, z41..z45 in
+  // screen order, each with its flags pr/list.
+  std::array<StoredField, 26> emission_fields{};
+  // Dispersion form: zz1, zz2, the emission rates typed in while no emission
+  // result exists (their flags stay 0: these two fields have none).
+  std::array<StoredField, 2> dispersion_rates{};
+  // Dispersion form pages: ss1, ss2, s3..s7, s21..s25, s26 (whole number),
+  // each with its flags pd/lisd.
+  std::array<StoredField, 13> dispersion_fields{};
 };
 
 }  // namespace km

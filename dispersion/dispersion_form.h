@@ -1,0 +1,32 @@
+// The dispersion input form: its screen, the two emission-rate fields (only
+// while no emission result exists), the two pages of 13 fields, and the
+// hand-over of the accepted values to the model.
+#pragma once
+
+#include <array>
+
+#include "dispersion/dispersion_model.h"
+#include "shell/app.h"
+#include "shell/form_engine.h"
+
+namespace km {
+
+// Numbers of the two emission-rate fields (they have none on the screen),
+// for a CalculationProblem that concerns Mno2 or Mso2.
+inline constexpr int kNitrogenRateField = 101;
+inline constexpr int kSulphurRateField = 102;
+
+// Work panel, title, input panel, caption button, help box, picture panel.
+void draw_dispersion_screen(App& app);
+
+// The emission rates zz1 and zz2: no page caption, no flags, no value column.
+const FormSpec& dispersion_rates_form();
+
+// Fields 1-7 ("СТР. 1/2") and 21-26 ("СТР. 2/2").
+const FormSpec& dispersion_form();
+
+// The working variables: each page field's stored value; the emission
+// rates from the program state (Mno2, Mso2).
+DispersionInputs dispersion_inputs(const ProgramState& state);
+
+}  // namespace km

@@ -1,0 +1,39 @@
+#include "dispersion/smog.h"
+
+#include "dispersion/dispersion_form.h"
+#include "dispersion/dispersion_model.h"
+#include "dispersion/dispersion_screens.h"
+#include "shell/form_engine.h"
+#include "shell/impossible_calculation_window.h"
+
+namespace km {
+
+void smog(App& app) {
+  ProgramState& st = app.state;
+  // Until the first dispersion calculation of the run every field starts empty.
+  if (st.sled2 == 0) {
+    reset_fields(st.dispersion_rates);
+    reset_fields(st.dispersion_fields);
+  }
+  int start_field = 0;
+  for (;;) {
+    draw_dispersion_screen(app);
+    const int page_start = dispersion_form().index_of(start_field) ? start_field : 0;
+    // Without emission results the two rates are typed in first.
+    if (st.sled1 != 1 && page_start == 0) {
+      run_form(app, dispersion_rates_form(), st.dispersion_rates, start_field);
+      st.Mno2 = st.dispersion_rates[0].value;
+      st.Mso2 = st.dispersion_rates[1].value;
+    }
+    run_form(app, dispersion_form(), st.dispersion_fields, page_start);
+    const DispersionInputs in = dispersion_inputs(st);
+    const DispersionOutcome outcome = calculate_dispersion(in);
+    if (outcome.results) return run_dispersion_screens(app, in, *outcome.results);
+    // No result for these inputs: say why, then back to the field concerned
+    // with every value kept.
+    impossible_calculation_window(app, outcome.problem.reason_cp866);
+    start_field = outcome.problem.field;
+  }
+}
+
+}  // namespace km

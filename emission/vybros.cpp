@@ -1,0 +1,28 @@
+#include "emission/vybros.h"
+
+#include "emission/emission_calc.h"
+#include "emission/emission_form.h"
+#include "emission/emission_screens.h"
+#include "shell/form_engine.h"
+#include "shell/impossible_calculation_window.h"
+
+namespace km {
+
+void vybros(App& app) {
+  // Until the first calculation of the run every field starts empty.
+  if (app.state.sled1 == 0) reset_fields(app.state.emission_fields);
+  int start_field = 0;
+  for (;;) {
+    draw_emission_screen(app);
+    run_form(app, emission_form(), app.state.emission_fields, start_field);
+    const EmissionInputs in = emission_inputs(app.state.emission_fields);
+    const EmissionOutcome outcome = calculate_emission(in);
+    if (outcome.results) return run_emission_screens(app, in, *outcome.results);
+    // No result for these inputs: say why, then back to the field concerned
+    // with every value kept.
+    impossible_calculation_window(app, outcome.problem.reason_cp866);
+    start_field = outcome.problem.field;
+  }
+}
+
+}  // namespace km

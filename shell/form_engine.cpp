@@ -1,0 +1,248 @@
+#include "shell/form_engine.h"
+
+#include <cstdio>
+
+#include "shell/field_edit.h"
+#include "shell/field_editor.h"
+
+namespace km {
+
+std::optional<std::size_t> FormSpec::index_of(int number) const {
+  for (std::size_t k = 0; k < fields.size(); ++k)
+    if (fields[k].number == number) return k;
+  return std::nullopt;
+}
+
+std::size_t FormSpec::page_of(std::size_t field) const {
+  for (std::size_t p = 0; p < pages.size(); ++p)
+    if (field >= pages[p].first && field <= pages[p].last) return p;
+  return 0;
+}
+
+FormField form_field(int number, std::vector<TextAt> label, EditorKind editor, int x, int y, int n,
+                     std::vector<TextAt> help) {
+  FormField f;
+  f.number = number;
+  f.label = std::move(label);
+  f.editor = editor;
+  f.x = x;
+  f.y = y;
+  f.n = n;
+  f.help = std::move(help);
+  return f;
+}
+
+FormPage form_page(std::string caption, std::size_t first, std::size_t last, std::vector<TextAt> extra_text) {
+  FormPage p;
+  p.caption = std::move(caption);
+  p.extra_text = std::move(extra_text);
+  p.first = first;
+  p.last = last;
+  return p;
+}
+
+void reset_fields(std::span<StoredField> stored) {
+  for (StoredField& f : stored) f = StoredField{};
+}
+
+std::string value_column_text(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.5g", static_cast<double>(value));
+  return text;
+}
+
+void clear_help_box(Painter& g) {
+  g.setfillstyle(SOLID_FILL, 7);
+  g.bar(295, 345, 595, 410);
+}
+
+namespace {
+
+void fill(Painter& g, int x1, int y1, int x2, int y2, int colour) {
+  g.setfillstyle(SOLID_FILL, colour);
+  g.bar(x1, y1, x2, y2);
+}
+
+void small_text(Painter& g, const TextAt& t) {
+  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  g.setcolor(t.colour);
+  g.outtextxy(t.x, t.y, t.text);
+}
+
+// One pass of a form: the current page and field, and the next step.
+class FormRun {
+ public:
+  FormRun(App& app, const FormSpec& spec, std::span<StoredField> stored)
+      : app_(app), g_(app.g), spec_(spec), stored_(stored) {}
+
+  void run(int start_field) {
+    const auto start = spec_.index_of(start_field);
+    if (start) {
+      page_ = spec_.page_of(*start);
+      draw_page_frame();
+      for (std::size_t k = page().first; k <= page().last; ++k)
+        if (stored_[k].list) write_value(k);
+      step_ = Step::Edit;
+      field_ = *start;
+    } else {
+      page_ = 0;
+      step_ = Step::DrawPage;
+    }
+    while (step_ != Step::Done) {
+      switch (step_) {
+        case Step::DrawPage:
+          draw_page();
+          break;
+        case Step::Check:
+          check();
+          break;
+        case Step::EndOfPage:
+          end_of_page();
+          break;
+        case Step::Edit:
+          edit();
+          break;
+        case Step::Done:
+          break;
+      }
+    }
+    if (spec_.finish_fill) {
+      const FormRect& r = *spec_.finish_fill;
+      fill(g_, r.left, r.top, r.right, r.bottom, 7);
+    }
+  }
+
+ private:
+  enum class Step { DrawPage, Check, EndOfPage, Edit, Done };
+
+  const FormPage& page() const { return spec_.pages[page_]; }
+  bool last_page() const { return page_ + 1 == spec_.pages.size(); }
+  int completed() const { return spec_.completed ? app_.state.*spec_.completed : 0; }
+
+  void go(Step step, std::size_t field) {
+    step_ = step;
+    field_ = field;
+  }
+
+  void draw_page_frame() {
+    fill(g_, 290, 100, 609, 330, 7);
+    fill(g_, 455, 79, 510, 92, 7);
+    if (!page().caption.empty()) small_text(g_, {page().caption, 460, 83});
+    for (const TextAt& t : page().extra_text) small_text(g_, t);
+    for (std::size_t k = page().first; k <= page().last; ++k)
+      for (const TextAt& t : spec_.fields[k].label) small_text(g_, t);
+  }
+
+  void draw_page() {
+    draw_page_frame();
+    go(Step::Check, page().first);
+  }
+
+  void write_value(std::size_t k) {
+    const FormField& f = spec_.fields[k];
+    g_.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+    g_.setcolor(3);
+    g_.outtextxy(f.value_x(), f.value_y(), value_column_text(stored_[k].value));
+    g_.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  }
+
+  // A field never visited is edited; any other has its value written and
+  // the walk goes on while the next field has been visited.
+  void check() {
+    const std::size_t k = field_;
+    if (stored_[k].pr == 0 && stored_[k].list == 0) return go(Step::Edit, k);
+    write_value(k);
+    if (k == page().last) return go(Step::EndOfPage, k);
+    if (stored_[k + 1].list == 0) return go(Step::Edit, page().first);
+    go(Step::Check, k + 1);
+  }
+
+  void end_of_page() {
+    const std::size_t first = page().first, last = page().last;
+    if (last_page()) {
+      const bool restart = (stored_[first].list == 1 && stored_[first].pr == 0) || completed() == 1;
+      return go(Step::Edit, restart ? first : last);
+    }
+    const std::size_t next = last + 1;
+    if ((stored_[next].list == 1 && stored_[first].pr == 0) || (completed() == 1 && stored_[next].pr == 1))
+      return go(Step::Edit, first);
+    if (stored_[next].pr == 0) return go(Step::Edit, last);
+    ++page_;
+    go(Step::DrawPage, next);
+  }
+
+  // The editor's result: a value, or nothing for the back marker.
+  std::optional<float> run_editor(const FormField& f, float d) {
+    if (f.editor == EditorKind::Whole) {
+      const std::int16_t v = int_inp(app_, f.x, f.y, f.n, static_cast<std::int16_t>(d));
+      if (v == kIntBackMarker) return std::nullopt;
+      return static_cast<float>(v);
+    }
+    const float v = flt_inp(app_, f.x, f.y, f.n, d);
+    if (v == kFloatBackMarker) return std::nullopt;
+    return v;
+  }
+
+  // Takes the typed text off the field and refuses like the editor does.
+  void refuse(const FormField& f) {
+    fill(g_, f.x + 8, f.y - 9, f.x + 8 * (f.n + 1) + 8, f.y, 7);
+    FieldEdit mark(app_, f.x, f.y, f.n);
+    mark.refuse();
+    mark.leave_settings();
+  }
+
+  void edit() {
+    const std::size_t k = field_;
+    const FormField& f = spec_.fields[k];
+    StoredField& s = stored_[k];
+    for (const TextAt& t : f.help) small_text(g_, t);
+    if (f.warning)
+      for (const TextAt& t : f.warning->lines) small_text(g_, t);
+
+    std::optional<float> value;
+    for (;;) {
+      value = run_editor(f, s.value);
+      if (!value || !f.accepts || f.accepts(*value)) break;
+      refuse(f);
+    }
+
+    if (!value) {
+      clear_help_box(g_);
+      if (f.warning) {
+        const FormRect& r = f.warning->erase;
+        fill(g_, r.left, r.top, r.right, r.bottom, 7);
+      }
+      if (spec_.page_flags) s.pr = 0;
+      if (k == 0) return go(Step::Edit, k);
+      if (k == page().first) {
+        --page_;
+        return go(Step::DrawPage, page().first);
+      }
+      return go(Step::Edit, k - 1);
+    }
+
+    s.value = *value;
+    if (spec_.page_flags) s.pr = s.list = 1;
+    clear_help_box(g_);
+    if (k != page().last) return go(Step::Edit, k + 1);
+    if (last_page()) return go(Step::Done, k);
+    ++page_;
+    go(Step::DrawPage, k + 1);
+  }
+
+  App& app_;
+  Painter& g_;
+  const FormSpec& spec_;
+  std::span<StoredField> stored_;
+  std::size_t page_ = 0;
+  std::size_t field_ = 0;
+  Step step_ = Step::DrawPage;
+};
+
+}  // namespace
+
+void run_form(App& app, const FormSpec& spec, std::span<StoredField> stored, int start_field) {
+  FormRun(app, spec, stored).run(start_field);
+}
+
+}  // namespace km

@@ -1,0 +1,79 @@
+#include "shell/impossible_calculation_window.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/cp866.h"
+#include "shell/frames.h"
+
+namespace km {
+namespace {
+
+constexpr int kTextLeft = 200;
+constexpr int kTextRight = 525;
+constexpr int kMaxLines = 3;
+
+// Splits the reason at blanks into lines that fit between kTextLeft and
+// kTextRight in the current font; a word longer than a line stands alone.
+std::vector<std::string> wrap(const Painter& g, std::string_view text) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t blank = text.find(' ', pos);
+    const std::size_t end = blank == std::string_view::npos ? text.size() : blank;
+    const std::string_view word = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (word.empty()) continue;
+    std::string candidate = line.empty() ? std::string(word) : line + ' ' + std::string(word);
+    if (!line.empty() && g.textwidth(candidate) > kTextRight - kTextLeft) {
+      lines.push_back(line);
+      line = std::string(word);
+    } else {
+      line = std::move(candidate);
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  if (lines.size() > kMaxLines) lines.resize(kMaxLines);
+  return lines;
+}
+
+}  // namespace
+
+void impossible_calculation_window(App& app, std::string_view reason_cp866) {
+  Painter& g = app.g;
+  g.setfillstyle(SOLID_FILL, 7);
+  g.bar(100, 140, 540, 280);
+  ram_off(g, 100, 140, 540, 280, 0);
+  g.setfillstyle(SOLID_FILL, 1);
+  g.bar(103, 142, 537, 162);
+  ram_on(g, 103, 142, 537, 162, 0);
+
+  // Warning sign: a red disc with a white bar and dot.
+  g.setfillstyle(SOLID_FILL, 4);
+  g.setcolor(4);
+  g.fillellipse(150, 195, 15, 15);
+  g.setfillstyle(SOLID_FILL, 15);
+  g.bar(149, 185, 151, 200);
+  g.setfillstyle(SOLID_FILL, 15);
+  g.fillellipse(150, 205, 2, 2);
+
+  g.setcolor(15);
+  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  const auto title = "РАСЧЕТ НЕВОЗМОЖЕН"_cp;
+  g.outtextxy(320 - g.textwidth(title) / 2, 149, title);
+
+  g.setcolor(3);
+  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  int y = 180;
+  for (const std::string& line : wrap(g, reason_cp866)) {
+    g.outtextxy(kTextLeft, y, line);
+    y += 20;
+  }
+  g.outtextxy(kTextLeft, 250, "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ ДЛЯ ВОЗВРАТА К ВВОДУ"_cp);
+  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+
+  if (app.io.read_key() == 0) app.io.read_key();
+}
+
+}  // namespace km
