@@ -45,8 +45,13 @@ void FillStyle::fill_span(Surface& surface, int y, int x0, int x1) const {
   if (uniform_) {
     std::memset(row + x0, rows_[0][0], static_cast<std::size_t>(x1 - x0 + 1));
   } else {
+    // Pixels up to the next multiple of 8, whole 8-pixel cells as one
+    // copy each (the cell starts at column 0 of the pattern), then the rest.
     const auto& colours = rows_[y & 7];
-    for (int x = x0; x <= x1; ++x) row[x] = colours[x & 7];
+    int x = x0;
+    for (; x <= x1 && (x & 7); ++x) row[x] = colours[x & 7];
+    for (; x + 7 <= x1; x += 8) std::memcpy(row + x, colours.data(), 8);
+    for (; x <= x1; ++x) row[x] = colours[x & 7];
   }
   surface.touch();
 }
