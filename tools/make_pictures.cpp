@@ -1,0 +1,88 @@
+// karmitas-make-pictures: draws the program's pictures and writes them as the
+// picture library.
+//
+//   karmitas-make-pictures OUT.lib [--preview DIR]
+//
+// With --preview each picture is also shown at its place over a sketch of
+// its screen and written as DIR/<name>.png, for looking at the artwork.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "pictures/picture_set.h"
+#include "pictures/preview.h"
+#include "platform/pcx.h"
+#include "platform/picture_library.h"
+
+namespace {
+
+using km::pictures::PictureSpec;
+
+// Draws a picture on a surface of its background colour and cuts out its
+// rectangle; drawing outside the rectangle is reported, since the program
+// would not show it.
+km::IndexedImage render(const PictureSpec& spec, bool& ok) {
+  km::Surface surface;
+  surface.clear(static_cast<std::uint8_t>(spec.background));
+  km::Painter painter(surface);
+  spec.draw(painter);
+  km::IndexedImage image;
+  image.width = spec.width;
+  image.height = spec.height;
+  int outside = 0;
+  for (int y = 0; y < km::kScreenHeight; ++y)
+    for (int x = 0; x < km::kScreenWidth; ++x) {
+      const bool inside = x >= spec.x && y >= spec.y && x < spec.x + spec.width && y < spec.y + spec.height;
+      if (inside) {
+        image.pixels.push_back(surface.pixel(x, y));
+      } else if (surface.pixel(x, y) != spec.background) {
+        ++outside;
+      }
+    }
+  if (outside > 0) {
+    std::cerr << "karmitas-make-pictures: " << spec.name << " draws " << outside << " pixels outside its area\n";
+    ok = false;
+  }
+  return image;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string out_path, preview_dir;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--preview" && i + 1 < argc) {
+      preview_dir = argv[++i];
+    } else if (out_path.empty() && arg[0] != '-') {
+      out_path = arg;
+    } else {
+      std::cerr << "usage: karmitas-make-pictures OUT.lib [--preview DIR]\n";
+      return 2;
+    }
+  }
+  if (out_path.empty()) {
+    std::cerr << "usage: karmitas-make-pictures OUT.lib [--preview DIR]\n";
+    return 2;
+  }
+
+  bool ok = true;
+  std::vector<km::LibraryMember> members;
+  for (const PictureSpec& spec : km::pictures::picture_set()) {
+    const km::IndexedImage image = render(spec, ok);
+    members.push_back({spec.name, km::encode_pcx(image, spec.palette)});
+    if (!preview_dir.empty()) km::pictures::write_preview(spec, image, preview_dir + "/" + spec.name + ".png");
+  }
+  if (!ok) return 1;
+
+  const std::vector<std::uint8_t> bytes = km::build_library(members);
+  std::ofstream out(out_path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) {
+    std::cerr << "karmitas-make-pictures: cannot write " << out_path << "\n";
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,42 @@
+// The flame's heat field: teardrop tongues, round at the foot, pointed and
+// bent at the tip, hottest low in the middle.
+#include "pictures/flame.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace km::pictures {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+double tongue(double base_x, double base_y, double height, double half_width, double sway, double x, double y) {
+  const double t = (base_y - y) / height;  // 0 at the foot, 1 at the tip
+  if (t < -0.12 || t > 1.0) return 0.0;
+  double hw;
+  if (t < 0.2) {
+    const double u = (0.2 - t) / 0.32;
+    hw = half_width * std::sqrt(std::max(0.0, 1.0 - u * u));
+  } else {
+    hw = half_width * std::pow(1.0 - (t - 0.2) / 0.8, 1.25);
+  }
+  if (hw <= 0.0) return 0.0;
+  const double centre = base_x + sway * half_width * std::sin(t * kPi * 1.3) * t;
+  const double across = 1.0 - std::abs(x - centre) / hw;
+  if (across <= 0.0) return 0.0;
+  const double along = 1.0 - 0.55 * std::max(0.0, t - 0.1);
+  return std::clamp(std::sqrt(across) * along, 0.0, 1.0);
+}
+
+}  // namespace
+
+double flame_heat(const Flame& f, double x, double y) {
+  const double middle = tongue(f.base_x, f.base_y, f.height, f.half_width, f.sway, x, y);
+  const double left = tongue(f.base_x - f.half_width * 0.55, f.base_y, f.height * 0.62, f.half_width * 0.6,
+                             -f.sway * 1.6, x, y);
+  const double right = tongue(f.base_x + f.half_width * 0.55, f.base_y, f.height * 0.7, f.half_width * 0.6,
+                              f.sway * 1.4, x, y);
+  return std::max({middle, left * 0.9, right * 0.9});
+}
+
+}  // namespace km::pictures
