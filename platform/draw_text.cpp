@@ -1,0 +1,149 @@
+// Text output in the two fonts: the 8x8 bitmap font (horizontal, or turned a
+// quarter turn to read upwards) and the small stroked font.
+//
+// Text is laid out in its own frame: u along the text from 0 to textwidth,
+// v across it from 0 (top of the letters) to textheight. Horizontal text puts
+// that box at (x, y) shifted by the justification. Vertical text turns the
+// box a quarter turn counterclockwise and hangs it from y downwards, the
+// first character lowest; with top justification the box stands left of x
+// (columns x - textheight .. x - 1), which keeps the main menu's label inside
+// its strip. Along the text the horizontal justification applies (left: from
+// y down, centre: centred on y, right: up to y), across it the vertical one
+// (top: left of x, centre: centred on x, bottom: right of x).
+#include <cstdlib>
+
+#include "platform/font_tables.h"
+#include "platform/painter.h"
+
+namespace km {
+namespace {
+
+using font_tables::kBitmap8x8;
+using font_tables::kStrokeGlyphs;
+using font_tables::kStrokes;
+
+// The small font's scale: 3/10 pixel per Hershey unit across, 7/20 down,
+// so capitals are 7 pixels high and a typical letter 5-6 pixels wide.
+constexpr int kScaleXNum = 3, kScaleXDen = 10;
+constexpr int kScaleYNum = 7, kScaleYDen = 20;
+constexpr int kSmallHeight = 11;  // cap line to below the descenders
+constexpr int kBitmapSize = 8;
+
+// n / d rounded to nearest, halves upwards, for any sign of n (d > 0).
+constexpr int div_round(int n, int d) {
+  const int q = (2 * n + d) / (2 * d);
+  return (2 * n + d) % (2 * d) < 0 ? q - 1 : q;
+}
+
+int small_units(std::string_view text) {
+  int units = 0;
+  for (unsigned char c : text) units += kStrokeGlyphs[c].advance;
+  return units;
+}
+
+// Where the text frame's origin lands on the screen, and which way u and v go.
+struct Placement {
+  int x0, y0;     // screen position of text point (0, 0)
+  bool vertical;  // u runs up the screen, v to the right
+  int width;      // extent along u
+
+  void map(int u, int v, int& sx, int& sy) const {
+    if (vertical) {
+      sx = x0 + v;
+      sy = y0 + (width - 1 - u);
+    } else {
+      sx = x0 + u;
+      sy = y0 + v;
+    }
+  }
+};
+
+int justify_shift(int justify, int extent, int centre, int end) {
+  return justify == centre ? extent / 2 : justify == end ? extent : 0;
+}
+
+// Bresenham line in the given colour, always solid, clipped by the surface.
+void stroke_line(Surface& s, int x0, int y0, int x1, int y1, std::uint8_t colour) {
+  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  const int step_x = x0 < x1 ? 1 : -1, step_y = y0 < y1 ? 1 : -1;
+  int err = dx + dy;
+  for (;;) {
+    s.set_pixel(x0, y0, colour);
+    if (x0 == x1 && y0 == y1) return;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x0 += step_x;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += step_y;
+    }
+  }
+}
+
+void draw_bitmap_text(Surface& s, const Placement& at, std::string_view text, std::uint8_t colour) {
+  int u = 0;
+  for (unsigned char c : text) {
+    const auto& glyph = kBitmap8x8[c];
+    for (int row = 0; row < kBitmapSize; ++row) {
+      const unsigned bits = glyph[row];
+      if (!bits) continue;
+      for (int col = 0; col < kBitmapSize; ++col) {
+        if (!(bits & (0x80u >> col))) continue;
+        int sx, sy;
+        at.map(u + col, row, sx, sy);
+        s.set_pixel(sx, sy, colour);
+      }
+    }
+    u += kBitmapSize;
+  }
+}
+
+void draw_small_text(Surface& s, const Placement& at, std::string_view text, std::uint8_t colour) {
+  int pen = 0;  // Hershey units from the start of the text
+  for (unsigned char c : text) {
+    const auto& glyph = kStrokeGlyphs[c];
+    for (int k = 0; k < glyph.count; ++k) {
+      const auto& st = kStrokes[glyph.first + k];
+      int ax, ay, bx, by;
+      at.map(div_round((pen + st.x0) * kScaleXNum, kScaleXDen), div_round(st.y0 * kScaleYNum, kScaleYDen), ax, ay);
+      at.map(div_round((pen + st.x1) * kScaleXNum, kScaleXDen), div_round(st.y1 * kScaleYNum, kScaleYDen), bx, by);
+      stroke_line(s, ax, ay, bx, by, colour);
+    }
+    pen += glyph.advance;
+  }
+}
+
+}  // namespace
+
+int Painter::textwidth(std::string_view text) const {
+  if (font_ == SMALL_FONT) return div_round(small_units(text) * kScaleXNum, kScaleXDen);
+  return kBitmapSize * static_cast<int>(text.size());
+}
+
+int Painter::textheight(std::string_view) const {
+  return font_ == SMALL_FONT ? kSmallHeight : kBitmapSize;
+}
+
+void Painter::outtextxy(int x, int y, std::string_view text) {
+  if (text.empty()) return;
+  const int width = textwidth(text), height = textheight(text);
+  Placement at{0, 0, direction_ == VERT_DIR, width};
+  const int along = justify_shift(justify_h_, width, CENTER_TEXT, RIGHT_TEXT);
+  if (at.vertical) {
+    // Top justification puts the box left of x, bottom right of x.
+    const int across = justify_shift(justify_v_, height, VCENTER_TEXT, TOP_TEXT);
+    at.x0 = x - across;
+    at.y0 = y - along;
+  } else {
+    const int across = justify_shift(justify_v_, height, VCENTER_TEXT, BOTTOM_TEXT);
+    at.x0 = x - along;
+    at.y0 = y - across;
+  }
+  const auto colour = static_cast<std::uint8_t>(colour_);
+  if (font_ == SMALL_FONT) draw_small_text(surface_, at, text, colour);
+  else draw_bitmap_text(surface_, at, text, colour);
+}
+
+}  // namespace km

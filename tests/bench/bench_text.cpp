@@ -1,0 +1,80 @@
+// Speed of a text-heavy redraw: the help window's panel filled and its 13
+// lines written in the small stroked font, and the same lines in the 8x8
+// font for comparison. The whole redraw is meant to stay well under a
+// millisecond, so that no screen waits on its text.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/cp866.h"
+#include "platform/painter.h"
+
+namespace km {
+namespace {
+
+const std::vector<std::string>& help_lines() {
+  static const std::vector<std::string> lines = {
+      "Программа  'КАРМИТАС'  предназначена  для расчета выбросов вредных веществ"_cp.str(),
+      "и их рассеивания энергетическими, промышленными и отопительными котельными"_cp.str(),
+      "агрегатами. К числу оцениваемых токсичных веществ относятся : оксиды азота,"_cp.str(),
+      "оксиды  серы,  золовые  частицы,  пентаоксид  ванадия, оксид углерода. При"_cp.str(),
+      "определении выбросов  вредных  веществ у пользователя  имеется возможность"_cp.str(),
+      "выбора расчетной методики :"_cp.str(),
+      "    1. ВТИ и НПО ЦКТИ,  позволяющая рассчитать количество вредных выбросов"_cp.str(),
+      "       при  факельном  сжигании  топлива, а  также  оценить  эффективность "_cp.str(),
+      "       применения методов их подавления в топочных устройствах;"_cp.str(),
+      "    2. Методика  Рихтера Л.А.,  позволяющая  расчитывать  выбросы  вредных"_cp.str(),
+      "       веществ для работающих котлов с учетом их фактической нагрузки."_cp.str(),
+      "Основанием для выполнения соответствующих расчетов служат данные полученные"_cp.str(),
+      "при тепловом и аэродинамических расчетах котельного агрегата."_cp.str()};
+  return lines;
+}
+
+void redraw_help_panel(Painter& g, int font, int size) {
+  g.setfillstyle(SOLID_FILL, 7);
+  g.bar(70, 60, 570, 420);
+  g.setcolor(3);
+  g.settextstyle(font, HORIZ_DIR, size);
+  int y = 100;
+  for (const std::string& line : help_lines()) {
+    g.outtextxy(95, y, line);
+    y += 20;
+  }
+  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+}
+
+void BM_HelpPanelSmallFont(benchmark::State& state) {
+  auto surface = std::make_unique<Surface>();
+  Painter g(*surface);
+  for (auto _ : state) {
+    redraw_help_panel(g, SMALL_FONT, 4);
+    benchmark::DoNotOptimize(surface->row(100));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_HelpPanelSmallFont)->Unit(benchmark::kMicrosecond);
+
+void BM_HelpPanelBitmapFont(benchmark::State& state) {
+  auto surface = std::make_unique<Surface>();
+  Painter g(*surface);
+  for (auto _ : state) {
+    redraw_help_panel(g, DEFAULT_FONT, 0);
+    benchmark::DoNotOptimize(surface->row(100));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_HelpPanelBitmapFont)->Unit(benchmark::kMicrosecond);
+
+void BM_TextWidthHelpLine(benchmark::State& state) {
+  auto surface = std::make_unique<Surface>();
+  Painter g(*surface);
+  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  const std::string& line = help_lines().front();
+  for (auto _ : state) benchmark::DoNotOptimize(g.textwidth(line));
+}
+BENCHMARK(BM_TextWidthHelpLine);
+
+}  // namespace
+}  // namespace km
