@@ -11,8 +11,10 @@
 
 namespace km {
 
-// Numbers of the two emission-rate fields (they have none on the screen),
-// for a CalculationProblem that concerns Mno2 or Mso2.
+// Numbers of the two emission-rate fields within their form (they have none
+// on the screen). A CalculationProblem about the rates names
+// kEmissionRatesField (0): smog then starts the form from the beginning,
+// with the rate fields while no emission result exists.
 inline constexpr int kNitrogenRateField = 101;
 inline constexpr int kSulphurRateField = 102;
 

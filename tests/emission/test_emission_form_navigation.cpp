@@ -21,7 +21,7 @@ const std::vector<std::string> kPage4 = {"50", "45", "0.1", "0.5", "1.5"};
 const std::vector<int> kNumbers = {1,  2,  3,  4,  5,  6,  7,  21, 22, 23, 24, 25, 26,
                                    27, 31, 32, 33, 34, 35, 36, 37, 41, 42, 43, 44, 45};
 
-std::string page(const std::vector<std::string>& values) { return typed(values); }
+std::string page(const std::vector<std::string>& values) { return entered(values); }
 std::string repeat(const std::string& keys, int times) {
   std::string s;
   for (int k = 0; k < times; ++k) s += keys;
@@ -42,39 +42,85 @@ struct NavCase {
   bool after_calculation;  // one full pass first, then sled1 = 1 (a completed calculation)
   std::string keys;        // given to vybros; they run out while a field is edited
   int edited;
-  std::vector<std::pair<int, std::string>> shown;  // value column of fields on the page shown
-  std::vector<std::pair<int, float>> values;       // stored values
+  std::vector<std::pair<int, std::string>> shown;          // value column of fields on the page shown
+  std::vector<std::pair<int, float>> values;               // stored values
   std::vector<std::pair<int, std::pair<int, int>>> flags;  // field -> (pr, list)
 };
 
 const std::vector<NavCase> kNavCases = {
     {"first call starts empty at field 1", false, "", 1, {{1, ""}, {4, ""}, {7, ""}}, {}, {}},
     {"up in field 1 edits field 1 again", false, "{Up}", 1, {}, {}, {}},
-    {"up in field 23 edits field 22, field 23 unchanged", false, page(kPage1) + "1800{Enter}12.5{Enter}{Up}", 22,
-     {{22, "12.5"}, {23, ""}}, {{22, 12.5f}, {23, 0.0f}}, {{23, {0, 0}}}},
-    {"up twice from field 24 keeps field 23", false, page(kPage1) + "1800{Enter}12.5{Enter}25000{Enter}{Up}{Up}", 22,
-     {{23, "25000"}}, {{23, 25000.0f}}, {{23, {0, 1}}, {24, {0, 0}}}},
-    {"up in field 21 never accepted shows page 1 and edits field 7", false, page(kPage1) + "{Up}", 7,
-     {{1, "3"}, {2, "1"}, {3, "2"}, {4, "3"}, {5, "2"}, {6, "2"}, {7, "1"}}, {}, {{21, {0, 0}}}},
-    {"enter in field 7 then shows page 2 empty at field 21", false, page(kPage1) + "{Up}{Enter}", 21,
-     {{21, ""}, {27, ""}}, {}, {}},
-    {"page 2 walked back to page 1 resumes at field 27", false,
-     page(kPage1) + page(kPage2) + repeat("{Up}", 8) + "{Enter}", 27,
+    {"up in field 23 edits field 22, field 23 unchanged",
+     false,
+     page(kPage1) + "1800{Enter}12.5{Enter}{Up}",
+     22,
+     {{22, "12.5"}, {23, ""}},
+     {{22, 12.5f}, {23, 0.0f}},
+     {{23, {0, 0}}}},
+    {"up twice from field 24 keeps field 23",
+     false,
+     page(kPage1) + "1800{Enter}12.5{Enter}25000{Enter}{Up}{Up}",
+     22,
+     {{23, "25000"}},
+     {{23, 25000.0f}},
+     {{23, {0, 1}}, {24, {0, 0}}}},
+    {"up in field 21 never accepted shows page 1 and edits field 7",
+     false,
+     page(kPage1) + "{Up}",
+     7,
+     {{1, "3"}, {2, "1"}, {3, "2"}, {4, "3"}, {5, "2"}, {6, "2"}, {7, "1"}},
+     {},
+     {{21, {0, 0}}}},
+    {"enter in field 7 then shows page 2 empty at field 21",
+     false,
+     page(kPage1) + "{Up}{Enter}",
+     21,
+     {{21, ""}, {27, ""}},
+     {},
+     {}},
+    {"page 2 walked back to page 1 resumes at field 27",
+     false,
+     page(kPage1) + page(kPage2) + repeat("{Up}", 8) + "{Enter}",
+     27,
      {{21, "1800"}, {22, "12.5"}, {23, "25000"}, {24, "7.5"}, {25, "1.2"}, {26, "2.5"}, {27, "30"}},
      {{21, 1800.0f}, {26, 2.5f}},
      {{21, {0, 1}}, {26, {0, 1}}, {27, {0, 1}}, {31, {0, 0}}}},
-    {"coming forward into a page restarts at its first field", false,
-     page(kPage1) + "1800{Enter}12.5{Enter}{Up}{Up}{Up}{Enter}", 21, {{21, "1800"}, {22, "12.5"}, {23, ""}}, {},
+    {"coming forward into a page restarts at its first field",
+     false,
+     page(kPage1) + "1800{Enter}12.5{Enter}{Up}{Up}{Up}{Enter}",
+     21,
+     {{21, "1800"}, {22, "12.5"}, {23, ""}},
+     {},
      {{22, {0, 1}}}},
     {"a typed 0 in an integer field acts as up", false, "3{Enter}0{Enter}", 1, {}, {{1, 3.0f}, {2, 0.0f}}, {}},
-    {"a typed 999 in a float field acts as up", false, page(kPage1) + "1800{Enter}999{Enter}", 21, {},
-     {{21, 1800.0f}, {22, 0.0f}}, {}},
-    {"reopened after a calculation: page 1 written, editing at field 1", true, "", 1,
-     {{1, "3"}, {3, "2"}, {6, "2"}, {7, "1"}}, {}, {}},
-    {"reopened: Enter keeps each value and walks to page 2", true, repeat("{Enter}", 7), 21,
-     {{21, "1800"}, {23, "25000"}, {27, "30"}}, {}, {}},
-    {"reopened: Enter through page 3 reaches field 41 of page 4", true, repeat("{Enter}", 21), 41,
-     {{41, "50"}, {43, "0.1"}, {45, "1.5"}}, {}, {}},
+    {"a typed 999 in a float field acts as up",
+     false,
+     page(kPage1) + "1800{Enter}999{Enter}",
+     21,
+     {},
+     {{21, 1800.0f}, {22, 0.0f}},
+     {}},
+    {"reopened after a calculation: page 1 written, editing at field 1",
+     true,
+     "",
+     1,
+     {{1, "3"}, {3, "2"}, {6, "2"}, {7, "1"}},
+     {},
+     {}},
+    {"reopened: Enter keeps each value and walks to page 2",
+     true,
+     repeat("{Enter}", 7),
+     21,
+     {{21, "1800"}, {23, "25000"}, {27, "30"}},
+     {},
+     {}},
+    {"reopened: Enter through page 3 reaches field 41 of page 4",
+     true,
+     repeat("{Enter}", 21),
+     41,
+     {{41, "50"}, {43, "0.1"}, {45, "1.5"}},
+     {},
+     {}},
 };
 
 void PrintTo(const NavCase& c, std::ostream* os) { *os << c.name; }
@@ -95,7 +141,8 @@ TEST_P(EmissionFormNavigation, EditsTheExpectedField) {
   EXPECT_EQ(fields_with_cursor(h.surface, emission_form()), std::vector<int>{c.edited});
   EXPECT_TRUE(help_of(h.surface, emission_form(), c.edited));
   for (const auto& [number, text] : c.shown)
-    EXPECT_TRUE(value_column_is(h.surface, emission_form(), number, text)) << "field " << number << " \"" << text << "\"";
+    EXPECT_TRUE(value_column_is(h.surface, emission_form(), number, text))
+        << "field " << number << " \"" << text << "\"";
   for (const auto& [number, value] : c.values) EXPECT_EQ(stored(h.state, number).value, value) << "field " << number;
   for (const auto& [number, flags] : c.flags) {
     EXPECT_EQ(stored(h.state, number).pr, flags.first) << "pr of field " << number;
@@ -104,13 +151,11 @@ TEST_P(EmissionFormNavigation, EditsTheExpectedField) {
   EXPECT_EQ(h.machine.beep_count(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EmissionFormNavigation, ::testing::ValuesIn(kNavCases),
-                         [](const auto& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p; ++p)
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, EmissionFormNavigation, ::testing::ValuesIn(kNavCases), [](const auto& info) {
+  std::string name;
+  for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return name;
+});
 
 // When field 45 is accepted every working variable holds the value last
 // accepted and shown for its field, whichever way the user went.
@@ -145,18 +190,36 @@ TEST_P(EmissionFormHandOver, WorkingVariablesHoldTheShownValues) {
   EXPECT_EQ(h.machine.codes_left(), 0u);
 
   const EmissionInputs in = emission_inputs(h.state.emission_fields);
-  const std::vector<float> got = {float(in.topl), float(in.wid_t), float(in.tip_gor), float(in.tip_zlul),
-                                  float(in.prom), float(in.nk),    float(in.metod),   in.Tag,
-                                  in.Bp,          in.Qpn,          in.Vg,             in.Np,
-                                  in.Sp,          in.Ap,           in.ag,             in.a,
-                                  in.a1,          in.Vtr,          in.dat,            in.r,
-                                  in.dW,          in.Dn,           in.Df,             in.nso21,
-                                  in.q3,          in.q4};
+  const std::vector<float> got = {float(in.topl),
+                                  float(in.wid_t),
+                                  float(in.tip_gor),
+                                  float(in.tip_zlul),
+                                  float(in.prom),
+                                  float(in.nk),
+                                  float(in.metod),
+                                  in.Tag,
+                                  in.Bp,
+                                  in.Qpn,
+                                  in.Vg,
+                                  in.Np,
+                                  in.Sp,
+                                  in.Ap,
+                                  in.ag,
+                                  in.a,
+                                  in.a1,
+                                  in.Vtr,
+                                  in.dat,
+                                  in.r,
+                                  in.dW,
+                                  in.Dn,
+                                  in.Df,
+                                  in.nso21,
+                                  in.q3,
+                                  in.q4};
   std::vector<std::string> all = kPage1;
   for (const auto* p : {&kPage2, &kPage3, &kPage4}) all.insert(all.end(), p->begin(), p->end());
   ASSERT_EQ(got.size(), all.size());
-  for (std::size_t k = 0; k < all.size(); ++k)
-    EXPECT_EQ(got[k], std::stof(all[k])) << "field " << kNumbers[k];
+  for (std::size_t k = 0; k < all.size(); ++k) EXPECT_EQ(got[k], std::stof(all[k])) << "field " << kNumbers[k];
   for (const StoredField& f : h.state.emission_fields) EXPECT_EQ(f.list, 1);
 }
 

@@ -76,7 +76,7 @@ bool any_pixel(const Surface& screen, int x1, int y1, int x2, int y2, int colour
   return false;
 }
 
-std::string typed(const std::vector<std::string>& values) {
+std::string entered(const std::vector<std::string>& values) {
   std::string script;
   for (const std::string& v : values) script += v + "{Enter}";
   return script;

@@ -33,6 +33,6 @@ bool value_column_is(const Surface& screen, const FormSpec& spec, int number, st
 bool any_pixel(const Surface& screen, int x1, int y1, int x2, int y2, int colour);
 
 // "v1{Enter}v2{Enter}...": typing each value and accepting it.
-std::string typed(const std::vector<std::string>& values);
+std::string entered(const std::vector<std::string>& values);
 
 }  // namespace km::test
