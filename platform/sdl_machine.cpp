@@ -159,8 +159,8 @@ void SdlMachine::handle(const SDL_Event& event) {
       break;
     }
     case SDL_TEXTINPUT:
-      // Alt+letter combinations are not typed text of the program.
-      if ((SDL_GetModState() & (KMOD_ALT | KMOD_CTRL)) != 0) break;
+      // Alt+letter and Ctrl+letter are not typed text of the program (AltGr is).
+      if ((SDL_GetModState() & (KMOD_LALT | KMOD_CTRL)) != 0) break;
       for (int code : codes_for_text(event.text.text)) typed_.push_back(code);
       break;
     default:
@@ -189,8 +189,10 @@ int SdlMachine::read_key() {
 }
 
 void SdlMachine::wait_ms(int milliseconds) {
-  present();
+  // The wait counts from before the present, which may itself wait for the
+  // display's refresh: a fade step of 3 ms lasts one frame, not one frame more.
   const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(0, milliseconds));
+  present();
   for (;;) {
     const Uint64 now = SDL_GetTicks64();
     if (now >= deadline) break;

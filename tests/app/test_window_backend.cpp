@@ -1,4 +1,4 @@
-// The SDL window back-end under SDL's offscreen/dummy video driver: no
+// The SDL window back-end under SDL's dummy video driver: no
 // display server, no real keys.
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ namespace {
 class WindowBackend : public testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
   std::unique_ptr<SdlMachine> open(std::vector<int> script, ShotWriter* shots = nullptr) {
