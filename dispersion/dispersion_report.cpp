@@ -22,11 +22,16 @@ class ReportText {
   template <typename... Args>
   void put(std::string_view format, Args... args) {
     const std::string fmt(format);
-    const int size = std::snprintf(nullptr, 0, fmt.c_str(), args...);
+    char buffer[512];
+    const int size = std::snprintf(buffer, sizeof buffer, fmt.c_str(), args...);
     if (size <= 0) return;
-    std::string row(static_cast<std::size_t>(size) + 1, '\0');
-    std::snprintf(row.data(), row.size(), fmt.c_str(), args...);
-    row.resize(static_cast<std::size_t>(size));
+    std::string long_row;
+    std::string_view row(buffer, static_cast<std::size_t>(size));
+    if (static_cast<std::size_t>(size) >= sizeof buffer) {  // a huge value: format again at full length
+      long_row.assign(static_cast<std::size_t>(size) + 1, '\0');
+      std::snprintf(long_row.data(), long_row.size(), fmt.c_str(), args...);
+      row = std::string_view(long_row.data(), static_cast<std::size_t>(size));
+    }
     for (char c : row) {
       if (c == '\n') bytes_ += '\r';
       bytes_ += c;

@@ -7,6 +7,7 @@
 
 #include "dispersion/dispersion_model.h"
 #include "dispersion_examples.h"
+#include "platform/painter.h"
 
 namespace km {
 namespace {
@@ -177,6 +178,9 @@ TEST(DispersionModel, InputsWithoutResultAreRefused) {
       {"overflow of the concentration",
        [](DispersionInputs& in) { in.Mno2 = 3e38f, in.Mso2 = 3e38f; }, 1},
   };
+  Surface surface;
+  Painter small_font(surface);
+  small_font.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DispersionInputs in = example_a();
@@ -185,7 +189,7 @@ TEST(DispersionModel, InputsWithoutResultAreRefused) {
     EXPECT_FALSE(out.results);
     EXPECT_EQ(out.problem.field, c.field);
     EXPECT_FALSE(out.problem.reason_cp866.empty());
-    EXPECT_LE(out.problem.reason_cp866.size(), 56u);  // one line of the warning window
+    EXPECT_LE(small_font.textwidth(out.problem.reason_cp866), 430);  // one line of the warning window
   }
 }
 
