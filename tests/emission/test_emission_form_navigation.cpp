@@ -295,5 +295,40 @@ TEST(EmissionFormCodes, AValidCodeAfterARefusalIsTakenAndClearsTheMark) {
   EXPECT_EQ(h.machine.beep_count(), 1);
 }
 
+// An excess-air ratio below 1 leaves the VTI method without a result: the
+// warning window, then any key brings back page 3 with field 32 edited and
+// every value kept; a usable ratio then leads on to field 45 and the
+// calculation.
+TEST(EmissionFormImpossibleCalculation, ReturnsToTheFieldConcerned) {
+  std::vector<std::string> page3 = kPage3;
+  page3[1] = "0.9";  // field 32
+  const std::string keys = page(kPage1) + page(kPage2) + page(page3) + page(kPage4);
+
+  ScreenHarness window(keys);
+  window.run(vybros);
+  EXPECT_EQ(window.pixel(300, 150), 1);  // blue title bar
+  EXPECT_EQ(window.pixel(140, 195), 4);  // red warning sign
+  EXPECT_TRUE(any_pixel(window.surface, 200, 180, 530, 240, 3));
+
+  ScreenHarness back(keys + "x");
+  back.run(vybros);
+  EXPECT_EQ(fields_with_cursor(back.surface, emission_form()), std::vector<int>{32});
+  EXPECT_TRUE(help_of(back.surface, emission_form(), 32));
+  for (std::size_t k = 0; k < page3.size(); ++k)
+    EXPECT_TRUE(value_column_is(back.surface, emission_form(), kNumbers[14 + k], page3[k])) << kNumbers[14 + k];
+  EXPECT_EQ(back.state.sled1, 0);
+  EXPECT_EQ(stored(back.state, 45).value, 1.5f);
+
+  // Forward from page 3 the end-of-page rule of page 4 goes straight to field 45.
+  ScreenHarness again(keys + "x" + "1.2{Enter}" + repeat("{Enter}", 5));
+  again.run(vybros);
+  EXPECT_EQ(fields_with_cursor(again.surface, emission_form()), std::vector<int>{45});
+
+  ScreenHarness done(keys + "x" + "1.2{Enter}" + repeat("{Enter}", 6));
+  done.run(vybros);
+  EXPECT_EQ(stored(done.state, 32).value, 1.2f);
+  EXPECT_TRUE(fields_with_cursor(done.surface, emission_form()).empty());
+}
+
 }  // namespace
 }  // namespace km::test
