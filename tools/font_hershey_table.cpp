@@ -13,9 +13,10 @@
 //    Ъ Ь Э Ю Я and ъ ь ю я (on ] _ C U ^ and | ~ u }).
 // The complex Cyrillic has doubled strokes and serifs that blur at screen
 // size; they are thinned to single strokes here. Letters missing from the
-// sources are composed: ы and Ы from ь/Ь and a stem, э from a reduced Э, м
-// from a reduced M, Ё and ё from Е/е and two dots. Everything else (box
-// drawing, control codes) draws nothing and advances like a space.
+// sources, or that blur at screen size, are composed: ы and Ы from ь/Ь and a
+// stem, э from a reduced Э, м, т and з from a reduced M, T and 3, Ё and ё
+// from Е/е and two dots. Everything else (box drawing, control codes) draws
+// nothing and advances like a space.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -31,6 +32,7 @@ namespace {
 
 struct Segment {
   int x0, y0, x1, y1;
+  int stroke = 0;  // which pen-down run of the source glyph it belongs to
   double length() const { return std::hypot(x1 - x0, y1 - y0); }
 };
 
@@ -66,15 +68,16 @@ std::vector<Glyph> load_jhf(const std::string& path) {
     g.left = data[0] - 'R';
     g.right = data[1] - 'R';
     bool pen_down = false;
-    int px = 0, py = 0;
+    int px = 0, py = 0, stroke = 0;
     for (int k = 1; k < pairs; ++k) {
       const char a = data[2 * k], b = data[2 * k + 1];
       if (a == ' ' && b == 'R') {
         pen_down = false;
+        ++stroke;
         continue;
       }
       const int x = a - 'R', y = b - 'R';
-      if (pen_down) g.segments.push_back({px, py, x, y});
+      if (pen_down) g.segments.push_back({px, py, x, y, stroke});
       px = x;
       py = y;
       pen_down = true;
@@ -85,11 +88,54 @@ std::vector<Glyph> load_jhf(const std::string& path) {
   return glyphs;
 }
 
+double distance_to_segment(double x, double y, const Segment& t) {
+  const double dx = t.x1 - t.x0, dy = t.y1 - t.y0;
+  const double len2 = dx * dx + dy * dy;
+  const double k = len2 == 0 ? 0 : std::clamp(((x - t.x0) * dx + (y - t.y0) * dy) / len2, 0.0, 1.0);
+  return std::hypot(x - (t.x0 + k * dx), y - (t.y0 + k * dy));
+}
+
+// Drops the pen runs that lie wholly within 1.5 units of another, longer run
+// (the doubled curves of the complex style).
+std::vector<Segment> drop_doubled_runs(const std::vector<Segment>& segs) {
+  std::vector<int> runs;
+  std::vector<double> length;
+  for (const Segment& s : segs) {
+    if (std::find(runs.begin(), runs.end(), s.stroke) == runs.end()) runs.push_back(s.stroke), length.push_back(0);
+    length[std::find(runs.begin(), runs.end(), s.stroke) - runs.begin()] += s.length();
+  }
+  std::vector<int> dropped;
+  for (std::size_t a = 0; a < runs.size(); ++a) {
+    for (std::size_t b = 0; b < runs.size(); ++b) {
+      if (a == b || length[b] < length[a] || (length[b] == length[a] && b > a)) continue;
+      if (std::find(dropped.begin(), dropped.end(), runs[b]) != dropped.end()) continue;
+      bool within = true;
+      for (const Segment& s : segs) {
+        if (s.stroke != runs[a]) continue;
+        for (auto [x, y] : {std::pair{s.x0, s.y0}, std::pair{s.x1, s.y1}}) {
+          double nearest = 1e9;
+          for (const Segment& t : segs)
+            if (t.stroke == runs[b]) nearest = std::min(nearest, distance_to_segment(x, y, t));
+          if (nearest > 1.5) within = false;
+        }
+      }
+      if (within) {
+        dropped.push_back(runs[a]);
+        break;
+      }
+    }
+  }
+  std::vector<Segment> out;
+  for (const Segment& s : segs)
+    if (std::find(dropped.begin(), dropped.end(), s.stroke) == dropped.end()) out.push_back(s);
+  return out;
+}
+
 // Drops the strokes that double another stroke at most one unit away (the
 // thickening of the complex style), then the serifs: short horizontal strokes
 // across the top or bottom end of a stem.
 Glyph thin(const Glyph& g) {
-  std::vector<Segment> segs = g.segments;
+  std::vector<Segment> segs = drop_doubled_runs(g.segments);
   std::stable_sort(segs.begin(), segs.end(), [](const Segment& a, const Segment& b) { return a.length() > b.length(); });
   std::vector<bool> keep(segs.size(), true);
   for (std::size_t i = 0; i < segs.size(); ++i) {
@@ -181,12 +227,14 @@ int main(int argc, char** argv) {
 
     // Code point -> glyph for the Cyrillic letters.
     auto cyrillic = [&](char32_t cp) -> Glyph {
-      static const std::u32string look_alike = U"АВЕКМНОРСТХаеорсух";
-      static const std::string latin_twin = "ABEKMHOPCTXaeopcyx";
+      static const std::u32string look_alike = U"АВЕКМНОРСТХеорсух";
+      static const std::string latin_twin = "ABEKMHOPCTXeopcyx";
       if (const auto k = look_alike.find(cp); k != std::u32string::npos) return latin(latin_twin[k]);
       if (cp >= U'А' && cp <= U'Щ') return abc(static_cast<char>('A' + (cp - U'А')));
       if (cp >= U'а' && cp <= U'щ') {
-        if (cp == U'м') return lower_case_of(latin('M'), 0.8);
+        if (cp == U'м') return lower_case_of(latin('M'), 1.0);
+        if (cp == U'т') return lower_case_of(latin('T'), 0.85);
+        if (cp == U'з') return lower_case_of(latin('3'), 0.85);
         return abc(static_cast<char>('a' + (cp - U'а')));
       }
       switch (cp) {
