@@ -133,7 +133,8 @@ std::vector<Segment> drop_doubled_runs(const std::vector<Segment>& segs) {
 
 // Drops the strokes that double another stroke at most one unit away (the
 // thickening of the complex style), then the serifs: short horizontal strokes
-// across the top or bottom end of a stem.
+// across the top or bottom end of a stem, and the ends of bars that stick out
+// past the outer stems.
 Glyph thin(const Glyph& g) {
   std::vector<Segment> segs = drop_doubled_runs(g.segments);
   std::stable_sort(segs.begin(), segs.end(), [](const Segment& a, const Segment& b) { return a.length() > b.length(); });
@@ -166,17 +167,28 @@ Glyph thin(const Glyph& g) {
 
   Glyph out = g;
   out.segments.clear();
-  for (const Segment& s : single) {
-    bool serif = false;
-    if (s.y0 == s.y1 && s.x0 != s.x1 && std::abs(s.x1 - s.x0) <= 8) {
-      const int lo = std::min(s.x0, s.x1), hi = std::max(s.x0, s.x1);
+  for (Segment s : single) {
+    if (s.y0 == s.y1 && s.x0 != s.x1) {
+      // Ends of stems that meet this horizontal stroke inside its span.
+      int lo = std::min(s.x0, s.x1), hi = std::max(s.x0, s.x1);
+      int first_stem = hi, last_stem = lo;
       for (const Segment& t : single) {
         const bool stem = std::abs(t.y1 - t.y0) >= 3 && std::abs(t.x1 - t.x0) <= std::abs(t.y1 - t.y0);
         if (!stem) continue;
-        if ((t.y0 == s.y0 && t.x0 > lo && t.x0 < hi) || (t.y1 == s.y0 && t.x1 > lo && t.x1 < hi)) serif = true;
+        for (auto [u, v] : {std::pair{t.x0, t.y0}, std::pair{t.x1, t.y1}})
+          if (v == s.y0 && u > lo && u < hi) first_stem = std::min(first_stem, u), last_stem = std::max(last_stem, u);
+      }
+      if (first_stem <= last_stem) {
+        if (hi - lo <= 8) continue;  // a serif
+        // A bar whose ends stick out a little past the outer stems ends in
+        // serifs: cut them off.
+        if (first_stem - lo <= 4) lo = first_stem;
+        if (hi - last_stem <= 4) hi = last_stem;
+        s.x0 = lo;
+        s.x1 = hi;
       }
     }
-    if (!serif) out.segments.push_back(s);
+    out.segments.push_back(s);
   }
   return out;
 }
