@@ -1,0 +1,110 @@
+#include "charts/pie_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace km {
+namespace {
+
+// Truncation toward zero to a 16-bit screen value (held within its range).
+int trunc16(double v) {
+  if (!(v > -32768.0)) return -32768;
+  if (!(v < 32767.0)) return 32767;
+  return static_cast<int>(v);
+}
+
+// The pie's start angles ascend, so exchanging every later-starting entry
+// forward reverses the stretch from nach-1 on: the sectors that start behind
+// the pie's front are drawn from the back towards the front.
+void order_back_to_front(std::vector<PieSector>& s) {
+  const int n = static_cast<int>(s.size());
+  int max = 0;
+  for (const PieSector& p : s)
+    if (p.ygol1 > 270) ++max;
+  const int nach = n - max;
+  for (int j = nach; j < n; ++j)
+    for (int i = nach - 1; i < n; ++i)
+      if (s[static_cast<std::size_t>(j)].ygol1 > s[static_cast<std::size_t>(i)].ygol1)
+        std::swap(s[static_cast<std::size_t>(j)], s[static_cast<std::size_t>(i)]);
+}
+
+}  // namespace
+
+PieLayout pie_layout(const float* k, int n, int x1, int y1, int x2, int y2, const std::int16_t* color,
+                     double aspect) {
+  PieLayout p;
+  p.aspect = aspect;
+  p.xcenter = x1 + (x2 - x1) / 2;
+  p.ycenter = y1 + (y2 - y1) / 2;
+  double piesize = 0;
+  if (x2 - x1 >= y2 - y1) {
+    p.radius = (y2 - y1) / 3;
+    piesize = (y2 - y1) / 4.0;
+  } else {
+    p.radius = (x2 - x1) / 3;
+    piesize = (x2 - x1) / 4.0;
+  }
+  while (p.radius * aspect < piesize) ++p.radius;
+  p.lradius = p.radius + p.radius / 5;
+  p.rad = trunc16((x2 - x1) / 2.7);
+
+  n = std::min(n, kMostPieSectors);
+  if (n < 1 || k == nullptr) return p;
+  float tot = 0;
+  for (int i = 0; i < n; ++i) {
+    if (!(k[i] >= 0) || !std::isfinite(k[i])) return p;
+    tot = static_cast<double>(tot) + k[i];
+  }
+  if (!(tot > 0) || !std::isfinite(tot)) return p;
+
+  float grad1 = 0;
+  for (int i = 0; i < n; ++i) {
+    PieSector s;
+    s.index = i;
+    s.cu = static_cast<double>(k[i]) / tot * 100;
+    s.colour = color != nullptr ? color[i] : static_cast<std::int16_t>(i + 1);
+    const float deltx = static_cast<double>(s.cu) * 360 / 100;
+    const float grad2 = static_cast<double>(grad1) + deltx;
+    s.ygol1 = static_cast<double>(grad1) + 90;
+    s.ygol2 = static_cast<double>(grad2) + 90;
+    grad1 = grad2;
+    p.sectors.push_back(s);
+  }
+  order_back_to_front(p.sectors);
+
+  // Each sector is pushed out along its bisector by a twentieth of lradius.
+  constexpr int sh = 20;
+  for (PieSector& s : p.sectors) {
+    const double radians = ((static_cast<double>(s.ygol1) + s.ygol2) / 2) * 3.14159 / 180;
+    const float dx = trunc16(std::cos(radians) * p.lradius / sh);
+    const float dy = trunc16(std::sin(radians) * p.lradius * aspect / sh);
+    s.start = trunc16(s.ygol1);
+    s.end = trunc16(s.ygol2);
+    s.X = trunc16(p.xcenter + static_cast<double>(dx));
+    s.Y = trunc16(p.ycenter - static_cast<double>(dy));
+  }
+  return p;
+}
+
+SectorAnchors sector_anchors(int ygolstart, int ygolend, int X, int Y, int radx, int naclon) {
+  SectorAnchors a;
+  if (naclon == 0) return a;
+  const int hige = trunc16(radx / 3.5);
+  const double alfa = 3.1415 / (3 * naclon);
+  const int Yt = trunc16(Y - radx / 3.5 / 2);  // the top face's centre, lifted by half the wall
+  const int sdvig = (ygolend - ygolstart) / 2;
+  const int mid = ygolend - sdvig;
+  const double theta = mid * 3.14 / 180;
+
+  int killer = trunc16(radx * 0.6 * std::sin(alfa));
+  a.prox_in = trunc16(X + radx * 0.5 * std::cos(theta));
+  a.proy_in = trunc16(Yt - killer * std::sin(theta));
+  killer = trunc16(radx * 1.17 * std::sin(alfa));
+  a.prox_out = trunc16(X + radx * 1.17 * std::cos(theta));
+  a.proy_out = trunc16(Yt - killer * 1.17 * std::sin(theta));
+  if (mid > 180 && mid < 360) a.proy_out = trunc16((Yt + hige) - killer * 1.17 * std::sin(theta));
+  return a;
+}
+
+}  // namespace km

@@ -1,0 +1,111 @@
+// One sector of the pseudo-3D pie: erase its shape in the background
+// colour, then draw the top face solid, the visible cut faces and the
+// front rim in the half-tone pattern of the sector's colour.
+#include <array>
+#include <cmath>
+
+#include "charts/pie_chart.h"
+
+namespace km {
+namespace {
+
+int trunc_px(double v) {
+  if (!(v > -32768.0)) return -32768;
+  if (!(v < 32767.0)) return 32767;
+  return static_cast<int>(v);
+}
+
+// The top-face outline: the arc and its two radii; gives the arc's end points.
+ArcCoords outline(Painter& g, int X, int Yt, int ygolstart, int ygolend, int radx, int rady) {
+  g.ellipse(X, Yt, ygolstart, ygolend, radx, rady);
+  const ArcCoords arc = g.getarccoords();
+  g.line(X, Yt, arc.xstart, arc.ystart);
+  g.line(X, Yt, arc.xend, arc.yend);
+  return arc;
+}
+
+}  // namespace
+
+SectorAnchors sector_3D(Painter& g, int ygolstart, int ygolend, int X, int Y, int color, int lcolor, int radx,
+                        int naclon) {
+  if (naclon == 0) return {};
+  const int rady = radx / naclon;
+  const int hige = trunc_px(radx / 3.5);
+  const double alfa = 3.1415 / (3 * naclon);
+  const int Yt = trunc_px(Y - radx / 3.5 / 2);
+  constexpr int shablon = INTERLEAVE_FILL;
+  const int back = lcolor == 0 ? 1 : 0;
+
+  const int sdvig = (ygolend - ygolstart) / 2;
+  const int mid = ygolend - sdvig;
+  const double theta = mid * 3.14 / 180;
+  const int width = ygolend - ygolstart;
+
+  // Seed of the top face, between the centre and the rim on the bisector.
+  const int killer = trunc_px(radx * 0.6 * std::sin(alfa));
+  const int seed_x = trunc_px(X + radx * 0.6 * std::cos(theta));
+  const int seed_y = trunc_px(Yt - killer * std::sin(theta));
+
+  // Erase pass: whatever an earlier sector left under this one goes.
+  g.setcolor(back);
+  ArcCoords arc = outline(g, X, Yt, ygolstart, ygolend, radx, rady);
+  g.setfillstyle(SOLID_FILL, back);
+  if (width > 4) g.floodfill(seed_x, seed_y, back);
+
+  const SectorAnchors anchors = sector_anchors(ygolstart, ygolend, X, Y, radx, naclon);
+
+  const std::array<Point, 4> poly = {
+      Point{arc.xstart, arc.ystart}, Point{arc.xstart, arc.ystart + hige}, Point{X, Yt + hige}, Point{X, Yt}};
+  const std::array<Point, 4> poly1 = {
+      Point{arc.xend, arc.yend}, Point{arc.xend, arc.yend + hige}, Point{X, Yt + hige}, Point{X, Yt}};
+  g.setfillstyle(SOLID_FILL, back);
+  g.fillpoly(poly);
+  g.fillpoly(poly1);
+
+  // Draw pass: outline and solid top face.
+  g.setcolor(lcolor);
+  arc = outline(g, X, Yt, ygolstart, ygolend, radx, rady);
+  g.setfillstyle(SOLID_FILL, color);
+  if (width > 10) g.floodfill(seed_x, seed_y, lcolor);
+
+  // Cut faces that look towards the viewer.
+  g.setcolor(lcolor);
+  g.setfillstyle(shablon, color);
+  if (ygolend < 270)
+    g.fillpoly(poly1);
+  else if (ygolend <= 360)
+    g.line(arc.xend, arc.yend, arc.xend, arc.yend + hige);
+  if (ygolstart > 270)
+    g.fillpoly(poly);
+  else if (ygolstart >= 180)
+    g.line(arc.xstart, arc.ystart, arc.xstart, arc.ystart + hige);
+
+  // The outer rim's front half (180 to 360 degrees).
+  const int rim_killer = trunc_px(radx * 0.5 * std::sin(alfa));
+  auto edge = [&](double angle) {
+    const int x = trunc_px(X + radx * std::cos(angle));
+    const int y = trunc_px(Yt - rim_killer * std::sin(angle));
+    g.line(x, y, x, y + hige);
+    return Point{x, y};
+  };
+  if (ygolstart < 180 && ygolend > 360) {
+    edge(6.28);
+    const Point left = edge(3.14);
+    g.ellipse(X, Yt + hige, 180, 360, radx, rady);
+    g.floodfill(left.x + 1, left.y + hige / 2, lcolor);
+  } else if (ygolstart < 180 && ygolend > 180) {
+    const Point left = edge(3.14);
+    g.ellipse(X, Yt + hige, 180, ygolend, radx, rady);
+    g.floodfill(left.x + 1, left.y + hige / 2, lcolor);
+  } else if (ygolstart < 360 && ygolend > 360) {
+    edge(0);
+    g.ellipse(X, Yt + hige, ygolstart, 360, radx, rady);
+    g.floodfill(arc.xstart + 1, arc.ystart + hige / 2, lcolor);
+  } else if (ygolstart >= 180 && ygolend <= 360) {
+    g.ellipse(X, Yt + hige, ygolstart, ygolend, radx, rady);
+    g.floodfill(arc.xstart + 1, arc.ystart + hige / 2, lcolor);
+  }
+  return anchors;
+}
+
+}  // namespace km

@@ -1,0 +1,57 @@
+// What follows an accepted emission form: the hand-over to the dispersion
+// calculation, the VTI diagnostic line, the results screen, the report and
+// the return to the calculation menu.
+#include "emission/emission_screens.h"
+
+#include "emission/emission_report.h"
+#include "emission/report_file.h"
+#include "emission/results_screen.h"
+#include "emission/vti_diagnostic.h"
+#include "platform/cp866.h"
+#include "shell/calc_menu.h"
+#include "shell/frames.h"
+#include "shell/main_menu.h"
+
+namespace km {
+namespace {
+
+void fill(Painter& g, int left, int top, int right, int bottom, int colour) {
+  g.setfillstyle(SOLID_FILL, colour);
+  g.bar(left, top, right, bottom);
+}
+
+// A report that could not be written is said in the status bar's label
+// field until the next key.
+void report_not_written(App& app) {
+  Painter& g = app.g;
+  ram_on(g, 60, 458, 290, 477, 0);
+  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextjustify(LEFT_TEXT, TOP_TEXT);
+  g.setcolor(4);
+  g.outtextxy(68, 465, "ОТЧЕТ vybros.out НЕ ЗАПИСАН"_cp);
+  app.io.read_key();
+  fill(g, 60, 458, 290, 477, 7);
+}
+
+}  // namespace
+
+void run_emission_screens(App& app, const EmissionInputs& in, const EmissionResults& res) {
+  if (res.metod == 1) show_vti_diagnostic(app, res.vti);
+  app.state.Mno2 = res.Mno2;
+  app.state.Mso2 = res.Mso2;
+  app.state.sled1 = 1;
+
+  draw_results_screen(app, res);
+  app.io.read_key();
+
+  Painter& g = app.g;
+  fill(g, 60, 458, 250, 477, 7);
+  fill(g, 15, 40, 625, 440, 5);
+  if (!replace_report_file(".", kEmissionReportName, emission_report(in, res))) report_not_written(app);
+
+  menu1(app, 362);
+  rasch(app);
+  ram_on(g, 183, 362, 328, 392, 0);
+}
+
+}  // namespace km

@@ -1,0 +1,37 @@
+#include "emission/results_screen.h"
+
+#include "charts/pie_chart.h"
+#include "emission/results_layout.h"
+#include "emission/toxicity_sectors.h"
+#include "shell/frames.h"
+
+namespace km {
+
+void draw_results_screen(App& app, const EmissionResults& res) {
+  Painter& g = app.g;
+  g.setfillstyle(SOLID_FILL, 7);
+  g.bar(18, 65, 622, 437);
+
+  ram_on(g, 280, 77, 610, 425, 0);
+  ram_off(g, 281, 78, 470, 98, 0);
+  ram_off(g, 471, 78, 545, 98, 0);
+  ram_off(g, 546, 78, 609, 98, 0);
+  ram_off(g, 281, 255, 470, 275, 0);
+  ram_off(g, 471, 255, 545, 275, 0);
+  ram_off(g, 546, 255, 609, 275, 0);
+
+  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  g.settextjustify(LEFT_TEXT, TOP_TEXT);
+  for (const ScreenText& t : results_texts(res)) {
+    g.setcolor(t.colour);
+    g.outtextxy(t.x, t.y, t.text);
+  }
+  g.setcolor(3);
+
+  ToxicitySectors sectors = toxicity_sectors(res.ground.Ci);
+  diagr_ob(g, sectors.shares.data(), sectors.n, 25, 20, 270, 345, sectors.colours.data(), 15, 0);
+
+  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+}
+
+}  // namespace km
