@@ -83,17 +83,15 @@ void gradient_bar(Painter& g, int x1, int y1, int x2, int y2, const std::vector<
     }
 }
 
-namespace {
-double lit(double t, double highlight) {
+double cylinder_light(double t, double highlight) {
   const double d = std::abs(t - highlight) / std::max(highlight, 1.0 - highlight);
-  return std::cos(d * 1.5707963267948966);
+  return std::cos(std::min(d, 1.0) * 1.5707963267948966);
 }
-}  // namespace
 
 void cylinder(Painter& g, int x1, int y1, int x2, int y2, const std::vector<int>& colours, double highlight) {
   const int w = std::max(1, x2 - x1);
   for (int x = x1; x <= x2; ++x) {
-    const double b = lit(static_cast<double>(x - x1) / w, highlight);
+    const double b = cylinder_light(static_cast<double>(x - x1) / w, highlight);
     for (int y = y1; y <= y2; ++y) g.putpixel(x, y, ramp_colour(x, y, colours, b));
   }
 }
@@ -101,7 +99,7 @@ void cylinder(Painter& g, int x1, int y1, int x2, int y2, const std::vector<int>
 void cylinder_lying(Painter& g, int x1, int y1, int x2, int y2, const std::vector<int>& colours, double highlight) {
   const int h = std::max(1, y2 - y1);
   for (int y = y1; y <= y2; ++y) {
-    const double b = lit(static_cast<double>(y - y1) / h, highlight);
+    const double b = cylinder_light(static_cast<double>(y - y1) / h, highlight);
     for (int x = x1; x <= x2; ++x) g.putpixel(x, y, ramp_colour(x, y, colours, b));
   }
 }
@@ -130,13 +128,15 @@ void thick_polyline(Painter& g, std::initializer_list<Point> points, double widt
   }
 }
 
-void shaded_disc(Painter& g, int cx, int cy, int r, const std::vector<int>& colours) {
+void shaded_disc(Painter& g, int cx, int cy, int r, const std::vector<int>& colours, int density) {
   // Brightness falls off from a light point up and to the left of the centre.
   const double lx = cx - r * 0.4, ly = cy - r * 0.45;
   for (int y = cy - r; y <= cy + r; ++y)
     for (int x = cx - r; x <= cx + r; ++x) {
       const double dx = x - cx, dy = y - cy;
       if (dx * dx + dy * dy > (r + 0.3) * (r + 0.3)) continue;
+      // Rotated pattern, so that it does not line up with the colour dither.
+      if (kBayer[(x + 2) & 3][(y + 1) & 3] >= density) continue;
       const double d = std::hypot(x - lx, y - ly) / (r * 1.45);
       g.putpixel(x, y, ramp_colour(x, y, colours, 1.0 - d));
     }

@@ -28,12 +28,18 @@ void cylinder(Painter& g, int x1, int y1, int x2, int y2, const std::vector<int>
 void cylinder_lying(Painter& g, int x1, int y1, int x2, int y2, const std::vector<int>& colours,
                     double highlight = 0.35);
 
+// Light across a cylinder at the fraction t of its width (0..1), brightest
+// (1) at `highlight`, 0 at the far edge.
+double cylinder_light(double t, double highlight);
+
 // A straight stroke with round ends, `width` pixels across.
 void thick_line(Painter& g, double ax, double ay, double bx, double by, double width, int colour);
 void thick_polyline(Painter& g, std::initializer_list<Point> points, double width, int colour);
 
-// A shaded disc (smoke puff, ball): dark rim, lighter body towards the upper left.
-void shaded_disc(Painter& g, int cx, int cy, int r, const std::vector<int>& colours);
+// A shaded disc (smoke puff, ball): dark rim, lighter body towards the upper
+// left. With `density` below 16 only that share of its pixels is set, in an
+// ordered pattern, so that what lies behind shows through.
+void shaded_disc(Painter& g, int cx, int cy, int r, const std::vector<int>& colours, int density = 16);
 
 struct LetteringStyle {
   int height = 48;        // letter height in pixels

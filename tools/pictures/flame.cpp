@@ -24,7 +24,7 @@ double tongue(double base_x, double base_y, double height, double half_width, do
   const double centre = base_x + sway * half_width * std::sin(t * kPi * 1.3) * t;
   const double across = 1.0 - std::abs(x - centre) / hw;
   if (across <= 0.0) return 0.0;
-  const double along = 1.0 - 0.55 * std::max(0.0, t - 0.1);
+  const double along = 1.0 - 0.75 * std::max(0.0, t - 0.05);
   return std::clamp(std::sqrt(across) * along, 0.0, 1.0);
 }
 
@@ -32,10 +32,10 @@ double tongue(double base_x, double base_y, double height, double half_width, do
 
 double flame_heat(const Flame& f, double x, double y) {
   const double middle = tongue(f.base_x, f.base_y, f.height, f.half_width, f.sway, x, y);
-  const double left = tongue(f.base_x - f.half_width * 0.55, f.base_y, f.height * 0.62, f.half_width * 0.6,
-                             -f.sway * 1.6, x, y);
-  const double right = tongue(f.base_x + f.half_width * 0.55, f.base_y, f.height * 0.7, f.half_width * 0.6,
-                              f.sway * 1.4, x, y);
+  const double left = tongue(f.base_x - f.half_width * 0.7, f.base_y, f.height * 0.6, f.half_width * 0.5,
+                             -f.sway * 2.2, x, y);
+  const double right = tongue(f.base_x + f.half_width * 0.7, f.base_y, f.height * 0.68, f.half_width * 0.5,
+                              f.sway * 2.0, x, y);
   return std::max({middle, left * 0.9, right * 0.9});
 }
 

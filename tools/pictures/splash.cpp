@@ -26,16 +26,16 @@ void emblem(Painter& g, int cx, int cy) {
   solid_bar(g, cx - 16, cy + 31, cx + 16, cy + 36, kWhite);
   dither_bar(g, cx - 22, cy + 22, cx + 22, cy + 23, kBlack, kRed, 10);
   // The flame itself, shaded by its heat.
-  const Flame flame{static_cast<double>(cx), cy + 22.0, 66.0, 20.0, 0.35};
+  const Flame flame{static_cast<double>(cx), cy + 22.0, 76.0, 18.0, 0.45};
   for (int y = cy - 48; y <= cy + 24; ++y)
     for (int x = cx - 40; x <= cx + 40; ++x) {
       const double h = flame_heat(flame, x + 0.5, y + 0.5);
       if (h <= 0.05) continue;
       int c;
-      if (h > 0.78) {
+      if (h > 0.8) {
         c = kWhite;
       } else if (h > 0.55) {
-        c = dither_colour(x, y, kRed, kWhite, static_cast<int>((h - 0.55) / 0.23 * 16));
+        c = dither_colour(x, y, kRed, kWhite, static_cast<int>((h - 0.55) / 0.29 * 16));
       } else if (h > 0.22) {
         c = kRed;
       } else {
