@@ -7,9 +7,9 @@
 namespace km {
 namespace {
 
-FormSpec make_rates_form() {
-  FormSpec spec;
-  spec.fields = {
+FormLayout make_rates_form() {
+  FormLayout layout;
+  layout.fields = {
       form_field(kNitrogenRateField, {{"ВЫБРОСЫ ОКСИДОВ АЗОТА, г/с"_cp.str(), 300, 150}}, EditorKind::Decimal, 525, 160,
                  6,
                  {{"Для определения этих величин необходимо"_cp.str(), 310, 350},
@@ -21,14 +21,14 @@ FormSpec make_rates_form() {
                   {"выполнить расчет образования и выбросов"_cp.str(), 310, 370},
                   {"этих загрязнителей"_cp.str(), 310, 390}}),
   };
-  spec.pages = {form_page("", 0, 1)};
-  spec.page_flags = false;
-  return spec;
+  layout.pages = {form_page("", 0, 1)};
+  layout.page_flags = false;
+  return layout;
 }
 
-FormSpec make_form() {
-  FormSpec spec;
-  spec.fields = {
+FormLayout make_form() {
+  FormLayout layout;
+  layout.fields = {
       form_field(1, {{"ВЫСОТА ДЫМОВОЙ ТРУБЫ, м"_cp.str(), 300, 120}}, EditorKind::Decimal, 525, 130, 5,
                  {{"Принимается по СНиП 11-35-76 равной:"_cp.str(), 310, 350},
                   {"30, 45, 60, 75, 90, 120, 150, 180,"_cp.str(), 310, 370},
@@ -73,17 +73,17 @@ FormSpec make_form() {
                   {"ных веществ. Можно принять равным - 50"_cp.str(), 310, 390}}),
   };
   // Field 26: the input ends with it.
-  spec.fields[12].warning =
+  layout.fields[12].warning =
       FieldWarning{.lines = {{"ПРЕДУПРЕЖДЕНИЕ:"_cp.str(), 300, 315, 4}, {"Окончание ввода !"_cp.str(), 400, 315}},
                    .erase = {295, 313, 595, 325}};
-  spec.pages = {
+  layout.pages = {
       form_page("СТР. 1/2"_cp.str(), 0, 6),
       form_page("СТР. 2/2"_cp.str(), 7, 12),
   };
-  spec.completed = &ProgramState::sled2;
+  layout.completed = &ProgramState::sled2;
   // The labels, values and the warning go before the model runs.
-  spec.finish_fill = FormRect{290, 100, 609, 330};
-  return spec;
+  layout.finish_fill = FormRect{290, 100, 609, 330};
+  return layout;
 }
 
 }  // namespace
@@ -97,14 +97,14 @@ void draw_dispersion_screen(App& app) {
                          .picture_y = 100});
 }
 
-const FormSpec& dispersion_rates_form() {
-  static const FormSpec spec = make_rates_form();
-  return spec;
+const FormLayout& dispersion_rates_form() {
+  static const FormLayout layout = make_rates_form();
+  return layout;
 }
 
-const FormSpec& dispersion_form() {
-  static const FormSpec spec = make_form();
-  return spec;
+const FormLayout& dispersion_form() {
+  static const FormLayout layout = make_form();
+  return layout;
 }
 
 DispersionInputs dispersion_inputs(const ProgramState& state) {

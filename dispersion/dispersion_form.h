@@ -22,10 +22,10 @@ inline constexpr int kSulphurRateField = 102;
 void draw_dispersion_screen(App& app);
 
 // The emission rates zz1 and zz2: no page caption, no flags, no value column.
-const FormSpec& dispersion_rates_form();
+const FormLayout& dispersion_rates_form();
 
 // Fields 1-7 ("СТР. 1/2") and 21-26 ("СТР. 2/2").
-const FormSpec& dispersion_form();
+const FormLayout& dispersion_form();
 
 // The working variables: each page field's stored value; the emission
 // rates from the program state (Mno2, Mso2).

@@ -13,9 +13,9 @@ bool slag_code(float v) { return v >= 1 && v <= 2; }       // wid_t
 bool collector_code(float v) { return v >= 1 && v <= 4; }  // tip_zlul
 bool reheat_code(float v) { return v >= 1 && v <= 2; }     // prom
 
-FormSpec make_form() {
-  FormSpec spec;
-  spec.fields = {
+FormLayout make_form() {
+  FormLayout layout;
+  layout.fields = {
       form_field(1, {{"ВИД ТОПЛИВА"_cp.str(), 300, 120}}, EditorKind::Whole, 530, 130, 1,
                  {{"1 - твердое;  2 - жидкое;  3 - газообразное"_cp.str(), 310, 360}}),
       form_field(2, {{"ТИП ШЛАКОУДАЛЕНИЯ"_cp.str(), 300, 150}}, EditorKind::Whole, 530, 160, 1,
@@ -86,25 +86,25 @@ FormSpec make_form() {
       form_field(45, {{"ПОТЕРЯ С МЕХ. НЕДОЖОГОМ, %"_cp.str(), 300, 240}}, EditorKind::Decimal, 525, 250, 4,
                  {{"Принимается из теплового расчета котла"_cp.str(), 310, 360}}),
   };
-  spec.fields[0].accepts = fuel_code;
-  spec.fields[1].accepts = slag_code;
-  spec.fields[3].accepts = collector_code;
-  spec.fields[4].accepts = reheat_code;
+  layout.fields[0].accepts = fuel_code;
+  layout.fields[1].accepts = slag_code;
+  layout.fields[3].accepts = collector_code;
+  layout.fields[4].accepts = reheat_code;
   // Field 45: the input ends with it.
-  spec.fields[25].warning =
+  layout.fields[25].warning =
       FieldWarning{.lines = {{"ПРЕДУПРЕЖДЕНИЕ:"_cp.str(), 300, 270, 4},
                              {"Это последнее вводимое значение,"_cp.str(), 400, 270},
                              {"после чего будет непосредственно выполнен расчет."_cp.str(), 300, 290},
                              {"Еще раз убедитесь в правильности заданных величин"_cp.str(), 300, 310}},
                    .erase = {295, 265, 595, 320}};
-  spec.pages = {
+  layout.pages = {
       form_page("СТР. 1/4"_cp.str(), 0, 6),
       form_page("СТР. 2/4"_cp.str(), 7, 13),
       form_page("СТР. 3/4"_cp.str(), 14, 20, {{"КОЭФФИЦИЕНТЫ :"_cp.str(), 300, 120}}),
       form_page("СТР. 4/4"_cp.str(), 21, 25),
   };
-  spec.completed = &ProgramState::sled1;
-  return spec;
+  layout.completed = &ProgramState::sled1;
+  return layout;
 }
 
 }  // namespace
@@ -118,9 +118,9 @@ void draw_emission_screen(App& app) {
                          .picture_y = 85});
 }
 
-const FormSpec& emission_form() {
-  static const FormSpec spec = make_form();
-  return spec;
+const FormLayout& emission_form() {
+  static const FormLayout layout = make_form();
+  return layout;
 }
 
 EmissionInputs emission_inputs(const std::array<StoredField, 26>& s) {

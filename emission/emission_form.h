@@ -15,7 +15,7 @@ namespace km {
 void draw_emission_screen(App& app);
 
 // Fields 1-7, 21-27, 31-37, 41-45 on pages "СТР. 1/4" to "СТР. 4/4".
-const FormSpec& emission_form();
+const FormLayout& emission_form();
 
 // The working variables: each field's stored value.
 EmissionInputs emission_inputs(const std::array<StoredField, 26>& stored);

@@ -7,13 +7,13 @@
 
 namespace km {
 
-std::optional<std::size_t> FormSpec::index_of(int number) const {
+std::optional<std::size_t> FormLayout::index_of(int number) const {
   for (std::size_t k = 0; k < fields.size(); ++k)
     if (fields[k].number == number) return k;
   return std::nullopt;
 }
 
-std::size_t FormSpec::page_of(std::size_t field) const {
+std::size_t FormLayout::page_of(std::size_t field) const {
   for (std::size_t p = 0; p < pages.size(); ++p)
     if (field >= pages[p].first && field <= pages[p].last) return p;
   return 0;
@@ -72,13 +72,13 @@ void small_text(Painter& g, const TextAt& t) {
 // One pass of a form: the current page and field, and the next step.
 class FormRun {
  public:
-  FormRun(App& app, const FormSpec& spec, std::span<StoredField> stored)
-      : app_(app), g_(app.g), spec_(spec), stored_(stored) {}
+  FormRun(App& app, const FormLayout& layout, std::span<StoredField> stored)
+      : app_(app), g_(app.g), layout_(layout), stored_(stored) {}
 
   void run(int start_field) {
-    const auto start = spec_.index_of(start_field);
+    const auto start = layout_.index_of(start_field);
     if (start) {
-      page_ = spec_.page_of(*start);
+      page_ = layout_.page_of(*start);
       draw_page_frame();
       for (std::size_t k = page().first; k <= page().last; ++k)
         if (stored_[k].list) write_value(k);
@@ -106,8 +106,8 @@ class FormRun {
           break;
       }
     }
-    if (spec_.finish_fill) {
-      const FormRect& r = *spec_.finish_fill;
+    if (layout_.finish_fill) {
+      const FormRect& r = *layout_.finish_fill;
       fill(g_, r.left, r.top, r.right, r.bottom, 7);
     }
   }
@@ -115,9 +115,9 @@ class FormRun {
  private:
   enum class Step { DrawPage, Check, EndOfPage, Edit, Done };
 
-  const FormPage& page() const { return spec_.pages[page_]; }
-  bool last_page() const { return page_ + 1 == spec_.pages.size(); }
-  int completed() const { return spec_.completed ? app_.state.*spec_.completed : 0; }
+  const FormPage& page() const { return layout_.pages[page_]; }
+  bool last_page() const { return page_ + 1 == layout_.pages.size(); }
+  int completed() const { return layout_.completed ? app_.state.*layout_.completed : 0; }
 
   void go(Step step, std::size_t field) {
     step_ = step;
@@ -130,7 +130,7 @@ class FormRun {
     if (!page().caption.empty()) small_text(g_, {page().caption, 460, 83});
     for (const TextAt& t : page().extra_text) small_text(g_, t);
     for (std::size_t k = page().first; k <= page().last; ++k)
-      for (const TextAt& t : spec_.fields[k].label) small_text(g_, t);
+      for (const TextAt& t : layout_.fields[k].label) small_text(g_, t);
   }
 
   void draw_page() {
@@ -139,7 +139,7 @@ class FormRun {
   }
 
   void write_value(std::size_t k) {
-    const FormField& f = spec_.fields[k];
+    const FormField& f = layout_.fields[k];
     g_.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
     g_.setcolor(3);
     g_.outtextxy(f.value_x(), f.value_y(), value_column_text(stored_[k].value));
@@ -193,7 +193,7 @@ class FormRun {
 
   void edit() {
     const std::size_t k = field_;
-    const FormField& f = spec_.fields[k];
+    const FormField& f = layout_.fields[k];
     StoredField& s = stored_[k];
     for (const TextAt& t : f.help) small_text(g_, t);
     if (f.warning)
@@ -212,7 +212,7 @@ class FormRun {
         const FormRect& r = f.warning->erase;
         fill(g_, r.left, r.top, r.right, r.bottom, 7);
       }
-      if (spec_.page_flags) s.pr = 0;
+      if (layout_.page_flags) s.pr = 0;
       if (k == 0) return go(Step::Edit, k);
       if (k == page().first) {
         --page_;
@@ -222,7 +222,7 @@ class FormRun {
     }
 
     s.value = *value;
-    if (spec_.page_flags) s.pr = s.list = 1;
+    if (layout_.page_flags) s.pr = s.list = 1;
     clear_help_box(g_);
     if (k != page().last) return go(Step::Edit, k + 1);
     if (last_page()) return go(Step::Done, k);
@@ -232,7 +232,7 @@ class FormRun {
 
   App& app_;
   Painter& g_;
-  const FormSpec& spec_;
+  const FormLayout& layout_;
   std::span<StoredField> stored_;
   std::size_t page_ = 0;
   std::size_t field_ = 0;
@@ -241,8 +241,8 @@ class FormRun {
 
 }  // namespace
 
-void run_form(App& app, const FormSpec& spec, std::span<StoredField> stored, int start_field) {
-  FormRun(app, spec, stored).run(start_field);
+void run_form(App& app, const FormLayout& layout, std::span<StoredField> stored, int start_field) {
+  FormRun(app, layout, stored).run(start_field);
 }
 
 }  // namespace km

@@ -68,10 +68,10 @@ struct FormField {
 struct FormPage {
   std::string caption;              // at (460, 83); empty: none
   std::vector<TextAt> extra_text;   // written with the labels (group captions)
-  std::size_t first = 0, last = 0;  // the page's fields, indexes into FormSpec::fields
+  std::size_t first = 0, last = 0;  // the page's fields, indexes into FormLayout::fields
 };
 
-struct FormSpec {
+struct FormLayout {
   std::vector<FormField> fields;  // in screen order; stored values in the same order
   std::vector<FormPage> pages;    // consecutive, covering every field
   // false: accepting or leaving a field sets no flags, so every pass edits
@@ -93,11 +93,11 @@ FormField form_field(int number, std::vector<TextAt> label, EditorKind editor, i
 FormPage form_page(std::string caption, std::size_t first, std::size_t last, std::vector<TextAt> extra_text = {});
 
 // Runs the form until its last field is accepted. `stored` holds one entry
-// per field of `spec`. start_field 0 (or a number the form lacks): from the
+// per field of `layout`. start_field 0 (or a number the form lacks): from the
 // first page with its field walk; otherwise the page of that field is drawn
 // with its stored values and that field is edited, as after a calculation
 // that could not be carried out.
-void run_form(App& app, const FormSpec& spec, std::span<StoredField> stored, int start_field = 0);
+void run_form(App& app, const FormLayout& layout, std::span<StoredField> stored, int start_field = 0);
 
 // Every stored value and flag back to 0.
 void reset_fields(std::span<StoredField> stored);

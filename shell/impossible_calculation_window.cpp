@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/cp866.h"
-#include "shell/frames.h"
+#include "shell/warning_dialog.h"
 
 namespace km {
 namespace {
@@ -42,21 +42,7 @@ std::vector<std::string> wrap(const Painter& g, std::string_view text) {
 
 void impossible_calculation_window(App& app, std::string_view reason_cp866) {
   Painter& g = app.g;
-  g.setfillstyle(SOLID_FILL, 7);
-  g.bar(100, 140, 540, 280);
-  ram_off(g, 100, 140, 540, 280, 0);
-  g.setfillstyle(SOLID_FILL, 1);
-  g.bar(103, 142, 537, 162);
-  ram_on(g, 103, 142, 537, 162, 0);
-
-  // Warning sign: a red disc with a white bar and dot.
-  g.setfillstyle(SOLID_FILL, 4);
-  g.setcolor(4);
-  g.fillellipse(150, 195, 15, 15);
-  g.setfillstyle(SOLID_FILL, 15);
-  g.bar(149, 185, 151, 200);
-  g.setfillstyle(SOLID_FILL, 15);
-  g.fillellipse(150, 205, 2, 2);
+  draw_warning_dialog(g);
 
   g.setcolor(15);
   g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);

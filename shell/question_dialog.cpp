@@ -1,7 +1,7 @@
 // The question before a dispersion calculation without emission results.
 #include "platform/cp866.h"
 #include "shell/calc_menu.h"
-#include "shell/frames.h"
+#include "shell/warning_dialog.h"
 
 namespace km {
 
@@ -10,21 +10,7 @@ void quest(App& app) {
   g.setfillstyle(SOLID_FILL, 5);
   g.bar(0, 330, 400, 454);  // hides both menus
 
-  g.setfillstyle(SOLID_FILL, 7);
-  g.bar(100, 140, 540, 280);
-  ram_off(g, 100, 140, 540, 280, 0);
-  g.setfillstyle(SOLID_FILL, 1);
-  g.bar(103, 142, 537, 162);
-  ram_on(g, 103, 142, 537, 162, 0);
-
-  // Warning sign: a red disc with a white bar and dot.
-  g.setfillstyle(SOLID_FILL, 4);
-  g.setcolor(4);
-  g.fillellipse(150, 195, 15, 15);
-  g.setfillstyle(SOLID_FILL, 15);
-  g.bar(149, 185, 151, 200);
-  g.setfillstyle(SOLID_FILL, 15);
-  g.fillellipse(150, 205, 2, 2);
+  draw_warning_dialog(g);
 
   g.setcolor(15);
   g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);

@@ -150,9 +150,9 @@ TEST_P(DispersionFormNavigation, EditsTheExpectedField) {
   ASSERT_TRUE(exit);
   EXPECT_EQ(exit->status, kExitKeysExhausted);
 
-  const FormSpec& spec = c.in_rates ? dispersion_rates_form() : dispersion_form();
-  EXPECT_EQ(fields_with_cursor(h.surface, spec), std::vector<int>{c.edited});
-  EXPECT_TRUE(help_of(h.surface, spec, c.edited));
+  const FormLayout& layout = c.in_rates ? dispersion_rates_form() : dispersion_form();
+  EXPECT_EQ(fields_with_cursor(h.surface, layout), std::vector<int>{c.edited});
+  EXPECT_TRUE(help_of(h.surface, layout, c.edited));
   for (const auto& [number, text] : c.shown)
     EXPECT_TRUE(value_column_is(h.surface, dispersion_form(), number, text))
         << "field " << number << " \"" << text << "\"";

@@ -5,7 +5,7 @@
 namespace km::test {
 namespace {
 
-const FormField& field_of(const FormSpec& spec, int number) { return spec.fields.at(*spec.index_of(number)); }
+const FormField& field_of(const FormLayout& layout, int number) { return layout.fields.at(*layout.index_of(number)); }
 
 bool same_region(const Surface& a, const Surface& b, int x1, int y1, int x2, int y2) {
   for (int y = y1; y <= y2; ++y)
@@ -16,26 +16,26 @@ bool same_region(const Surface& a, const Surface& b, int x1, int y1, int x2, int
 
 }  // namespace
 
-std::optional<std::size_t> shown_page(const Surface& screen, const FormSpec& spec) {
-  for (std::size_t p = 0; p < spec.pages.size(); ++p) {
+std::optional<std::size_t> shown_page(const Surface& screen, const FormLayout& layout) {
+  for (std::size_t p = 0; p < layout.pages.size(); ++p) {
     Surface expected;
     Painter g(expected);
     g.setfillstyle(SOLID_FILL, 7);
     g.bar(455, 79, 510, 92);
     g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
     g.setcolor(3);
-    g.outtextxy(460, 83, spec.pages[p].caption);
+    g.outtextxy(460, 83, layout.pages[p].caption);
     if (same_region(screen, expected, 455, 79, 510, 92)) return p;
   }
   return std::nullopt;
 }
 
-std::vector<int> fields_with_cursor(const Surface& screen, const FormSpec& spec) {
+std::vector<int> fields_with_cursor(const Surface& screen, const FormLayout& layout) {
   std::vector<int> found;
-  const auto page = shown_page(screen, spec);
+  const auto page = shown_page(screen, layout);
   if (!page) return found;
-  for (std::size_t k = spec.pages[*page].first; k <= spec.pages[*page].last; ++k) {
-    const FormField& f = spec.fields[k];
+  for (std::size_t k = layout.pages[*page].first; k <= layout.pages[*page].last; ++k) {
+    const FormField& f = layout.fields[k];
     bool cursor = true;
     for (int y = f.y - 1; y <= f.y; ++y)
       for (int x = f.x + 8; x <= f.x + 16; ++x) cursor = cursor && screen.pixel(x, y) == 3;
@@ -44,21 +44,21 @@ std::vector<int> fields_with_cursor(const Surface& screen, const FormSpec& spec)
   return found;
 }
 
-bool help_of(const Surface& screen, const FormSpec& spec, int number) {
+bool help_of(const Surface& screen, const FormLayout& layout, int number) {
   Surface expected;
   Painter g(expected);
   g.setfillstyle(SOLID_FILL, 7);
   g.bar(295, 345, 595, 410);
   g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
-  for (const TextAt& t : field_of(spec, number).help) {
+  for (const TextAt& t : field_of(layout, number).help) {
     g.setcolor(t.colour);
     g.outtextxy(t.x, t.y, t.text);
   }
   return same_region(screen, expected, 295, 345, 595, 410);
 }
 
-bool value_column_is(const Surface& screen, const FormSpec& spec, int number, std::string_view text) {
-  const FormField& f = field_of(spec, number);
+bool value_column_is(const Surface& screen, const FormLayout& layout, int number, std::string_view text) {
+  const FormField& f = field_of(layout, number);
   Surface expected;
   Painter g(expected);
   g.setfillstyle(SOLID_FILL, 7);

@@ -13,21 +13,21 @@
 
 namespace km::test {
 
-// The page of `spec` whose caption stands at (460, 83) (a page without a
+// The page of `layout` whose caption stands at (460, 83) (a page without a
 // caption when that place is blank); nothing when none matches.
-std::optional<std::size_t> shown_page(const Surface& screen, const FormSpec& spec);
+std::optional<std::size_t> shown_page(const Surface& screen, const FormLayout& layout);
 
 // Numbers of the fields of the shown page whose editor cursor stands under
 // the first cell (a field just opened for editing).
-std::vector<int> fields_with_cursor(const Surface& screen, const FormSpec& spec);
+std::vector<int> fields_with_cursor(const Surface& screen, const FormLayout& layout);
 
 // Whether the context-help box shows exactly the help lines of field `number`
 // (nothing else inside the box).
-bool help_of(const Surface& screen, const FormSpec& spec, int number);
+bool help_of(const Surface& screen, const FormLayout& layout, int number);
 
 // What the value column of field `number` shows: `text` in the 8x8 font from
 // the value position up to x = 609 and nothing else; "" for a blank field.
-bool value_column_is(const Surface& screen, const FormSpec& spec, int number, std::string_view text);
+bool value_column_is(const Surface& screen, const FormLayout& layout, int number, std::string_view text);
 
 // Whether any pixel of the rectangle has `colour`.
 bool any_pixel(const Surface& screen, int x1, int y1, int x2, int y2, int colour);
