@@ -6,6 +6,8 @@
 #include "platform/pcx.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 namespace km {
@@ -17,6 +19,31 @@ constexpr std::uint8_t kVersion = 5;
 constexpr std::uint8_t kRleEncoding = 1;
 constexpr int kPlanes = 4;
 constexpr int kMaxRun = 63;
+
+// Byte b of a plane row as eight pixels, one per byte of the result in
+// memory order (leftmost pixel first): the bit of pixel i in byte i.
+constexpr std::array<std::uint64_t, 256> kSpreadBits = [] {
+  std::array<std::uint64_t, 256> table{};
+  for (int b = 0; b < 256; ++b)
+    for (int i = 0; i < 8; ++i)
+      if (b & (0x80 >> i)) table[static_cast<std::size_t>(b)] |= std::uint64_t{1} << (8 * i);
+  return table;
+}();
+
+// Merges the four planes of one scan line into colour indices, eight pixels at a time.
+void merge_planes(const std::uint8_t* line, int bytes_per_line, std::uint8_t* wide_row) {
+  for (int j = 0; j < bytes_per_line; ++j) {
+    std::uint64_t eight = 0;
+    for (int plane = 0; plane < kPlanes; ++plane) {
+      eight |= kSpreadBits[line[static_cast<std::size_t>(plane) * bytes_per_line + j]] << plane;
+    }
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(wide_row + static_cast<std::size_t>(j) * 8, &eight, 8);
+    } else {
+      for (int i = 0; i < 8; ++i) wide_row[static_cast<std::size_t>(j) * 8 + i] = static_cast<std::uint8_t>(eight >> (8 * i));
+    }
+  }
+}
 
 int read_u16(std::span<const std::uint8_t> bytes, std::size_t at) {
   return bytes[at] | (bytes[at + 1] << 8);
@@ -110,16 +137,12 @@ std::optional<IndexedImage> decode_pcx(std::span<const std::uint8_t> bytes) {
   image.height = height;
   image.pixels.assign(static_cast<std::size_t>(width) * height, 0);
   std::vector<std::uint8_t> line(line_bytes);
+  std::vector<std::uint8_t> wide_row(static_cast<std::size_t>(bytes_per_line) * 8);
   RleReader reader(data);
   for (int y = 0; y < height; ++y) {
     if (!reader.fill(line.data(), line.size())) return std::nullopt;
-    std::uint8_t* out = image.pixels.data() + static_cast<std::size_t>(y) * width;
-    for (int plane = 0; plane < kPlanes; ++plane) {
-      const std::uint8_t* bits = line.data() + static_cast<std::size_t>(plane) * bytes_per_line;
-      for (int x = 0; x < width; ++x) {
-        if (bits[x >> 3] & (0x80 >> (x & 7))) out[x] |= static_cast<std::uint8_t>(1 << plane);
-      }
-    }
+    merge_planes(line.data(), bytes_per_line, wide_row.data());
+    std::memcpy(image.pixels.data() + static_cast<std::size_t>(y) * width, wide_row.data(), static_cast<std::size_t>(width));
   }
   return image;
 }

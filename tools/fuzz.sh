@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds every fuzz harness of tests/fuzz with clang's libFuzzer and the
+# address and undefined-behaviour sanitizers, and runs each for a bounded
+# time over a copy of its seed corpus (the copy keeps new inputs out of the
+# source tree). Needs clang++ and its fuzzer runtime (Debian: clang,
+# libclang-rt-14-dev).
+#
+#   tools/fuzz.sh [SECONDS]      default 30 seconds per harness
+# Environment: CXX (default clang++), FUZZ_WORK (default a temporary directory).
+set -euo pipefail
+
+seconds="${1:-30}"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cxx="${CXX:-clang++}"
+work="${FUZZ_WORK:-$(mktemp -d -t karmitas-fuzz.XXXXXX)}"
+mkdir -p "$work"
+
+# The platform sources the harnesses reach; nothing that needs SDL.
+sources=(platform/pcx.cpp platform/picture_library.cpp platform/surface.cpp platform/key_script.cpp platform/cp866.cpp)
+flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -ffp-contract=off -I"$root"
+       -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
+
+status=0
+for harness in "$root"/tests/fuzz/fuzz_*.cpp; do
+  stem="$(basename "$harness" .cpp)"
+  name="${stem#fuzz_}"
+  binary="$work/$stem"
+  echo "== $stem: building"
+  srcs=()
+  for s in "${sources[@]}"; do srcs+=("$root/$s"); done
+  "$cxx" "${flags[@]}" "$harness" "${srcs[@]}" -o "$binary"
+  corpus="$work/corpus-$name"
+  mkdir -p "$corpus"
+  if [[ -d "$root/tests/fuzz/corpus/$name" ]]; then
+    cp -r "$root/tests/fuzz/corpus/$name/." "$corpus/"
+  fi
+  echo "== $stem: fuzzing for ${seconds}s"
+  if ! (cd "$work" && "$binary" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
+          -artifact_prefix="$work/$stem-" "$corpus"); then
+    echo "== $stem: FAILED, see the crash input in $work" >&2
+    status=1
+  fi
+done
+exit $status
