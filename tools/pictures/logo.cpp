@@ -50,6 +50,12 @@ void station(Painter& g) {
   }
   // Ducts from the precipitators to the stacks' feet.
   gradient_bar(g, kSx1 + 306, ground - 16, kSx1 + 356, ground - 9, {8, 7, 15, 7, 8}, true);
+  // Trees in front of the site.
+  for (const auto& [x, r] : {std::pair{kSx1 + 14, 9}, std::pair{kSx1 + 30, 12}, std::pair{kSx1 + 226, 8},
+                             std::pair{kSx1 + 470, 10}, std::pair{kSx1 + 488, 7}}) {
+    solid_bar(g, x - 1, ground - 4, x + 1, ground + 6, 6);
+    shaded_disc(g, x, ground - 4 - r, r, {0, 2, 2, 10, 10});
+  }
   // A fence line along the site.
   g.setcolor(8);
   g.setlinestyle(DOTTED_LINE, 0xCCCC, 1);
