@@ -74,8 +74,22 @@ std::unique_ptr<SdlMachine> SdlMachine::open(const Surface& surface, WindowSetti
 }
 
 bool SdlMachine::create_window(std::string& error) {
+  // Only the display server the environment names is tried, so an
+  // unreachable one fails with our message alone.
+  if (!env_set("SDL_VIDEODRIVER")) {
+    if (env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (env_set("WAYLAND_DISPLAY") && !env_set("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window (") + SDL_GetError() + "); use --headless to run without a window";
+    return false;
+  }
+  // When the display server cannot be reached SDL falls back to drivers
+  // nobody sees (offscreen, the console framebuffer); a window there would
+  // wait for keys forever. Those are used only when asked for by name.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!env_set("SDL_VIDEODRIVER") && driver != "x11" && driver != "wayland") {
+    error = "cannot reach the display (SDL video driver \"" + driver + "\"); use --headless to run without a window";
     return false;
   }
   scale_ = settings_.scale > 0 ? settings_.scale : fitting_scale();

@@ -171,6 +171,15 @@ TEST(Program, WithoutADisplayTheWindowCannotOpenAndTheMessageNamesHeadless) {
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
 
+TEST(Program, AnUnreachableDisplayIsAStartUpErrorNotAnInvisibleWindow) {
+  test::RunOptions options;
+  options.env = {{"DISPLAY", ":12345"}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+  const auto run = test::run_binary(options);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
 TEST(Program, FindsItsPictureLibraryFromAnyDirectory) {
   // Run from an empty directory: the pictures come from beside the program.
   const std::string library = test::test_picture_library();
