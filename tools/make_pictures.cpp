@@ -18,31 +18,31 @@
 
 namespace {
 
-using km::pictures::PictureSpec;
+using km::pictures::PictureRecipe;
 
 // Draws a picture on a surface of its background colour and cuts out its
 // rectangle; drawing outside the rectangle is reported, since the program
 // would not show it.
-km::IndexedImage render(const PictureSpec& spec, bool& ok) {
+km::IndexedImage render(const PictureRecipe& recipe, bool& ok) {
   km::Surface surface;
-  surface.clear(static_cast<std::uint8_t>(spec.background));
+  surface.clear(static_cast<std::uint8_t>(recipe.background));
   km::Painter painter(surface);
-  spec.draw(painter);
+  recipe.draw(painter);
   km::IndexedImage image;
-  image.width = spec.width;
-  image.height = spec.height;
+  image.width = recipe.width;
+  image.height = recipe.height;
   int outside = 0;
   for (int y = 0; y < km::kScreenHeight; ++y)
     for (int x = 0; x < km::kScreenWidth; ++x) {
-      const bool inside = x >= spec.x && y >= spec.y && x < spec.x + spec.width && y < spec.y + spec.height;
+      const bool inside = x >= recipe.x && y >= recipe.y && x < recipe.x + recipe.width && y < recipe.y + recipe.height;
       if (inside) {
         image.pixels.push_back(surface.pixel(x, y));
-      } else if (surface.pixel(x, y) != spec.background) {
+      } else if (surface.pixel(x, y) != recipe.background) {
         ++outside;
       }
     }
   if (outside > 0) {
-    std::cerr << "karmitas-make-pictures: " << spec.name << " draws " << outside << " pixels outside its area\n";
+    std::cerr << "karmitas-make-pictures: " << recipe.name << " draws " << outside << " pixels outside its area\n";
     ok = false;
   }
   return image;
@@ -70,10 +70,10 @@ int main(int argc, char** argv) {
 
   bool ok = true;
   std::vector<km::LibraryMember> members;
-  for (const PictureSpec& spec : km::pictures::picture_set()) {
-    const km::IndexedImage image = render(spec, ok);
-    members.push_back({spec.name, km::encode_pcx(image, spec.palette)});
-    if (!preview_dir.empty()) km::pictures::write_preview(spec, image, preview_dir + "/" + spec.name + ".png");
+  for (const PictureRecipe& recipe : km::pictures::picture_set()) {
+    const km::IndexedImage image = render(recipe, ok);
+    members.push_back({recipe.name, km::encode_pcx(image, recipe.palette)});
+    if (!preview_dir.empty()) km::pictures::write_preview(recipe, image, preview_dir + "/" + recipe.name + ".png");
   }
   if (!ok) return 1;
 

@@ -19,7 +19,7 @@ Palette splash_palette() {
   return p;
 }
 
-std::vector<PictureSpec> picture_set() {
+std::vector<PictureRecipe> picture_set() {
   const Palette program = program_palette();
   return {
       // The splash shows only colours 2, 3 and 5 on black: the fade ramps those three.

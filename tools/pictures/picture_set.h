@@ -9,7 +9,7 @@
 
 namespace km::pictures {
 
-struct PictureSpec {
+struct PictureRecipe {
   const char* name;        // member name in the library
   int x, y;                // upper-left corner on the screen
   int width, height;
@@ -32,6 +32,6 @@ void draw_boiler(Painter& g);
 void draw_stack(Painter& g);
 
 // All seven, in the order they are written to the library.
-std::vector<PictureSpec> picture_set();
+std::vector<PictureRecipe> picture_set();
 
 }  // namespace km::pictures

@@ -63,18 +63,18 @@ void work_panel(Painter& g, std::string_view title) {
 
 }  // namespace
 
-bool write_preview(const PictureSpec& spec, const IndexedImage& image, const std::string& png_path) {
+bool write_preview(const PictureRecipe& recipe, const IndexedImage& image, const std::string& png_path) {
   Surface surface;
   Painter g(surface);
-  for (int i = 0; i < 16; ++i) surface.set_palette_entry(i, spec.palette[static_cast<std::size_t>(i)]);
-  const std::string_view name = spec.name;
+  for (int i = 0; i < 16; ++i) surface.set_palette_entry(i, recipe.palette[static_cast<std::size_t>(i)]);
+  const std::string_view name = recipe.name;
   if (name != "ruvo.pbr") desktop(g);
   if (name == "1.pbr" || name == "2.pbr") main_menu(g);
   if (name == "2.pbr") calc_menu(g);
   if (name == "3.pbr") about_window(g);
   if (name == "4.pbr") work_panel(g, "РАСЧЕТ ВЫБРОСОВ");
   if (name == "5.pbr") work_panel(g, "РАСЧЕТ РАССЕИВАНИЯ ВЫБРОСОВ");
-  blit_indexed(surface, image, spec.x, spec.y);
+  blit_indexed(surface, image, recipe.x, recipe.y);
   if (name == "1.pbr") {
     solid_bar(g, 2, 332, 22, 452, 1);
     frame(g, 24, 362, 178, 392, true);

@@ -8,6 +8,6 @@
 
 namespace km::pictures {
 
-bool write_preview(const PictureSpec& spec, const IndexedImage& image, const std::string& png_path);
+bool write_preview(const PictureRecipe& recipe, const IndexedImage& image, const std::string& png_path);
 
 }  // namespace km::pictures
