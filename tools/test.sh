@@ -15,14 +15,17 @@ for preset in default sanitize; do
   ctest --preset "$preset" -j "$jobs"
 done
 
+# Each fuzz harness for a bounded time (seconds per harness).
 if [[ -f tools/fuzz.sh ]]; then
   echo "=== fuzz"
-  KARMITAS_FUZZ_SECONDS=${KARMITAS_FUZZ_SECONDS:-20} bash tools/fuzz.sh
+  bash tools/fuzz.sh "${KARMITAS_FUZZ_SECONDS:-20}"
 fi
 
-bench=$(find build -name karmitas_bench -type f -perm -u+x 2>/dev/null | head -n 1)
-if [[ -n "$bench" ]]; then
-  echo "=== benchmarks"
-  "$bench" --benchmark_min_time=0.05
+echo "=== benchmarks"
+if [[ -x build/tests/bench/karmitas_bench ]]; then
+  build/tests/bench/karmitas_bench --benchmark_min_time=0.05
+fi
+if [[ -f tools/bench_keys.sh ]]; then
+  bash tools/bench_keys.sh build/karmitas
 fi
 echo "=== all passed"
