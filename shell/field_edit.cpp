@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <charconv>
+#include <string_view>
 
 #include "platform/cp866.h"
 
@@ -70,8 +71,12 @@ void FieldEdit::leave_settings() {
 double decimal_value(const std::string& text) {
   double value = 0.0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-  (void)end;
-  if (error == std::errc::result_out_of_range) return DBL_MAX;  // a run of digits too long for a double
+  if (error == std::errc::result_out_of_range) {
+    // Too large for a double when a non-zero digit stands before the point;
+    // otherwise too small, and the standard conversion gives 0.
+    const std::string_view whole(text.data(), static_cast<std::size_t>(std::find(text.data(), end, '.') - text.data()));
+    return whole.find_first_not_of('0') == std::string_view::npos ? 0.0 : DBL_MAX;
+  }
   if (error != std::errc{}) return 0.0;
   return value;
 }

@@ -2,9 +2,11 @@
 // way of leaving returns, refusals, and what stays on the field.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <optional>
 #include <string>
 
+#include "shell/field_edit.h"
 #include "shell/field_editor.h"
 #include "shell_rig.h"
 
@@ -185,6 +187,17 @@ TEST_F(EditorScreenTest, LeavingRemovesTheCursorAndKeepsTheText) {
   rig->run([&](App& app) { flt_inp(app, kX, kY, 4, 0); });
   EXPECT_EQ(count(kX, kY - 1, kX + 40, kY, 3), 0);
   EXPECT_GT(count(kX + 9, kY - 9, kX + 24, kY - 2, 3), 0);
+}
+
+// The text-to-number conversion at the limits of a double: too many digits
+// before the point overflow, a value too small for a double is 0.
+TEST(DecimalValue, OverflowAndUnderflowOfLongTexts) {
+  const std::string zeros(400, '0');
+  EXPECT_EQ(decimal_value("1" + zeros), DBL_MAX);
+  EXPECT_EQ(decimal_value("1" + zeros + ".5"), DBL_MAX);
+  EXPECT_EQ(decimal_value("0." + zeros + "1"), 0.0);
+  EXPECT_EQ(decimal_value("." + zeros + "7"), 0.0);
+  EXPECT_EQ(decimal_value("00." + zeros + "1/2"), 0.0);
 }
 
 TEST(EditorEscape, EndsTheProgramWithTheClosingScreenAndStatusOne) {
