@@ -98,7 +98,9 @@ TEST_P(MainMenuMoveTest, HighlightLandsOnItem) {
   for (int y : {332, 362, 392, 422}) {
     if (y == c.c_y) {
       EXPECT_TRUE(d.highlight_at(y, c.a1)) << y;
-      if (c.a1 == 25) EXPECT_EQ(d.px(24, y + 15), 7) << "g_ram draws from x = 25";
+      if (c.a1 == 25) {
+        EXPECT_EQ(d.px(24, y + 15), 7) << "g_ram draws from x = 25";
+      }
     } else {
       EXPECT_TRUE(d.no_frame_at(y)) << y;
     }
@@ -154,6 +156,7 @@ TEST_P(MainMenuLeaveTest, ClearsTheScreenAndWritesTheClosingBox) {
   MemoryConsole* console = d.rig.io.memory_console();
   ASSERT_NE(console, nullptr);
   EXPECT_EQ(console->row_utf8(4).substr(21), "║            КАРМИТАС            ║");
+  EXPECT_EQ(d.rig.io.elapsed_ms(), 1512 + 200) << "the closing box stays 200 ms";
 }
 
 const LeaveCase kLeaves[] = {
