@@ -3,6 +3,13 @@
 
 #include "app/program.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// SDL opens D-Bus while it looks for a display and cannot shut it down
+// (that needs a newer SDL): its caches are not the program's leaks.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 int main(int argc, char** argv) {
   try {
     return km::program_main(argc, argv);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 
 #include "app/command_line.h"
@@ -39,6 +40,9 @@ TEST(CommandLine, EveryOptionIsTaken) {
 struct UsageError {
   std::vector<std::string> args;
   const char* names;  // the option or argument the message names
+  friend void PrintTo(const UsageError& c, std::ostream* os) {
+    for (const auto& a : c.args) *os << a << ' ';
+  }
 };
 
 class CommandLineUsageError : public testing::TestWithParam<UsageError> {};
@@ -61,7 +65,13 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLineUsageError,
                                          UsageError{{"--scale", "two"}, "--scale"},
                                          UsageError{{"--keys"}, "--keys"},
                                          UsageError{{"--bogus"}, "--bogus"},
-                                         UsageError{{"extra"}, "extra"}));
+                                         UsageError{{"extra"}, "extra"}),
+                         [](const auto& info) {
+                           std::string name;
+                           for (const auto& a : info.param.args)
+                             for (char c : a) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name + "_" + std::to_string(info.index);
+                         });
 
 TEST(CommandLine, ClockTexts) {
   EXPECT_TRUE(parse_clock("0:00"));

@@ -9,6 +9,7 @@ struct GoodScript {
   const char* name;
   const char* text;
   std::vector<int> codes;
+  friend void PrintTo(const GoodScript& c, std::ostream* os) { *os << c.name; }
 };
 
 class KeyScriptParses : public testing::TestWithParam<GoodScript> {};
@@ -40,6 +41,7 @@ struct BadScript {
   const char* text;
   int line;
   const char* mentions;
+  friend void PrintTo(const BadScript& c, std::ostream* os) { *os << c.name; }
 };
 
 class KeyScriptRejects : public testing::TestWithParam<BadScript> {};

@@ -10,6 +10,7 @@ struct KeyCase {
   SDL_Keycode key;
   Uint16 mod;
   std::vector<int> codes;
+  friend void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SdlKeyCodes : public testing::TestWithParam<KeyCase> {};
