@@ -3,8 +3,18 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(KARMITAS_HAVE_ALSA)
+#include <alsa/asoundlib.h>
+#endif
+
 namespace km {
 namespace {
+
+#if defined(KARMITAS_HAVE_ALSA)
+// Without a sound card ALSA writes its configuration errors to standard
+// error; a missing speaker is silent here.
+void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 // The PC speaker's usual tone: the timer's 1193182 Hz divided by 1331.
 constexpr int kToneHz = 896;
@@ -25,6 +35,9 @@ void SdlBeeper::close() {
 void SdlBeeper::beep() {
   if (!tried_) {
     tried_ = true;
+#if defined(KARMITAS_HAVE_ALSA)
+    snd_lib_error_set_handler(quiet_alsa);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec want{}, have{};
     want.freq = 44100;
