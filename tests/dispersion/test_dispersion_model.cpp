@@ -131,6 +131,26 @@ TEST(DispersionModel, ProfileStartIsClampedAtTheStack) {
   EXPECT_GT(r.cx[99], 0.0f);
 }
 
+TEST(DispersionModel, FarFieldFormTestsForFExactlyOne) {
+  // 99 steps of 500 m from the stack: x[80] = 40000 m, t = 12.98 past the
+  // near field. F below 2 leaves xm (and so t) as it is; only F = 1 exactly
+  // takes the 3.58/35.2/120 form, any other F the 0.1/2.47/17.8 one.
+  struct Case {
+    float bf;
+    double s1;
+  };
+  for (const Case& c : {Case{1.0f, 0.04878}, Case{1.01f, 0.03217}, Case{1.5f, 0.03217}}) {
+    SCOPED_TRACE(c.bf);
+    DispersionInputs in = example_a();
+    in.n1 = 99, in.hx = 500, in.bf = c.bf;
+    const DispersionResults r = test::results_of(in);
+    ASSERT_EQ(r.x.size(), 100u);
+    EXPECT_EQ(r.x[80], 40000.0f);
+    EXPECT_PRED_FORMAT2(FourDigits, r.cx[80] / (10.0 * r.cm), c.s1);
+    EXPECT_PRED_FORMAT2(FourDigits, r.cxu[80] / (10.0 * r.cmu), c.s1);
+  }
+}
+
 TEST(DispersionModel, GivenWindEqualToDangerousWindGivesSameMaximum) {
   DispersionInputs in = example_b();
   const float um = test::results_of(in).um;
