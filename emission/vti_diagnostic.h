@@ -13,7 +13,7 @@ namespace km {
 std::string vti_diagnostic_line(const VtiCoefficients& c);
 
 // Writes the line to standard output and over the screen (text row 1,
-// 8x8 font, light grey 7 over what is there), then waits for one key.
+// 8x8 font, light grey 7 on black cells), then waits for one key.
 void show_vti_diagnostic(App& app, const VtiCoefficients& c);
 
 }  // namespace km

@@ -82,19 +82,20 @@ TEST_F(EmissionScreens, RichterGoesStraightToTheResults) {
 }
 
 // The diagnostic text as the console writes it in graphics mode: text row 1,
-// from column 0, light grey glyphs only.
+// from column 0, whole cells, light grey on black, legible over the grey
+// top bar of the desktop.
 TEST_F(EmissionScreens, DiagnosticLineOnTextRowOne) {
   ScreenHarness h("{Enter}");
-  const EmissionInputs in = vti_example();
-  const EmissionResults res = results_of(in);
-  h.run([&](App& app) { run_emission_screens(app, in, res); });  // over a blank screen
-  // The results screen does not reach the top rows.
-  EXPECT_FALSE(any_pixel(h.surface, 0, 0, 639, 7, 7));
+  EXPECT_FALSE(run(h, vti_example()));
+  EXPECT_FALSE(any_pixel(h.surface, 0, 0, 639, 7, 0)) << "row 0 keeps the top bar";
   EXPECT_FALSE(any_pixel(h.surface, 0, 8, 7, 15, 7)) << "the leading blank";
-  EXPECT_TRUE(any_pixel(h.surface, 8, 8, 15, 15, 7)) << "K";
-  EXPECT_TRUE(any_pixel(h.surface, 8 * 30, 8, 8 * 31 - 1, 15, 7)) << "the last 0";
-  EXPECT_FALSE(any_pixel(h.surface, 8 * 31, 8, 639, 15, 7));
-  EXPECT_FALSE(any_pixel(h.surface, 0, 16, 639, 24, 7));
+  EXPECT_TRUE(any_pixel(h.surface, 0, 8, 7, 15, 0)) << "the leading blank";
+  for (int column : {1, 30}) {  // "K", the last 0
+    EXPECT_TRUE(any_pixel(h.surface, 8 * column, 8, 8 * column + 7, 15, 7)) << column;
+    EXPECT_TRUE(any_pixel(h.surface, 8 * column, 8, 8 * column + 7, 15, 0)) << column;
+  }
+  EXPECT_FALSE(any_pixel(h.surface, 8 * 31, 8, 639, 15, 0)) << "nothing after the line";
+  EXPECT_FALSE(any_pixel(h.surface, 0, 16, 639, 24, 0));
 }
 
 // The lower table's nitrogen-oxide value: red above its limit only.
