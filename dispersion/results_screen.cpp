@@ -11,6 +11,7 @@
 #include "shell/calc_menu.h"
 #include "shell/frames.h"
 #include "shell/main_menu.h"
+#include "shell/report_notice.h"
 
 namespace km {
 namespace {
@@ -68,13 +69,6 @@ void draw_dispersion_charts(Painter& g, const DispersionResults& res) {
   swatch(g, 405, 410, 4);  // dangerous wind
 }
 
-void show_report_not_written(Painter& g) {
-  fill(g, 61, 459, 299, 476, 7);  // inside the status label frame
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
-  g.settextjustify(LEFT_TEXT, TOP_TEXT);
-  say(g, 4, 75, 465, "ОТЧЕТ rasseiv.out НЕ ЗАПИСАН"_cp);
-}
-
 void close_dispersion_screen(App& app) {
   fill(app.g, 60, 458, 300, 477, 7);
   fill(app.g, 15, 40, 625, 440, 5);
@@ -90,10 +84,7 @@ void run_dispersion_screens(App& app, const DispersionInputs& in, const Dispersi
   app.g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
   app.io.read_key();
 
-  if (!write_dispersion_report(kDispersionReportName, in, res)) {
-    show_report_not_written(app.g);
-    app.io.read_key();
-  }
+  if (!write_dispersion_report(kDispersionReportName, in, res)) report_not_written(app, kDispersionReportName);
   close_dispersion_screen(app);
 }
 

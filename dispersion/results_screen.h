@@ -11,8 +11,6 @@ namespace km {
 void draw_results_panel(Painter& g, const DispersionResults& res);
 // Both concentration charts with their title, legend, axis captions and swatches.
 void draw_dispersion_charts(Painter& g, const DispersionResults& res);
-// The status-bar notice that the report could not be written.
-void show_report_not_written(Painter& g);
 // Removes the screen and redraws the menus with the dispersion item framed.
 void close_dispersion_screen(App& app);
 

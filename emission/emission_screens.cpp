@@ -4,13 +4,13 @@
 #include "emission/emission_screens.h"
 
 #include "emission/emission_report.h"
-#include "emission/report_file.h"
 #include "emission/results_screen.h"
 #include "emission/vti_diagnostic.h"
-#include "platform/cp866.h"
+#include "platform/report_file.h"
 #include "shell/calc_menu.h"
 #include "shell/frames.h"
 #include "shell/main_menu.h"
+#include "shell/report_notice.h"
 
 namespace km {
 namespace {
@@ -18,19 +18,6 @@ namespace {
 void fill(Painter& g, int left, int top, int right, int bottom, int colour) {
   g.setfillstyle(SOLID_FILL, colour);
   g.bar(left, top, right, bottom);
-}
-
-// A report that could not be written is said in the status bar's label
-// field until the next key.
-void report_not_written(App& app) {
-  Painter& g = app.g;
-  ram_on(g, 60, 458, 290, 477, 0);
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
-  g.settextjustify(LEFT_TEXT, TOP_TEXT);
-  g.setcolor(4);
-  g.outtextxy(68, 465, "ОТЧЕТ vybros.out НЕ ЗАПИСАН"_cp);
-  app.io.read_key();
-  fill(g, 60, 458, 290, 477, 7);
 }
 
 }  // namespace
@@ -47,7 +34,8 @@ void run_emission_screens(App& app, const EmissionInputs& in, const EmissionResu
   Painter& g = app.g;
   fill(g, 60, 458, 250, 477, 7);
   fill(g, 15, 40, 625, 440, 5);
-  if (!replace_report_file(".", kEmissionReportName, emission_report(in, res))) report_not_written(app);
+  if (!replace_report_file(kEmissionReportName, emission_report(in, res)))
+    report_not_written(app, kEmissionReportName);
 
   menu1(app, 362);
   rasch(app);

@@ -128,7 +128,7 @@ TEST(Program, ExhaustedScriptEndsWithStatus3AndOneShotMoreThanCodes) {
   EXPECT_NE(run.err.find("key script exhausted"), std::string::npos) << run.err;
   ASSERT_EQ(run.shots.size(), 4u);
   for (std::size_t k = 0; k < run.shots.size(); ++k) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "%04zu.png", k + 1);
     EXPECT_EQ(std::filesystem::path(run.shots[k]).filename(), name);
     const auto image = test::read_png_indices(run.shots[k]);

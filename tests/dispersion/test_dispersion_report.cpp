@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "dispersion/dispersion_report.h"
+#include "platform/report_file.h"
 #include "dispersion_examples.h"
 #include "platform/cp866.h"
 
@@ -151,13 +152,13 @@ TEST_F(ReportFile, FailedWriteKeepsTheOldReportAndLeavesNoTemporary) {
 TEST_F(ReportFile, TargetThatCannotBeReplacedIsLeftAlone) {
   const fs::path target = dir_ / kDispersionReportName;
   fs::create_directories(target / "inside");  // a directory in the report's place
-  EXPECT_FALSE(replace_file(target, "report"));
+  EXPECT_FALSE(replace_report_file(target, "report"));
   EXPECT_TRUE(fs::is_directory(target / "inside"));
   EXPECT_EQ(entries(), std::vector<std::string>{kDispersionReportName});
 }
 
 TEST_F(ReportFile, MissingDirectoryFails) {
-  EXPECT_FALSE(replace_file(dir_ / "absent" / kDispersionReportName, "report"));
+  EXPECT_FALSE(replace_report_file(dir_ / "absent" / kDispersionReportName, "report"));
   EXPECT_TRUE(entries().empty());
 }
 

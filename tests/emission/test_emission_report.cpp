@@ -10,7 +10,7 @@
 #include <string>
 
 #include "emission/emission_report.h"
-#include "emission/report_file.h"
+#include "platform/report_file.h"
 #include "emission_examples.h"
 #include "platform/cp866.h"
 #include "test_support.h"
@@ -67,8 +67,12 @@ TEST(EmissionReport, LineEndsAndEnds) {
   ASSERT_GE(report.size(), note.size());
   EXPECT_EQ(report.substr(report.size() - note.size()), note);
   for (std::size_t i = 0; i < report.size(); ++i) {
-    if (report[i] == '\n') ASSERT_TRUE(i > 0 && report[i - 1] == '\r') << "bare LF at " << i;
-    if (report[i] == '\r') ASSERT_TRUE(i + 1 < report.size() && report[i + 1] == '\n') << "bare CR at " << i;
+    if (report[i] == '\n') {
+      ASSERT_TRUE(i > 0 && report[i - 1] == '\r') << "bare LF at " << i;
+    }
+    if (report[i] == '\r') {
+      ASSERT_TRUE(i + 1 < report.size() && report[i + 1] == '\n') << "bare CR at " << i;
+    }
   }
 }
 
@@ -138,9 +142,9 @@ class ReportFile : public ::testing::Test {
 };
 
 TEST_F(ReportFile, CreatesThenReplacesCompletely) {
-  ASSERT_TRUE(replace_report_file(dir.path(), kEmissionReportName, "first, the longer report"));
+  ASSERT_TRUE(replace_report_file(dir.path() / kEmissionReportName, "first, the longer report"));
   EXPECT_EQ(read_file(report()), "first, the longer report");
-  ASSERT_TRUE(replace_report_file(dir.path(), kEmissionReportName, "second"));
+  ASSERT_TRUE(replace_report_file(dir.path() / kEmissionReportName, "second"));
   EXPECT_EQ(read_file(report()), "second");
   EXPECT_EQ(names(), std::vector<std::string>{kEmissionReportName});
   struct stat st {};
@@ -151,14 +155,14 @@ TEST_F(ReportFile, CreatesThenReplacesCompletely) {
 TEST_F(ReportFile, ReadOnlyReportStaysUnchanged) {
   write_file(report(), "old report");
   fs::permissions(report(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  EXPECT_FALSE(replace_report_file(dir.path(), kEmissionReportName, "new report"));
+  EXPECT_FALSE(replace_report_file(dir.path() / kEmissionReportName, "new report"));
   EXPECT_EQ(read_file(report()), "old report");
   EXPECT_EQ(names(), std::vector<std::string>{kEmissionReportName});
 }
 
 TEST_F(ReportFile, ADirectoryInTheReportsPlaceIsNotReplaced) {
   fs::create_directory(report());
-  EXPECT_FALSE(replace_report_file(dir.path(), kEmissionReportName, "new report"));
+  EXPECT_FALSE(replace_report_file(dir.path() / kEmissionReportName, "new report"));
   EXPECT_TRUE(fs::is_directory(report()));
   EXPECT_EQ(names(), std::vector<std::string>{kEmissionReportName});
 }
@@ -167,7 +171,7 @@ TEST_F(ReportFile, ReadOnlyDirectoryKeepsTheOldReport) {
   if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only directories";
   write_file(report(), "old report");
   fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  const bool written = replace_report_file(dir.path(), kEmissionReportName, "new report");
+  const bool written = replace_report_file(dir.path() / kEmissionReportName, "new report");
   fs::permissions(dir.path(), fs::perms::owner_all);
   EXPECT_FALSE(written);
   EXPECT_EQ(read_file(report()), "old report");
@@ -175,7 +179,7 @@ TEST_F(ReportFile, ReadOnlyDirectoryKeepsTheOldReport) {
 }
 
 TEST_F(ReportFile, MissingDirectoryFails) {
-  EXPECT_FALSE(replace_report_file(dir.path() / "missing", kEmissionReportName, "x"));
+  EXPECT_FALSE(replace_report_file(dir.path() / "missing" / kEmissionReportName, "x"));
   EXPECT_TRUE(names().empty());
 }
 

@@ -9,9 +9,9 @@
 
 namespace km {
 
-// Writes `bytes` as `directory`/`name`. False when the report could not be
+// Writes `bytes` as the file `target`. False when the report could not be
 // written; an existing report that is read-only counts as a failure and is
 // left untouched.
-bool replace_report_file(const std::filesystem::path& directory, const char* name, std::string_view bytes);
+bool replace_report_file(const std::filesystem::path& target, std::string_view bytes);
 
 }  // namespace km

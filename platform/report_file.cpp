@@ -1,4 +1,4 @@
-#include "emission/report_file.h"
+#include "platform/report_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,11 +29,12 @@ bool write_all(std::FILE* file, std::string_view bytes) {
 
 }  // namespace
 
-bool replace_report_file(const std::filesystem::path& directory, const char* name, std::string_view bytes) {
-  const std::string target = (directory / name).string();
+bool replace_report_file(const std::filesystem::path& target_path, std::string_view bytes) {
+  const std::string target = target_path.string();
   if (existing_report_is_protected(target)) return false;
 
-  std::string temp = (directory / (std::string(name) + ".XXXXXX")).string();
+  const std::filesystem::path directory = target_path.has_parent_path() ? target_path.parent_path() : ".";
+  std::string temp = (directory / (target_path.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
   // mkstemp makes the file private; a report is an ordinary file.

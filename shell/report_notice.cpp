@@ -1,0 +1,25 @@
+#include "shell/report_notice.h"
+
+#include <string>
+
+#include "platform/cp866.h"
+#include "shell/frames.h"
+
+namespace km {
+
+void report_not_written(App& app, std::string_view report_name) {
+  Painter& g = app.g;
+  g.setfillstyle(SOLID_FILL, 7);
+  g.bar(60, 458, 300, 477);
+  ram_on(g, 60, 458, 300, 477, 0);
+  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextjustify(LEFT_TEXT, TOP_TEXT);
+  g.setcolor(4);
+  const std::string text = std::string("ОТЧЕТ "_cp.view()) + std::string(report_name) + " НЕ ЗАПИСАН"_cp.str();
+  g.outtextxy(68, 465, text);
+  app.io.read_key();
+  g.setfillstyle(SOLID_FILL, 7);
+  g.bar(60, 458, 300, 477);
+}
+
+}  // namespace km
