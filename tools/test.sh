@@ -8,11 +8,24 @@ cd "$(dirname "$0")/.."
 tools/setup.sh
 jobs=$(nproc)
 
+passed=0
+failed=0
 for preset in default sanitize; do
   echo "=== build: $preset"
   tools/build.sh "$preset"
   echo "=== tests: $preset"
-  ctest --preset "$preset" -j "$jobs"
+  log=$(mktemp)
+  status=0
+  ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$log" || status=$?
+  total=$(sed -n 's/.* tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+  bad=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of.*/\1/p' "$log" | tail -n 1)
+  rm -f "$log"
+  passed=$((passed + ${total:-0} - ${bad:-0}))
+  failed=$((failed + ${bad:-0}))
+  if [[ $status -ne 0 ]]; then
+    echo "tests: $passed passed, $((failed > 0 ? failed : 1)) failed"
+    exit "$status"
+  fi
 done
 
 # Each fuzz harness for a bounded time (seconds per harness).
@@ -29,3 +42,4 @@ if [[ -f tools/bench_keys.sh ]]; then
   bash tools/bench_keys.sh build/karmitas
 fi
 echo "=== all passed"
+echo "tests: $passed passed, $failed failed"
