@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/test_support.h"
 #include "dispersion/dispersion_report.h"
 #include "platform/report_file.h"
 #include "dispersion_examples.h"
@@ -20,13 +21,7 @@ namespace km {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using test::read_file;
 
 // The report's lines, split at CR LF (the first one is empty).
 std::vector<std::string> lines_of(const std::string& bytes) {

@@ -15,13 +15,7 @@ namespace km {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using test::read_file;
 
 TEST(DispersionTypedRun, GoldenCaseTypedIntoTheFormWritesTheGoldenReport) {
   test::TempDir scratch("km-dispersion-run");

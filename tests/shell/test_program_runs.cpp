@@ -27,7 +27,9 @@ TEST(ProgramRun, EscInTheMainMenuEndsWithStatusZeroAndTheClosingBox) {
                            "║          лицензия MIT          ║", "╚════════════════════════════════╝"})
     EXPECT_NE(run.out.find(std::string(21, ' ') + line), std::string::npos) << line << "\n" << run.out;
   const IndexedImage screen = last_shot(run);
-  if (!screen.pixels.empty()) EXPECT_EQ(screen.at(90, 400), 0) << "the screen is cleared";
+  if (!screen.pixels.empty()) {
+    EXPECT_EQ(screen.at(90, 400), 0) << "the screen is cleared";
+  }
 }
 
 TEST(ProgramRun, ExitItemEndsWithStatusZero) {

@@ -16,7 +16,6 @@
 #include "test_support.h"
 
 namespace km::test {
-namespace {
 
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -27,6 +26,8 @@ void write_file(const std::filesystem::path& path, std::string_view text) {
   std::ofstream out(path, std::ios::binary);
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
+
+namespace {
 
 // Shots "NNNN.png" of a directory in numeric order.
 std::vector<std::string> list_shots(const std::filesystem::path& dir) {

@@ -24,6 +24,10 @@
 
 namespace km::test {
 
+// Whole files as bytes.
+std::string read_file(const std::filesystem::path& path);
+void write_file(const std::filesystem::path& path, std::string_view text);
+
 // A fresh directory under the system's temporary directory, removed with the
 // last owner (kept when KARMITAS_KEEP_TEMP is set, for a look after a failure).
 class TempDir {
