@@ -1,11 +1,20 @@
 #include "emission/results_screen.h"
 
+#include <algorithm>
+
 #include "charts/pie_chart.h"
 #include "emission/results_layout.h"
 #include "emission/toxicity_sectors.h"
 #include "shell/frames.h"
 
 namespace km {
+namespace {
+
+// Where text of the panel ends at the latest: its sunken frame stands at
+// x = 610, and a stroked glyph may reach one pixel past its advance.
+constexpr int kTextEnd = 609;
+
+}  // namespace
 
 void draw_results_screen(App& app, const EmissionResults& res) {
   Painter& g = app.g;
@@ -23,8 +32,10 @@ void draw_results_screen(App& app, const EmissionResults& res) {
   g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
   g.settextjustify(LEFT_TEXT, TOP_TEXT);
   for (const ScreenText& t : results_texts(res)) {
+    // The widest numbers of the last column (four digits and an exponent)
+    // are a few pixels wider than it: they end at the panel's edge instead.
     g.setcolor(t.colour);
-    g.outtextxy(t.x, t.y, t.text);
+    g.outtextxy(std::min(t.x, kTextEnd - g.textwidth(t.text)), t.y, t.text);
   }
   g.setcolor(3);
 

@@ -11,6 +11,7 @@
 #include "emission/emission_form.h"
 #include "emission/emission_report.h"
 #include "emission/emission_screens.h"
+#include "emission/results_screen.h"
 #include "emission/vybros.h"
 #include "emission_examples.h"
 #include "form_probe.h"
@@ -160,6 +161,19 @@ TEST_F(EmissionScreens, TypedCaseWritesTheGoldenReport) {
               read_file(fs::path(KARMITAS_SOURCE_DIR) / "tests/emission/golden" / c.golden))
         << c.golden;
   }
+}
+
+// The widest numbers of the concentration column (four digits with an
+// exponent, or below 0.001) stay inside the panel, clear of its frame at x = 610.
+TEST_F(EmissionScreens, WideConcentrationsStayInsideThePanel) {
+  EmissionResults res = results_of(vti_example());
+  res.ground.Cno2V = 16080.0f;     // "1.608e+04"
+  res.ground.Cso2V = 2.836e21f;    // "2.836e+21"
+  res.ground.Cv2o5V = 0.0001803f;  // "0.0001803"
+  ScreenHarness h("");
+  h.run([&](App& app) { draw_results_screen(app, res); });
+  EXPECT_FALSE(any_pixel(h.surface, 610, 110, 612, 215, 3)) << "a value over the frame";
+  for (int y : {120, 140, 200}) EXPECT_TRUE(any_pixel(h.surface, 604, y, 609, y + 8, 3)) << "value at " << y;
 }
 
 }  // namespace
