@@ -16,11 +16,6 @@
 namespace km {
 namespace {
 
-void fill(Painter& g, int x1, int y1, int x2, int y2, int colour) {
-  g.setfillstyle(SOLID_FILL, colour);
-  g.bar(x1, y1, x2, y2);
-}
-
 void say(Painter& g, int colour, int x, int y, std::string_view cp866_text) {
   g.setcolor(colour);
   g.outtextxy(x, y, cp866_text);
@@ -28,7 +23,7 @@ void say(Painter& g, int colour, int x, int y, std::string_view cp866_text) {
 
 // A legend swatch: a bar of the curve's colour in a raised frame.
 void swatch(Painter& g, int y1, int y2, int colour) {
-  fill(g, 35, y1, 65, y2, colour);
+  g.solid_bar(35, y1, 65, y2, colour);
   ram_off(g, 35, y1, 65, y2, 0);
 }
 
@@ -37,7 +32,7 @@ void swatch(Painter& g, int y1, int y2, int colour) {
 void draw_results_panel(Painter& g, const DispersionResults& res) {
   g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
   g.settextjustify(LEFT_TEXT, TOP_TEXT);
-  fill(g, 18, 65, 622, 437, 7);
+  g.solid_bar(18, 65, 622, 437, 7);
   ram_on(g, 280, 77, 610, 425, 0);
   ram_off(g, 281, 78, 530, 98, 0);
   ram_off(g, 531, 78, 609, 98, 0);
@@ -70,8 +65,8 @@ void draw_dispersion_charts(Painter& g, const DispersionResults& res) {
 }
 
 void close_dispersion_screen(App& app) {
-  fill(app.g, 60, 458, 300, 477, 7);
-  fill(app.g, 15, 40, 625, 440, 5);
+  app.g.solid_bar(60, 458, 300, 477, 7);
+  app.g.solid_bar(15, 40, 625, 440, 5);
   menu1(app, 362);
   rasch(app);
   ram_on(app.g, 183, 392, 328, 422, 0);

@@ -13,15 +13,6 @@
 #include "shell/report_notice.h"
 
 namespace km {
-namespace {
-
-void fill(Painter& g, int left, int top, int right, int bottom, int colour) {
-  g.setfillstyle(SOLID_FILL, colour);
-  g.bar(left, top, right, bottom);
-}
-
-}  // namespace
-
 void run_emission_screens(App& app, const EmissionInputs& in, const EmissionResults& res) {
   if (res.metod == 1) show_vti_diagnostic(app, res.vti);
   app.state.Mno2 = res.Mno2;
@@ -32,8 +23,8 @@ void run_emission_screens(App& app, const EmissionInputs& in, const EmissionResu
   app.io.read_key();
 
   Painter& g = app.g;
-  fill(g, 60, 458, 250, 477, 7);
-  fill(g, 15, 40, 625, 440, 5);
+  g.solid_bar(60, 458, 250, 477, 7);
+  g.solid_bar(15, 40, 625, 440, 5);
   if (!replace_report_file(kEmissionReportName, emission_report(in, res)))
     report_not_written(app, kEmissionReportName);
 

@@ -100,6 +100,12 @@ class Painter {
 
   // Filled rectangle, both corners inclusive, corners in any order, no outline.
   void bar(int x1, int y1, int x2, int y2);
+  // setfillstyle(SOLID_FILL, colour) then bar: the common way screens fill an
+  // area; the solid fill in `colour` stays set.
+  void solid_bar(int x1, int y1, int x2, int y2, int colour) {
+    setfillstyle(SOLID_FILL, colour);
+    bar(x1, y1, x2, y2);
+  }
   // One pixel wide in the drawing colour and line style.
   void line(int x1, int y1, int x2, int y2);
   void rectangle(int left, int top, int right, int bottom);

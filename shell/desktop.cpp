@@ -6,15 +6,6 @@
 #include "shell/frames.h"
 
 namespace km {
-namespace {
-
-void fill(Painter& g, int x1, int y1, int x2, int y2, int colour) {
-  g.setfillstyle(SOLID_FILL, colour);
-  g.bar(x1, y1, x2, y2);
-}
-
-}  // namespace
-
 void draw_clock(Painter& g, TimeOfDay time) {
   char buffer[30];
   g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
@@ -34,9 +25,9 @@ void draw_clock(Painter& g, TimeOfDay time) {
 
 void draw_desktop(App& app) {
   Painter& g = app.g;
-  fill(g, 0, 26, 640, 454, 5);   // work area
-  fill(g, 0, 455, 640, 480, 7);  // status bar
-  fill(g, 0, 0, 640, 25, 7);     // top bar
+  g.solid_bar(0, 26, 640, 454, 5);   // work area
+  g.solid_bar(0, 455, 640, 480, 7);  // status bar
+  g.solid_bar(0, 0, 640, 25, 7);     // top bar
   draw_clock(g, app.io.time_of_day());
   ram_off(g, 0, 455, 640, 480, 0);
   ram_off(g, 3, 458, 55, 477, 0);  // start button

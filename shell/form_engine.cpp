@@ -58,11 +58,6 @@ void clear_help_box(Painter& g) {
 
 namespace {
 
-void fill(Painter& g, int x1, int y1, int x2, int y2, int colour) {
-  g.setfillstyle(SOLID_FILL, colour);
-  g.bar(x1, y1, x2, y2);
-}
-
 void small_text(Painter& g, const TextAt& t) {
   g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
   g.setcolor(t.colour);
@@ -108,7 +103,7 @@ class FormRun {
     }
     if (layout_.finish_fill) {
       const FormRect& r = *layout_.finish_fill;
-      fill(g_, r.left, r.top, r.right, r.bottom, 7);
+      g_.solid_bar(r.left, r.top, r.right, r.bottom, 7);
     }
   }
 
@@ -125,8 +120,8 @@ class FormRun {
   }
 
   void draw_page_frame() {
-    fill(g_, 290, 100, 609, 330, 7);
-    fill(g_, 455, 79, 510, 92, 7);
+    g_.solid_bar(290, 100, 609, 330, 7);
+    g_.solid_bar(455, 79, 510, 92, 7);
     if (!page().caption.empty()) small_text(g_, {page().caption, 460, 83});
     for (const TextAt& t : page().extra_text) small_text(g_, t);
     for (std::size_t k = page().first; k <= page().last; ++k)
@@ -185,7 +180,7 @@ class FormRun {
 
   // Takes the typed text off the field and refuses like the editor does.
   void refuse(const FormField& f) {
-    fill(g_, f.x + 8, f.y - 9, f.x + 8 * (f.n + 1) + 8, f.y, 7);
+    g_.solid_bar(f.x + 8, f.y - 9, f.x + 8 * (f.n + 1) + 8, f.y, 7);
     FieldEdit mark(app_, f.x, f.y, f.n);
     mark.refuse();
     mark.leave_settings();
@@ -210,7 +205,7 @@ class FormRun {
       clear_help_box(g_);
       if (f.warning) {
         const FormRect& r = f.warning->erase;
-        fill(g_, r.left, r.top, r.right, r.bottom, 7);
+        g_.solid_bar(r.left, r.top, r.right, r.bottom, 7);
       }
       if (layout_.page_flags) s.pr = 0;
       if (k == 0) return go(Step::Edit, k);
