@@ -5,18 +5,11 @@
 
 #include <array>
 
-#include "dispersion/dispersion_model.h"
+#include "core/dispersion/dispersion_fields.h"
 #include "shell/app.h"
 #include "shell/form_engine.h"
 
 namespace km {
-
-// Numbers of the two emission-rate fields within their form (they have none
-// on the screen). A CalculationProblem about the rates names
-// kEmissionRatesField (0): smog then starts the form from the beginning,
-// with the rate fields while no emission result exists.
-inline constexpr int kNitrogenRateField = 101;
-inline constexpr int kSulphurRateField = 102;
 
 // Work panel, title, input panel, caption button, help box, picture panel.
 void draw_dispersion_screen(App& app);

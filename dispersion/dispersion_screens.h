@@ -3,7 +3,7 @@
 // calculation menu. Sets sled2 in the program state.
 #pragma once
 
-#include "dispersion/dispersion_model.h"
+#include "core/dispersion/dispersion_model.h"
 #include "shell/app.h"
 
 namespace km {

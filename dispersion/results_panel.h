@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dispersion/dispersion_model.h"
+#include "core/dispersion/dispersion_model.h"
 
 namespace km {
 

@@ -4,7 +4,7 @@
 #include "dispersion/results_screen.h"
 
 #include "charts/line_chart.h"
-#include "dispersion/dispersion_report.h"
+#include "dispersion/dispersion_report_file.h"
 #include "dispersion/dispersion_screens.h"
 #include "dispersion/results_panel.h"
 #include "platform/cp866.h"

@@ -1,7 +1,7 @@
 // The parts of the dispersion results screen, each drawn on its own.
 #pragma once
 
-#include "dispersion/dispersion_model.h"
+#include "core/dispersion/dispersion_model.h"
 #include "platform/painter.h"
 #include "shell/app.h"
 

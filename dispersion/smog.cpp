@@ -1,7 +1,7 @@
 #include "dispersion/smog.h"
 
 #include "dispersion/dispersion_form.h"
-#include "dispersion/dispersion_model.h"
+#include "core/text/cp866.h"
 #include "dispersion/dispersion_screens.h"
 #include "shell/form_engine.h"
 #include "shell/impossible_calculation_window.h"
@@ -31,8 +31,10 @@ void smog(App& app) {
     if (outcome.results) return run_dispersion_screens(app, in, *outcome.results);
     // No result for these inputs: say why, then back to the field concerned
     // with every value kept.
-    impossible_calculation_window(app, outcome.problem.reason_cp866);
-    start_field = outcome.problem.field;
+    impossible_calculation_window(app, to_cp866(outcome.problem.reason));
+    // A problem with the emission rates starts the form from the beginning.
+    const DispersionField* field = dispersion_field(outcome.problem.key);
+    start_field = field->page == 0 ? 0 : field->number;
   }
 }
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "emission/emission_calc.h"
+#include "core/emission/emission_calc.h"
 #include "shell/app.h"
 #include "shell/form_engine.h"
 

@@ -3,7 +3,7 @@
 // the return to the calculation menu.
 #include "emission/emission_screens.h"
 
-#include "emission/emission_report.h"
+#include "core/emission/emission_report.h"
 #include "emission/results_screen.h"
 #include "emission/vti_diagnostic.h"
 #include "platform/report_file.h"

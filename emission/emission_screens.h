@@ -3,7 +3,7 @@
 // return to the calculation menu. Sets Mno2, Mso2 and sled1 in the program state.
 #pragma once
 
-#include "emission/emission_calc.h"
+#include "core/emission/emission_calc.h"
 #include "shell/app.h"
 
 namespace km {

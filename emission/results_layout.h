@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "emission/emission_calc.h"
+#include "core/emission/emission_calc.h"
 
 namespace km {
 

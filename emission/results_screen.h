@@ -1,7 +1,7 @@
 // The emission results screen: both tables, the notes and the toxicity pie.
 #pragma once
 
-#include "emission/emission_calc.h"
+#include "core/emission/emission_calc.h"
 #include "shell/app.h"
 
 namespace km {

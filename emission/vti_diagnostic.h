@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "emission/emission_calc.h"
+#include "core/emission/emission_calc.h"
 #include "shell/app.h"
 
 namespace km {

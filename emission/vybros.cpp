@@ -1,6 +1,7 @@
 #include "emission/vybros.h"
 
-#include "emission/emission_calc.h"
+#include "core/emission/emission_fields.h"
+#include "core/text/cp866.h"
 #include "emission/emission_form.h"
 #include "emission/emission_screens.h"
 #include "shell/form_engine.h"
@@ -20,8 +21,8 @@ void vybros(App& app) {
     if (outcome.results) return run_emission_screens(app, in, *outcome.results);
     // No result for these inputs: say why, then back to the field concerned
     // with every value kept.
-    impossible_calculation_window(app, outcome.problem.reason_cp866);
-    start_field = outcome.problem.field;
+    impossible_calculation_window(app, to_cp866(outcome.problem.reason));
+    start_field = emission_field(outcome.problem.key)->number;
   }
 }
 

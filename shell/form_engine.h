@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "core/fields/field_row.h"
 #include "shell/app.h"
 #include "shell/program_state.h"
 
@@ -40,8 +41,6 @@ struct TextAt {
 struct FormRect {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
-
-enum class EditorKind { Whole, Decimal };  // int_inp, flt_inp
 
 // Lines written below the help of the form's last field, and the area that
 // is cleared when the user steps back out of that field.

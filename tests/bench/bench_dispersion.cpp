@@ -1,8 +1,8 @@
 // The dispersion model with a 100-point profile, and the report text of it.
 #include <benchmark/benchmark.h>
 
-#include "dispersion/dispersion_model.h"
-#include "dispersion/dispersion_report.h"
+#include "core/dispersion/dispersion_model.h"
+#include "core/dispersion/dispersion_report.h"
 
 namespace {
 

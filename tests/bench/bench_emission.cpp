@@ -2,8 +2,8 @@
 // case), a refused case, and the report text.
 #include <benchmark/benchmark.h>
 
-#include "emission/emission_calc.h"
-#include "emission/emission_report.h"
+#include "core/emission/emission_calc.h"
+#include "core/emission/emission_report.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The worked input cases of the dispersion model shared by its tests.
 #pragma once
 
-#include "dispersion/dispersion_model.h"
+#include "core/dispersion/dispersion_model.h"
 
 namespace km::test {
 

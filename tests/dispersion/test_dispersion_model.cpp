@@ -1,11 +1,13 @@
 // The dispersion model against its worked examples and its edge cases.
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "dispersion/dispersion_model.h"
+#include "core/dispersion/dispersion_model.h"
+#include "core/text/cp866.h"
 #include "dispersion_examples.h"
 #include "platform/painter.h"
 
@@ -52,7 +54,7 @@ TEST(DispersionModel, WorkedExamplesToFourDigits) {
   for (const ExampleRow& row : examples()) {
     SCOPED_TRACE(row.name);
     DispersionOutcome out = calculate_dispersion(row.in);
-    ASSERT_TRUE(out.results) << out.problem.field;
+    ASSERT_TRUE(out.results) << out.problem.key;
     const DispersionResults& r = *out.results;
     const float got[] = {r.v, r.f, r.m, r.vm, r.n, r.d1, r.xm, r.um, r.cm, r.u1, r.r, r.cmu, r.p, r.xmu};
     for (int k = 0; k < 14; ++k) EXPECT_PRED_FORMAT2(FourDigits, got[k], row.scalars[k]) << names[k];
@@ -179,24 +181,24 @@ TEST(DispersionModel, InputsWithoutResultAreRefused) {
   struct Case {
     const char* what;
     void (*change)(DispersionInputs&);
-    int field;
+    std::string_view key;
   };
   const Case cases[] = {
-      {"excess air below 1 with a large air volume", [](DispersionInputs& in) { in.alfa = 0.1f, in.vw0 = 9; }, 6},
-      {"a slightly negative volume", [](DispersionInputs& in) { in.alfa = 0, in.vw0 = 6.5f; }, 6},
-      {"flue-gas temperature of absolute zero", [](DispersionInputs& in) { in.tuh = -273; }, 7},
-      {"F of 5", [](DispersionInputs& in) { in.bf = 5; }, 23},
-      {"F above 5", [](DispersionInputs& in) { in.bf = 9.9f; }, 23},
-      {"stack height 0", [](DispersionInputs& in) { in.h = 0; }, 1},
-      {"temperature difference 0", [](DispersionInputs& in) { in.dt = 0; }, 5},
-      {"negative diameter", [](DispersionInputs& in) { in.d = -1; }, 2},
-      {"no steps", [](DispersionInputs& in) { in.n1 = 0; }, 26},
-      {"too many steps", [](DispersionInputs& in) { in.n1 = 100; }, 26},
-      {"a rate that is not a number", [](DispersionInputs& in) { in.Mso2 = std::nanf(""); }, kEmissionRatesField},
-      {"an infinite grid step", [](DispersionInputs& in) { in.hy = INFINITY; }, 25},
-      {"first field wins: height 0 and F of 6", [](DispersionInputs& in) { in.h = 0, in.bf = 6; }, 1},
+      {"excess air below 1 with a large air volume", [](DispersionInputs& in) { in.alfa = 0.1f, in.vw0 = 9; }, "vw0"},
+      {"a slightly negative volume", [](DispersionInputs& in) { in.alfa = 0, in.vw0 = 6.5f; }, "vw0"},
+      {"flue-gas temperature of absolute zero", [](DispersionInputs& in) { in.tuh = -273; }, "tuh"},
+      {"F of 5", [](DispersionInputs& in) { in.bf = 5; }, "bf"},
+      {"F above 5", [](DispersionInputs& in) { in.bf = 9.9f; }, "bf"},
+      {"stack height 0", [](DispersionInputs& in) { in.h = 0; }, "h"},
+      {"temperature difference 0", [](DispersionInputs& in) { in.dt = 0; }, "dt"},
+      {"negative diameter", [](DispersionInputs& in) { in.d = -1; }, "d"},
+      {"no steps", [](DispersionInputs& in) { in.n1 = 0; }, "n1"},
+      {"too many steps", [](DispersionInputs& in) { in.n1 = 100; }, "n1"},
+      {"a rate that is not a number", [](DispersionInputs& in) { in.Mso2 = std::nanf(""); }, "Mso2"},
+      {"an infinite grid step", [](DispersionInputs& in) { in.hy = INFINITY; }, "hy"},
+      {"first field wins: height 0 and F of 6", [](DispersionInputs& in) { in.h = 0, in.bf = 6; }, "h"},
       {"overflow of the concentration",
-       [](DispersionInputs& in) { in.Mno2 = 3e38f, in.Mso2 = 3e38f; }, 1},
+       [](DispersionInputs& in) { in.Mno2 = 3e38f, in.Mso2 = 3e38f; }, "h"},
   };
   Surface surface;
   Painter small_font(surface);
@@ -207,9 +209,9 @@ TEST(DispersionModel, InputsWithoutResultAreRefused) {
     c.change(in);
     const DispersionOutcome out = calculate_dispersion(in);
     EXPECT_FALSE(out.results);
-    EXPECT_EQ(out.problem.field, c.field);
-    EXPECT_FALSE(out.problem.reason_cp866.empty());
-    EXPECT_LE(small_font.textwidth(out.problem.reason_cp866), 430);  // one line of the warning window
+    EXPECT_EQ(out.problem.key, c.key);
+    EXPECT_FALSE(out.problem.reason.empty());
+    EXPECT_LE(small_font.textwidth(to_cp866(out.problem.reason)), 430);  // one line of the warning window
   }
 }
 
@@ -217,7 +219,7 @@ TEST(DispersionModel, ValidInputsCarryNoProblem) {
   for (const ExampleRow& row : examples()) {
     const DispersionOutcome out = calculate_dispersion(row.in);
     EXPECT_TRUE(out.results);
-    EXPECT_TRUE(out.problem.reason_cp866.empty());
+    EXPECT_TRUE(out.problem.reason.empty());
   }
 }
 

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/test_support.h"
-#include "dispersion/dispersion_report.h"
+#include "dispersion/dispersion_report_file.h"
 #include "platform/report_file.h"
 #include "dispersion_examples.h"
 #include "platform/cp866.h"

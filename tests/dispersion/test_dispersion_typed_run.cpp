@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/test_support.h"
-#include "dispersion/dispersion_report.h"
+#include "core/dispersion/dispersion_report.h"
 #include "dispersion/smog.h"
 
 namespace km {

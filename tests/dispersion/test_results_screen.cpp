@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "../support/test_support.h"
-#include "dispersion/dispersion_report.h"
+#include "core/dispersion/dispersion_report.h"
 #include "dispersion/dispersion_screens.h"
 #include "dispersion/results_panel.h"
 #include "dispersion/results_screen.h"

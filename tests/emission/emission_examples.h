@@ -1,7 +1,7 @@
 // The worked example the emission tests share: one solid-fuel boiler.
 #pragma once
 
-#include "emission/emission_calc.h"
+#include "core/emission/emission_calc.h"
 
 namespace km::test {
 

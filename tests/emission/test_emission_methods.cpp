@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "emission/emission_calc.h"
+#include "core/emission/emission_calc.h"
 #include "emission_examples.h"
 
 namespace km::test {

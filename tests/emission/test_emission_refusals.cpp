@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "emission/emission_calc.h"
+#include "core/emission/emission_fields.h"
 #include "emission_examples.h"
 #include "platform/cp866.h"
 #include "platform/painter.h"
@@ -58,10 +58,11 @@ TEST(EmissionRefusals, FirstFieldConcernedAndItsReason) {
     r.change(in);
     const EmissionOutcome o = calculate_emission(in);
     EXPECT_FALSE(o.results) << r.what;
-    EXPECT_EQ(o.problem.field, r.field) << r.what;
-    const std::string reason = cp866_to_utf8(o.problem.reason_cp866);
+    ASSERT_NE(emission_field(o.problem.key), nullptr) << r.what;
+    EXPECT_EQ(emission_field(o.problem.key)->number, r.field) << r.what;
+    const std::string reason = o.problem.reason;
     EXPECT_NE(reason.find("поле " + std::to_string(r.field)), std::string::npos) << r.what << ": " << reason;
-    EXPECT_LE(g.textwidth(o.problem.reason_cp866), 430) << r.what << ": " << reason;
+    EXPECT_LE(g.textwidth(to_cp866(o.problem.reason)), 430) << r.what << ": " << reason;
     EXPECT_EQ(reason.find('\n'), std::string::npos) << r.what;
   }
 }
@@ -69,7 +70,7 @@ TEST(EmissionRefusals, FirstFieldConcernedAndItsReason) {
 TEST(EmissionRefusals, TheChosenWording) {
   EmissionInputs in = vti_example();
   in.a = 0.5f;
-  EXPECT_EQ(calculate_emission(in).problem.reason_cp866, "a + dat/2 < 1: ИЗБЫТОК ВОЗДУХА В ТОПКЕ (поле 32) МАЛ"_cp.str());
+  EXPECT_EQ(calculate_emission(in).problem.reason, "a + dat/2 < 1: ИЗБЫТОК ВОЗДУХА В ТОПКЕ (поле 32) МАЛ");
 }
 
 TEST(EmissionRefusals, BoundaryValuesStillHaveResults) {
@@ -119,8 +120,8 @@ TEST(EmissionRefusals, NoInputGivesANonFiniteOrNegativeResult) {
           << r.Mv2o5 << " g " << r.ground.g << " Ci " << r.ground.Ci[0] << " " << r.ground.Ci[3] << " Cco "
           << r.Cco << " C3 " << r.C3;
     } else {
-      ASSERT_NE(o.problem.field, 0) << "trial " << trial;
-      ASSERT_FALSE(o.problem.reason_cp866.empty()) << "trial " << trial;
+      ASSERT_NE(emission_field(o.problem.key), nullptr) << "trial " << trial;
+      ASSERT_FALSE(o.problem.reason.empty()) << "trial " << trial;
     }
   }
   EXPECT_GT(accepted, 1000);

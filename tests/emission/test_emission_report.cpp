@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "emission/emission_report.h"
+#include "core/emission/emission_report.h"
 #include "platform/report_file.h"
 #include "emission_examples.h"
 #include "platform/cp866.h"

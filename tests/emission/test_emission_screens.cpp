@@ -9,7 +9,7 @@
 #include <string>
 
 #include "emission/emission_form.h"
-#include "emission/emission_report.h"
+#include "core/emission/emission_report.h"
 #include "emission/emission_screens.h"
 #include "emission/results_screen.h"
 #include "emission/vybros.h"

@@ -7,7 +7,7 @@
 // (r.q = float(...))` keeps the float value and a double view of it.
 #include <cmath>
 
-#include "dispersion/dispersion_model.h"
+#include "core/dispersion/dispersion_model.h"
 
 namespace km {
 namespace {

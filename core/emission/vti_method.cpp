@@ -3,7 +3,7 @@
 // nitrogen with its burner, air, recirculation and temperature corrections.
 #include <cmath>
 
-#include "emission/emission_calc.h"
+#include "core/emission/emission_calc.h"
 
 namespace km {
 

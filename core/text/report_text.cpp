@@ -1,4 +1,4 @@
-#include "platform/report_text.h"
+#include "core/text/report_text.h"
 
 #include <cstdarg>
 #include <cstdio>

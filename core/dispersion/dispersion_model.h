@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "shell/calculation_problem.h"
+#include "core/calculation_problem.h"
 
 namespace km {
 
@@ -44,9 +44,6 @@ struct DispersionOutcome {
   std::optional<DispersionResults> results;
   CalculationProblem problem;
 };
-
-// Field number of a problem with the two emission rates (they have no page number).
-inline constexpr int kEmissionRatesField = 0;
 
 DispersionOutcome calculate_dispersion(const DispersionInputs& in);
 

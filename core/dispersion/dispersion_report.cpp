@@ -4,10 +4,9 @@
 // precision; concentrations are the profile values divided by 10 (mg/m3).
 #include <string>
 
-#include "dispersion/dispersion_report.h"
-#include "platform/cp866.h"
-#include "platform/report_file.h"
-#include "platform/report_text.h"
+#include "core/dispersion/dispersion_report.h"
+#include "core/text/cp866.h"
+#include "core/text/report_text.h"
 
 namespace km {
 
@@ -49,11 +48,6 @@ std::string dispersion_report(const DispersionInputs& in, const DispersionResult
   text.printf("\n3. ОПАСНАЯ СКОРОСТЬ ВЕТРА, м/c  :        %1.2f"_cp.c_str(), double(res.um));
   text.put("\nПРИМЕЧАНИЕ: концентрация выбросов определена на уровне дыхания человека (1,5 м)"_cp);
   return text.take();
-}
-
-bool write_dispersion_report(const std::filesystem::path& target, const DispersionInputs& in,
-                             const DispersionResults& res) {
-  return replace_report_file(target, dispersion_report(in, res));
 }
 
 }  // namespace km

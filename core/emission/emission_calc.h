@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "shell/calculation_problem.h"
+#include "core/calculation_problem.h"
 
 namespace km {
 

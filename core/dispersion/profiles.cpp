@@ -3,7 +3,7 @@
 // wind at the distance xm. Values are ten times mg/m3.
 #include <cmath>
 
-#include "dispersion/dispersion_model.h"
+#include "core/dispersion/dispersion_model.h"
 
 namespace km {
 

@@ -3,7 +3,7 @@
 // monoxide.
 #include <cmath>
 
-#include "emission/emission_calc.h"
+#include "core/emission/emission_calc.h"
 
 namespace km {
 namespace {

@@ -3,7 +3,7 @@
 // of each substance in the relative toxicity.
 #include <cmath>
 
-#include "emission/emission_calc.h"
+#include "core/emission/emission_calc.h"
 
 namespace km {
 

@@ -3,7 +3,7 @@
 // type, slag removal, recirculation and tertiary air.
 #include <cmath>
 
-#include "emission/emission_calc.h"
+#include "core/emission/emission_calc.h"
 
 namespace km {
 namespace {

@@ -1,7 +1,7 @@
-#include "emission/emission_report.h"
+#include "core/emission/emission_report.h"
 
-#include "platform/cp866.h"
-#include "platform/report_text.h"
+#include "core/text/cp866.h"
+#include "core/text/report_text.h"
 
 namespace km {
 

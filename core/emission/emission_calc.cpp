@@ -1,0 +1,120 @@
+// The emission calculation with its refusals: inputs for which a step has
+// no result, or which would give a negative or non-finite emission, are
+// turned back to the first form field concerned with a one-line reason.
+#include <cmath>
+#include <string>
+
+#include "core/emission/emission_calc.h"
+
+namespace km {
+namespace {
+
+CalculationProblem problem(std::string_view key, std::string reason) { return {key, std::move(reason)}; }
+
+bool finite_non_negative(float v) { return std::isfinite(v) && v >= 0; }
+
+// Codes and divisors every stage needs.
+std::optional<CalculationProblem> check_common(const EmissionInputs& in) {
+  if (in.topl < 1 || in.topl > 3) return problem("topl", "ВИД ТОПЛИВА (поле 1): ТОЛЬКО 1, 2 ИЛИ 3");
+  if (in.wid_t < 1 || in.wid_t > 2) return problem("wid_t", "ТИП ШЛАКОУДАЛЕНИЯ (поле 2): ТОЛЬКО 1 ИЛИ 2");
+  if (in.tip_zlul < 1 || in.tip_zlul > 4)
+    return problem("tip_zlul", "ТИП ЗОЛОУЛОВИТЕЛЕЙ (поле 4): ТОЛЬКО 1 - 4");
+  if (in.prom < 1 || in.prom > 2) return problem("prom", "ПРОМПЕРЕГРЕВ (поле 5): ТОЛЬКО 1 ИЛИ 2");
+  if (in.nk < 1) return problem("nk", "КОЛИЧЕСТВО КОТЛОВ (поле 6) МЕНЬШЕ 1");
+  if (!(in.Bp > 0)) return problem("Bp", "РАСХОД ТОПЛИВА (поле 22) НЕ БОЛЬШЕ 0");
+  if (!(in.Qpn > 0)) return problem("Qpn", "ТЕПЛОТВОРНАЯ СПОСОБНОСТЬ (поле 23) НЕ БОЛЬШЕ 0");
+  if (!(in.Vg > 0)) return problem("Vg", "ОБЪЕМ ГАЗОВ (поле 24) НЕ БОЛЬШЕ 0");
+  return std::nullopt;
+}
+
+std::optional<CalculationProblem> check_vti_inputs(const EmissionInputs& in, const VtiCoefficients& c) {
+  if (!(c.Tag11 > 0)) return problem("Tag", "АДИАБАДНАЯ ТЕМПЕРАТУРА (поле 21) НЕ БОЛЬШЕ 0");
+  if (c.aag11 < 1) return problem("a", "a + dat/2 < 1: ИЗБЫТОК ВОЗДУХА В ТОПКЕ (поле 32) МАЛ");
+  if (in.r < 0) return problem("r", "СТЕПЕНЬ РЕЦИРКУЛЯЦИИ (поле 36) МЕНЬШЕ 0");
+  return std::nullopt;
+}
+
+// A negative fuel term: the factor that turned it, in field order.
+CalculationProblem negative_vti_result(const VtiCoefficients& c) {
+  if (c.Nt < 0) return problem("Np", "СОДЕРЖАНИЕ АЗОТА (поле 25) МЕНЬШЕ 0");
+  if (c.ea1 < 0) return problem("a1", "ДОЛЯ ПЕРВИЧНОГО ВОЗДУХА (поле 33) МЕНЬШЕ 0");
+  if (c.er < 0) return problem("r", "1 - 0.016 sqrt(r) < 0: РЕЦИРКУЛЯЦИЯ (поле 36) ВЕЛИКА");
+  if (c.ecm < 0) return problem("dW", "ОТНОШЕНИЕ СКОРОСТЕЙ (поле 37) МАЛО: ecm < 0");
+  return problem("Tag", "ВЫБРОС ОКСИДОВ АЗОТА НЕ ОПРЕДЕЛЕН (поля 21 - 37)");
+}
+
+std::optional<CalculationProblem> check_richter_inputs(const EmissionInputs& in) {
+  if (!(in.Dn > 0)) return problem("Dn", "НОМИНАЛЬНАЯ НАГРУЗКА (поле 41) НЕ БОЛЬШЕ 0");
+  if (!(in.Df > 0)) return problem("Df", "ФАКТИЧЕСКАЯ НАГРУЗКА (поле 42) НЕ БОЛЬШЕ 0");
+  return std::nullopt;
+}
+
+// A Richter result of zero or below: the factor that is not positive, in field order.
+CalculationProblem non_positive_richter_result(const EmissionInputs& in, const RichterCoefficients& c) {
+  if (!(c.betta1 > 0)) return problem("Np", "0.47 Np + 0.178 <= 0: АЗОТ (поле 25) МАЛ");
+  if (!(c.e2 > 0)) return problem("Vtr", "ДОЛЯ ТРЕТИЧНОГО ВОЗДУХА (поле 34) 40 % И БОЛЕЕ");
+  if (!(1 - static_cast<double>(c.e1) * in.r > 0))
+    return problem("r", "1 - e1 r <= 0: РЕЦИРКУЛЯЦИЯ (поле 36) ВЕЛИКА");
+  if (!(in.q4 < 100)) return problem("q4", "ПОТЕРЯ С МЕХ. НЕДОЖОГОМ (поле 45) 100 % И БОЛЕЕ");
+  return problem("Dn", "ВЫБРОС ОКСИДОВ АЗОТА НЕ БОЛЬШЕ 0 (поля 41, 42)");
+}
+
+// The shared steps' emissions: a negative one names its cause.
+std::optional<CalculationProblem> check_shared_results(const EmissionInputs& in, const EmissionResults& res) {
+  if (!finite_non_negative(res.Mso2)) {
+    if (in.Sp < 0) return problem("Sp", "СОДЕРЖАНИЕ СЕРЫ (поле 26) МЕНЬШЕ 0");
+    return problem("nso21", "ДОЛЯ SO2, УЛАВЛИВАЕМАЯ ЗОЛОЙ (поле 43), БОЛЬШЕ 1");
+  }
+  if (!finite_non_negative(res.M3)) {
+    if (in.Ap < 0) return problem("Ap", "ЗОЛЬНОСТЬ ТОПЛИВА (поле 27) МЕНЬШЕ 0");
+    return problem("q4", "ПОТЕРЯ С МЕХ. НЕДОЖОГОМ (поле 45) МЕНЬШЕ 0");
+  }
+  if (!finite_non_negative(res.Mco) || !finite_non_negative(res.Cco)) {
+    if (in.q3 < 0) return problem("q3", "ПОТЕРЯ С ХИМ. НЕДОЖОГОМ (поле 44) МЕНЬШЕ 0");
+    return problem("q4", "ПОТЕРЯ С МЕХ. НЕДОЖОГОМ (поле 45) БОЛЬШЕ 100 %");
+  }
+  return std::nullopt;
+}
+
+// Whatever is still not a finite number (values too large for a float).
+bool all_finite(const EmissionResults& res) {
+  const GroundLevel& gl = res.ground;
+  const float values[] = {res.Mno2, res.Cno2,  res.Mso2,  res.Cso2,  res.M3,    res.C3,    res.Mv2o5,
+                          res.Cv2o5, res.Cco,  res.Mco,   gl.Cno2V,  gl.Cso2V,  gl.C3V,    gl.CcoV,
+                          gl.Cv2o5V, gl.g,     gl.Cno2,   gl.Cso2,   gl.C3,     gl.Cco,    gl.summa,
+                          gl.Ci[0],  gl.Ci[1], gl.Ci[2],  gl.Ci[3],  gl.Ci[4]};
+  for (float v : values)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+}  // namespace
+
+EmissionOutcome calculate_emission(const EmissionInputs& in) {
+  if (auto p = check_common(in)) return {std::nullopt, *p};
+
+  EmissionResults res;
+  res.metod = in.metod;
+  if (in.metod == 1) {
+    res.vti = vti_method(in);
+    if (auto p = check_vti_inputs(in, res.vti)) return {std::nullopt, *p};
+    res.Mno2 = vti_Mno2(in, res.vti);
+    if (!finite_non_negative(res.Mno2)) return {std::nullopt, negative_vti_result(res.vti)};
+  } else {
+    if (auto p = check_richter_inputs(in)) return {std::nullopt, *p};
+    res.richter = richter_coefficients(in);
+    res.Mno2 = richter_Mno2(in, res.richter);
+    if (!(res.Mno2 > 0) || !std::isfinite(res.Mno2))
+      return {std::nullopt, non_positive_richter_result(in, res.richter)};
+  }
+
+  shared_steps(in, res);
+  if (auto p = check_shared_results(in, res)) return {std::nullopt, *p};
+
+  res.ground = ground_level(in, res);
+  if (!all_finite(res))
+    return {std::nullopt, problem("Bp", "РЕЗУЛЬТАТ СЛИШКОМ ВЕЛИК: ПРОВЕРЬТЕ ПОЛЯ 22 - 45")};
+  return {res, {}};
+}
+
+}  // namespace km

@@ -1,0 +1,12 @@
+#include "dispersion/dispersion_report_file.h"
+
+#include "platform/report_file.h"
+
+namespace km {
+
+bool write_dispersion_report(const std::filesystem::path& target, const DispersionInputs& in,
+                             const DispersionResults& res) {
+  return replace_report_file(target, dispersion_report(in, res));
+}
+
+}  // namespace km
