@@ -13,10 +13,10 @@
 #include "platform/painter.h"
 #include "platform/picture_library.h"
 #include "platform/program_exit.h"
-#include "platform/sdl_machine.h"
 #include "platform/shot_writer.h"
 #include "platform/surface.h"
 #include "platform/text_console.h"
+#include "platform/window_loader.h"
 #include "shell/app.h"
 #include "shell/closing_screen.h"
 #include "shell/entry.h"
@@ -94,12 +94,13 @@ int program_main(int argc, char** argv) {
     settings.clock = options.clock;
     settings.shots = shot_writer;
     settings.script_codes = std::move(codes);
-    std::string error;
-    machine = SdlMachine::open(surface, std::move(settings), error);
-    if (!machine) {
-      print_error(error);
+    settings.console = std::make_unique<StreamTextConsole>(stdout, stdout_is_terminal());
+    WindowOpening window = open_window_machine(surface, std::move(settings));
+    if (!window.machine) {
+      print_error(window.error);
       return kExitUsage;
     }
+    machine = std::move(window.machine);
   }
 
   PictureLibrary pictures(locate_picture_library(argc > 0 ? argv[0] : "karmitas"));

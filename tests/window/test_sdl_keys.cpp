@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/sdl_keys.h"
+#include "platform/window/sdl_keys.h"
 
 namespace km {
 namespace {

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "platform/program_exit.h"
-#include "platform/sdl_machine.h"
+#include "platform/window/sdl_machine.h"
 #include "platform/shot_writer.h"
 #include "test_support.h"
 

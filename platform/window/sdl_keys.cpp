@@ -1,4 +1,4 @@
-#include "platform/sdl_keys.h"
+#include "platform/window/sdl_keys.h"
 
 #include "platform/cp866.h"
 

@@ -1,4 +1,4 @@
-#include "platform/sdl_beep.h"
+#include "platform/window/sdl_beep.h"
 
 #include <cstdint>
 #include <vector>

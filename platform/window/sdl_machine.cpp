@@ -1,11 +1,11 @@
-#include "platform/sdl_machine.h"
+#include "platform/window/sdl_machine.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/program_exit.h"
-#include "platform/sdl_keys.h"
+#include "platform/window/sdl_keys.h"
 #include "platform/text_console.h"
 #include "platform/wall_clock.h"
 

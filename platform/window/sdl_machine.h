@@ -14,19 +14,12 @@
 #include <vector>
 
 #include "platform/machine.h"
-#include "platform/sdl_beep.h"
+#include "platform/window/sdl_beep.h"
 #include "platform/shot_writer.h"
 #include "platform/surface.h"
+#include "platform/window_settings.h"
 
 namespace km {
-
-struct WindowSettings {
-  int scale = 0;                     // 0: the largest that fits the desktop
-  std::optional<TimeOfDay> clock;    // none: the local clock
-  ShotWriter* shots = nullptr;
-  std::vector<int> script_codes;     // delivered before the keyboard's
-  std::unique_ptr<TextConsole> console;  // none: standard output
-};
 
 class SdlMachine final : public Machine {
  public:
