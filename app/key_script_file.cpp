@@ -1,33 +1,69 @@
 #include "app/key_script_file.h"
 
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
 
 #include "platform/key_script.h"
 
 namespace km {
+namespace {
+
+struct ReadOutcome {
+  std::optional<std::string> text;
+  std::string error;  // when there is no text
+};
+
+// Reads all of `fd`, refusing a directory and anything above the size cap.
+ReadOutcome read_capped(int fd, const std::string& shown) {
+  const auto failed = [&](int error) {
+    return ReadOutcome{std::nullopt, "cannot read key script " + shown + ": " + std::strerror(error)};
+  };
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return failed(errno);
+  if (S_ISDIR(st.st_mode)) return failed(EISDIR);
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return failed(errno);
+    }
+    if (text.size() + static_cast<std::size_t>(n) > kMaxKeyScriptBytes) {
+      return {std::nullopt, "key script " + shown + " is larger than " +
+                                std::to_string(kMaxKeyScriptBytes >> 20) + " MiB"};
+    }
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return {std::move(text), {}};
+}
+
+ReadOutcome read_script(const std::string& path, const std::string& shown) {
+  if (path == "-") return read_capped(STDIN_FILENO, shown);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {std::nullopt, "cannot read key script " + shown + ": " + std::strerror(errno)};
+  ReadOutcome outcome = read_capped(fd, shown);
+  ::close(fd);
+  return outcome;
+}
+
+}  // namespace
 
 LoadedKeys load_key_script(const std::string& path) {
   LoadedKeys loaded;
-  std::string text;
-  const std::string shown = path == "-" ? std::string("<stdin>") : path;
-  if (path == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  } else {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-      loaded.error = "cannot read key script " + path;
-      return loaded;
-    }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-      loaded.error = "cannot read key script " + path;
-      return loaded;
-    }
+  const std::string shown = path == "-" ? std::string("standard input") : path;
+  const ReadOutcome read = read_script(path, shown);
+  if (!read.text) {
+    loaded.error = read.error;
+    return loaded;
   }
-  KeyScript script = parse_key_script(text);
+  KeyScript script = parse_key_script(*read.text);
   if (!script.ok()) {
     loaded.error = shown + ":" + std::to_string(script.error_line) + ": " + script.error;
     return loaded;

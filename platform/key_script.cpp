@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <cstdio>
+#include <optional>
 #include <utility>
 
 #include "platform/cp866.h"
@@ -26,6 +28,10 @@ constexpr std::array<NamedKey, 8> kNamedKeys = {{
     {"Right", {0, 77}, 2},
 }};
 
+// A script token longer than this is cut in messages.
+constexpr std::size_t kShownTokenLength = 20;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 bool all_digits(std::string_view s) {
@@ -33,6 +39,45 @@ bool all_digits(std::string_view s) {
   for (char c : s)
     if (c < '0' || c > '9') return false;
   return true;
+}
+
+std::string shown(std::string_view token) {
+  if (token.size() <= kShownTokenLength) return std::string(token);
+  return std::string(token.substr(0, kShownTokenLength)) + "...";
+}
+
+std::string hex_bytes(std::string_view bytes) {
+  std::string out;
+  for (unsigned char b : bytes) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, "%s%02X", out.empty() ? "" : " ", b);
+    out += hex;
+  }
+  return out;
+}
+
+// The value of a decimal code, judged by its value and not its digit count;
+// nothing when it is above 255.
+std::optional<int> key_code_value(std::string_view digits) {
+  const auto first = digits.find_first_not_of('0');
+  if (first == std::string_view::npos) return 0;
+  digits.remove_prefix(first);
+  if (digits.size() > 3) return std::nullopt;
+  int value = 0;
+  std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (value > 255) return std::nullopt;
+  return value;
+}
+
+// The shortest-form check of a decoded UTF-8 sequence of `length` bytes:
+// overlong forms, surrogates and values above U+10FFFF are not characters.
+bool is_valid_utf8(char32_t cp, std::size_t length, std::string_view bytes) {
+  if (cp == 0xFFFD && bytes != "\xEF\xBF\xBD") return false;  // the decoder's mark of a malformed sequence
+  if (static_cast<unsigned char>(bytes[0]) >= 0xF8) return false;  // no lead byte of any length
+  const std::size_t shortest = cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+  if (length != shortest) return false;
+  if (cp >= 0xD800 && cp <= 0xDFFF) return false;
+  return cp <= 0x10FFFF;
 }
 
 // Parses one line into `out`; returns an error text or nothing.
@@ -46,17 +91,16 @@ std::string parse_line(std::string_view line, std::vector<int>& out) {
       ++i;
       continue;
     }
+    if (c == '\0') return "a NUL byte is no key (write {0} for code 0)";
     if (c == '{') {
       const std::size_t close = line.find('}', i + 1);
       if (close == std::string_view::npos) return "unclosed '{'";
       const std::string_view name = line.substr(i + 1, close - i - 1);
       i = close + 1;
       if (all_digits(name)) {
-        if (name.size() > 3) return "key code " + std::string(name) + " is above 255";
-        int value = 0;
-        std::from_chars(name.data(), name.data() + name.size(), value);
-        if (value > 255) return "key code " + std::string(name) + " is above 255";
-        out.push_back(value);
+        const auto value = key_code_value(name);
+        if (!value) return "key code " + shown(name) + " is above 255";
+        out.push_back(*value);
         continue;
       }
       bool found = false;
@@ -67,7 +111,7 @@ std::string parse_line(std::string_view line, std::vector<int>& out) {
           break;
         }
       }
-      if (!found) return "unknown key name {" + std::string(name) + "}";
+      if (!found) return "unknown key name {" + shown(name) + "}";
       continue;
     }
     // One character, typed as its CP866 code.
@@ -75,6 +119,7 @@ std::string parse_line(std::string_view line, std::vector<int>& out) {
     const char32_t cp = cp866_detail::decode_utf8(line, next);
     const std::string_view bytes = line.substr(i, next - i);
     i = next;
+    if (!is_valid_utf8(cp, bytes.size(), bytes)) return "invalid UTF-8 (bytes " + hex_bytes(bytes) + ")";
     const char encoded = cp866_detail::encode_char(cp);
     if (encoded == '?' && cp != U'?') return "character '" + std::string(bytes) + "' has no CP866 code";
     out.push_back(static_cast<unsigned char>(encoded));
@@ -85,6 +130,7 @@ std::string parse_line(std::string_view line, std::vector<int>& out) {
 }  // namespace
 
 KeyScript parse_key_script(std::string_view text) {
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   KeyScript script;
   int line_number = 0;
   std::size_t start = 0;

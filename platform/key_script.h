@@ -2,11 +2,13 @@
 //
 //   {Enter} {Esc} {Backspace} {Space}   13, 27, 8, 32
 //   {Up} {Down} {Left} {Right}          two codes each: 0, then 72/80/75/77
-//   {NN}                                the raw code NN (decimal, 0-255)
+//   {NN}                                the raw code NN (decimal, value 0-255)
 //   any other non-blank character       typed as itself (its CP866 code)
 //
 // Whitespace between tokens is skipped; a line whose first non-blank
-// character is '#' is a comment. Names are case-sensitive.
+// character is '#' is a comment. Names are case-sensitive. A UTF-8 byte-order
+// mark at the start is skipped; malformed UTF-8 (overlong forms, surrogates,
+// values above U+10FFFF) and NUL bytes are errors.
 #pragma once
 
 #include <string>

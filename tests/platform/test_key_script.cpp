@@ -33,37 +33,60 @@ INSTANTIATE_TEST_SUITE_P(
         GoodScript{"CommentLines", "# typed below\n1\n   # indented comment {Bogus\n2", {'1', '2'}},
         GoodScript{"HashInsideALineIsTyped", "1#", {'1', '#'}},
         GoodScript{"ClosingBraceAlone", "}", {'}'}},
-        GoodScript{"NoFinalNewline", "{Enter}", {13}}),
+        GoodScript{"NoFinalNewline", "{Enter}", {13}},
+        GoodScript{"LeadingZerosKeepTheValue", "{000001}{0000000000255}{000}", {1, 255, 0}},
+        GoodScript{"ByteOrderMarkAtTheStartSkipped", "\xEF\xBB\xBF# a comment after the mark\n{Enter}\n2",
+                   {13, '2'}},
+        GoodScript{"LongestFormsAreCharacters", "\xD0\x90\x7F", {0x80, 0x7F}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BadScript {
   const char* name;
-  const char* text;
+  std::string text;
   int line;
-  const char* mentions;
+  const char* message;  // exactly
   friend void PrintTo(const BadScript& c, std::ostream* os) { *os << c.name; }
 };
 
 class KeyScriptRejects : public testing::TestWithParam<BadScript> {};
 
-TEST_P(KeyScriptRejects, NamesTheLine) {
+TEST_P(KeyScriptRejects, NamesTheLineAndTheFault) {
   const KeyScript script = parse_key_script(GetParam().text);
   EXPECT_FALSE(script.ok());
   EXPECT_EQ(script.error_line, GetParam().line);
-  EXPECT_NE(script.error.find(GetParam().mentions), std::string::npos) << script.error;
+  EXPECT_EQ(script.error, GetParam().message);
   EXPECT_TRUE(script.codes.empty());
 }
 
+using namespace std::string_literals;
+
 INSTANTIATE_TEST_SUITE_P(
     Table, KeyScriptRejects,
-    testing::Values(BadScript{"UnknownName", "1\n{Enter}{Tab}", 2, "Tab"},
-                    BadScript{"NamesAreCaseSensitive", "{enter}", 1, "enter"},
-                    BadScript{"EmptyBraces", "{}", 1, "unknown"},
-                    BadScript{"Unclosed", "# c\n\n{Enter", 3, "unclosed"},
-                    BadScript{"CodeAbove255", "{256}", 1, "256"},
-                    BadScript{"LongNumber", "{0000001}", 1, "255"},
-                    BadScript{"NegativeIsNoCode", "{-1}", 1, "-1"},
-                    BadScript{"CharacterOutsideCp866", "1\n€", 2, "CP866"}),
+    testing::Values(
+        BadScript{"UnknownName", "1\n{Enter}{Tab}", 2, "unknown key name {Tab}"},
+        BadScript{"NamesAreCaseSensitive", "{enter}", 1, "unknown key name {enter}"},
+        BadScript{"EmptyBraces", "{}", 1, "unknown key name {}"},
+        BadScript{"LongNameIsCut", "{" + std::string(100000, 'x') + "}", 1,
+                  "unknown key name {xxxxxxxxxxxxxxxxxxxx...}"},
+        BadScript{"Unclosed", "# c\n\n{Enter", 3, "unclosed '{'"},
+        BadScript{"CodeAbove255", "{256}", 1, "key code 256 is above 255"},
+        BadScript{"AboveWithLeadingZeros", "{0000256}", 1, "key code 0000256 is above 255"},
+        BadScript{"LongNumberIsCut", "{" + std::string(100000, '9') + "}", 1,
+                  "key code 99999999999999999999... is above 255"},
+        BadScript{"NegativeIsNoCode", "{-1}", 1, "unknown key name {-1}"},
+        BadScript{"CharacterOutsideCp866", "1\n\u20AC", 2, "character '\u20AC' has no CP866 code"},
+        BadScript{"OverlongDigit", "1\n\xC0\xB2", 2, "invalid UTF-8 (bytes C0 B2)"},
+        BadScript{"OverlongEsc", "\xC0\x9B", 1, "invalid UTF-8 (bytes C0 9B)"},
+        BadScript{"OverlongNul", "\xC0\x80", 1, "invalid UTF-8 (bytes C0 80)"},
+        BadScript{"OverlongEnterInFourBytes", "\xF0\x80\x80\x8D", 1, "invalid UTF-8 (bytes F0 80 80 8D)"},
+        BadScript{"OverlongInThreeBytes", "\xE0\x81\x81", 1, "invalid UTF-8 (bytes E0 81 81)"},
+        BadScript{"Surrogate", "\xED\xA0\x80", 1, "invalid UTF-8 (bytes ED A0 80)"},
+        BadScript{"AboveU10FFFF", "\xF4\x90\x80\x80", 1, "invalid UTF-8 (bytes F4 90 80 80)"},
+        BadScript{"FiveByteLead", "\xF8\x88\x80\x80", 1, "invalid UTF-8 (bytes F8 88 80 80)"},
+        BadScript{"LoneContinuationByte", "\x80", 1, "invalid UTF-8 (bytes 80)"},
+        BadScript{"CutSequence", "\xD0", 1, "invalid UTF-8 (bytes D0)"},
+        BadScript{"NulByte", "1\n2\0003"s, 2, "a NUL byte is no key (write {0} for code 0)"},
+        BadScript{"MarkOnlyAtTheStart", "1\n\xEF\xBB\xBF", 2, "character '\xEF\xBB\xBF' has no CP866 code"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
