@@ -45,6 +45,9 @@ void merge_planes(const std::uint8_t* line, int bytes_per_line, std::uint8_t* wi
   }
 }
 
+// Bytes of one plane row of `width` pixels: whole bytes, rounded up to an even count.
+int plane_row_bytes(int width) { return ((width + 15) / 16) * 2; }
+
 int read_u16(std::span<const std::uint8_t> bytes, std::size_t at) {
   return bytes[at] | (bytes[at + 1] << 8);
 }
@@ -123,9 +126,9 @@ std::optional<IndexedImage> decode_pcx(std::span<const std::uint8_t> bytes) {
   const int xmax = read_u16(bytes, 8), ymax = read_u16(bytes, 10);
   if (xmax < xmin || ymax < ymin) return std::nullopt;
   const int width = xmax - xmin + 1, height = ymax - ymin + 1;
-  if (width > kMaxPictureSide || height > kMaxPictureSide) return std::nullopt;
+  if (width > kMaxPictureWidth || height > kMaxPictureHeight) return std::nullopt;
   const int bytes_per_line = read_u16(bytes, 66);
-  if (bytes_per_line * 8 < width) return std::nullopt;
+  if (bytes_per_line < (width + 7) / 8 || bytes_per_line > plane_row_bytes(width)) return std::nullopt;
 
   const std::span<const std::uint8_t> data = bytes.subspan(kHeaderSize);
   const std::size_t line_bytes = static_cast<std::size_t>(bytes_per_line) * kPlanes;
@@ -148,12 +151,11 @@ std::optional<IndexedImage> decode_pcx(std::span<const std::uint8_t> bytes) {
 }
 
 std::vector<std::uint8_t> encode_pcx(const IndexedImage& image, const Palette& palette) {
-  const int width = std::clamp(image.width, 1, kMaxPictureSide);
-  const int height = std::clamp(image.height, 1, kMaxPictureSide);
+  const int width = std::clamp(image.width, 1, kMaxPictureWidth);
+  const int height = std::clamp(image.height, 1, kMaxPictureHeight);
   const bool has_pixels = image.pixels.size() >= static_cast<std::size_t>(image.width) * image.height &&
                           image.width > 0 && image.height > 0;
-  // Bytes per plane row: whole bytes, rounded up to an even count.
-  const int bytes_per_line = ((width + 15) / 16) * 2;
+  const int bytes_per_line = plane_row_bytes(width);
 
   std::vector<std::uint8_t> out(kHeaderSize, 0);
   out[0] = kManufacturer;

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <system_error>
 
-#include "platform/pcx.h"
 
 namespace km {
 namespace {
@@ -121,23 +120,41 @@ std::vector<std::uint8_t> build_library(std::span<const LibraryMember> members) 
   return out;
 }
 
-// The file is read on every call: pictures are drawn a few times per screen
-// and the library is small, so nothing needs to be kept between calls.
+const IndexedImage* PictureLibrary::picture(std::string_view name) const {
+  if (!read_) {
+    bytes_ = read_file(path_);
+    read_ = true;
+  }
+  if (!bytes_) return nullptr;
+  const std::string key = library_member_name(name);
+  auto it = decoded_.find(key);
+  if (it == decoded_.end()) {
+    std::optional<IndexedImage> image;
+    if (const auto member = find_library_member(*bytes_, name)) image = decode_pcx(*member);
+    it = decoded_.emplace(key, std::move(image)).first;
+  }
+  return it->second ? &*it->second : nullptr;
+}
+
 bool PictureLibrary::draw(Surface& surface, std::string_view name, int x, int y) const {
-  const auto bytes = read_file(path_);
-  if (!bytes) return false;
-  const auto member = find_library_member(*bytes, name);
-  if (!member) return false;
-  const auto image = decode_pcx(*member);
-  if (!image) return false;
+  const IndexedImage* image = picture(name);
+  if (image == nullptr) return false;
   blit_indexed(surface, *image, x, y);
   return true;
 }
 
-std::string locate_picture_library(std::string_view program_path) {
+PictureLibraryPlace find_picture_library(std::string_view program_path) {
   namespace fs = std::filesystem;
   const std::string file_name = "pelmar.lib";
-  if (exists_as_file(file_name)) return file_name;
+  PictureLibraryPlace place;
+  place.path = file_name;
+  std::error_code cwd_error;
+  const fs::path cwd = fs::current_path(cwd_error);
+  place.searched.push_back(cwd_error ? std::string(".") : cwd.string());
+  if (exists_as_file(file_name)) {
+    place.found = true;
+    return place;
+  }
 
   fs::path program(program_path);
   if (!program.has_parent_path()) {
@@ -148,9 +165,18 @@ std::string locate_picture_library(std::string_view program_path) {
   }
   const fs::path dir = program.parent_path();
   for (const fs::path& candidate : {dir / ".." / "share" / "karmitas" / file_name, dir / file_name}) {
-    if (exists_as_file(candidate)) return candidate.lexically_normal().string();
+    std::error_code ec;
+    const fs::path shown = fs::absolute(candidate.parent_path(), ec).lexically_normal();
+    place.searched.push_back((ec ? candidate.parent_path().lexically_normal() : shown).string());
+    if (exists_as_file(candidate)) {
+      place.path = candidate.lexically_normal().string();
+      place.found = true;
+      return place;
+    }
   }
-  return file_name;
+  return place;
 }
+
+std::string locate_picture_library(std::string_view program_path) { return find_picture_library(program_path).path; }
 
 }  // namespace km

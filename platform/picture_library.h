@@ -8,12 +8,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/pcx.h"
 #include "platform/surface.h"
 
 namespace km {
@@ -36,6 +39,9 @@ struct LibraryMember {
 // Writes the bytes of a library file holding `members` in order.
 std::vector<std::uint8_t> build_library(std::span<const LibraryMember> members);
 
+// The library file of one run: read at the first draw and kept; each member
+// is decoded the first time it is drawn and kept too, so a screen drawn again
+// costs only the copy of its pictures.
 class PictureLibrary {
  public:
   explicit PictureLibrary(std::string path) : path_(std::move(path)) {}
@@ -47,11 +53,24 @@ class PictureLibrary {
   bool draw(Surface& surface, std::string_view name, int x, int y) const;
 
  private:
+  const IndexedImage* picture(std::string_view name) const;
+
   std::string path_;
+  // Filled on first use; drawing stays a const operation for the screens.
+  mutable std::optional<std::vector<std::uint8_t>> bytes_;
+  mutable bool read_ = false;
+  mutable std::map<std::string, std::optional<IndexedImage>, std::less<>> decoded_;
 };
 
 // Where the program finds "pelmar.lib": the current directory first, then
 // beside the installed program (share/karmitas) or the executable.
+struct PictureLibraryPlace {
+  std::string path;                   // the file found, else "pelmar.lib"
+  bool found = false;
+  std::vector<std::string> searched;  // the places looked at, in order
+};
+PictureLibraryPlace find_picture_library(std::string_view program_path);
+// find_picture_library(program_path).path
 std::string locate_picture_library(std::string_view program_path);
 
 }  // namespace km

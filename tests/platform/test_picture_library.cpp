@@ -168,12 +168,43 @@ TEST_F(LibraryFile, DrawsTheMemberAsColourIndices) {
   EXPECT_EQ(surface->palette(), palette) << "the picture's own palette is not applied";
 }
 
-TEST_F(LibraryFile, ReadsTheFileAgainOnEveryDraw) {
+TEST_F(LibraryFile, ReadsTheFileOnceAndKeepsWhatItDecoded) {
   const std::string path = write(library_with(picture));
   const PictureLibrary pictures(path);
   ASSERT_TRUE(pictures.draw(*surface, "1.pbr", 0, 0));
+  const auto first = surface->pixels();
+  // Neither a changed nor a removed file is read again within the run.
+  IndexedImage dot;
+  dot.width = dot.height = 1;
+  dot.pixels = {13};
+  write(library_with(encode_pcx(dot, standard_palette())), "other.lib");
+  fs::rename(dir.path() / "other.lib", path);
+  surface->clear(0);
+  ASSERT_TRUE(pictures.draw(*surface, "1.PBR", 0, 0));
+  EXPECT_EQ(surface->pixels(), first);
   fs::remove(path);
+  surface->clear(0);
+  EXPECT_TRUE(pictures.draw(*surface, "1.pbr", 0, 0));
+  EXPECT_EQ(surface->pixels(), first);
+  // A member looked up in vain stays absent.
+  EXPECT_FALSE(pictures.draw(*surface, "7.pbr", 0, 0));
+  EXPECT_FALSE(pictures.draw(*surface, "7.pbr", 0, 0));
+}
+
+TEST_F(LibraryFile, ACraftedGiantMemberDrawsNothing) {
+  Bytes giant = picture;
+  giant.resize(128);
+  giant[8] = 0xFF, giant[9] = 0x0F, giant[10] = 0xFF, giant[11] = 0x0F;  // 4096 x 4096
+  giant[66] = 0xFF, giant[67] = 0xFF;                                    // 65,535 bytes per plane row
+  const std::size_t runs = (std::size_t{0xFFFF} * 4 * 4096 + 62) / 63;
+  giant.resize(128 + 2 * runs, 0x55);
+  for (std::size_t k = 0; k < runs; ++k) giant[128 + 2 * k] = 0xFF;
+  const PictureLibrary pictures(write(library_with(giant)));
+  surface->clear(7);
+  const auto before = surface->pixels();
   EXPECT_FALSE(pictures.draw(*surface, "1.pbr", 0, 0));
+  EXPECT_EQ(surface->pixels(), before);
+  EXPECT_TRUE(pictures.draw(*surface, "other.pbr", 0, 0));
 }
 
 TEST_F(LibraryFile, BadFilesDrawNothing) {

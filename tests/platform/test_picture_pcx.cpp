@@ -43,7 +43,8 @@ TEST(PcxRoundTrip, DecodesWhatItEncodes) {
       {"odd byte count, padded to even", mixed_image(17, 4)},
       {"logo size", mixed_image(521, 9)},
       {"long runs of one colour", make_image(640, 3, [](int x, int y) { return x < 600 ? y + 1 : 15; })},
-      {"long run of a value with both top bits set", make_image(1000, 1, [](int, int) { return 15; })},
+      {"long run of a value with both top bits set", make_image(640, 1, [](int, int) { return 15; })},
+      {"the whole screen", mixed_image(640, 480)},
       {"tall and thin", mixed_image(1, 70)},
   };
   Palette palette = standard_palette();
@@ -76,10 +77,10 @@ TEST(PcxRoundTrip, HeaderDescribesA16ColourPlanarPicture) {
 }
 
 TEST(PcxRoundTrip, RunsLongerThan63AreSplit) {
-  const auto image = make_image(1600, 1, [](int, int) { return 9; });
+  const auto image = make_image(640, 1, [](int, int) { return 9; });
   const auto bytes = encode_pcx(image, standard_palette());
-  // 200 bytes per plane: four runs at most 63 long, two bytes each, per plane.
-  EXPECT_EQ(bytes.size(), 128u + 4 * 4 * 2);
+  // 80 bytes per plane: runs of 63 and 17, two bytes each, per plane.
+  EXPECT_EQ(bytes.size(), 128u + 4 * 2 * 2);
   for (std::size_t i = 128; i < bytes.size(); i += 2) EXPECT_LE(bytes[i] & 0x3F, 63);
 }
 
@@ -127,9 +128,11 @@ TEST(PcxDecode, RefusesMalformedHeaders) {
       {"three planes", 65, 3, false},
       {"xmax left of xmin", 4, 30, true},
       {"ymax above ymin", 6, 30, true},
-      {"wider than the cap", 8, kMaxPictureSide, true},
-      {"taller than the cap", 10, kMaxPictureSide, true},
+      {"wider than the screen", 8, kMaxPictureWidth, true},
+      {"taller than the screen", 10, kMaxPictureHeight, true},
       {"plane rows shorter than the width", 66, 2, true},
+      {"plane rows longer than the width needs", 66, 6, true},
+      {"plane rows of 65,535 bytes", 66, 0xFFFF, true},
       {"no bytes per row", 66, 0, true},
   };
   for (const Case& c : cases) {
@@ -159,10 +162,33 @@ TEST(PcxDecode, RefusesARunWithoutItsValue) {
 
 TEST(PcxDecode, HugeRowsWithLittleDataAreRefusedWithoutDecoding) {
   auto bytes = encode_pcx(mixed_image(8, 1), standard_palette());
-  put_u16(bytes, 8, kMaxPictureSide - 1);
-  put_u16(bytes, 10, kMaxPictureSide - 1);
+  put_u16(bytes, 8, 4095);
+  put_u16(bytes, 10, 4095);
   put_u16(bytes, 66, 0xFFFF);
   EXPECT_FALSE(decode_pcx(bytes).has_value());
+}
+
+// 4096 x 4096 pixels, 65,535 bytes per plane row and enough runs of 63 for
+// all of them: every size and length check of the data passes, and decoding
+// would take about a second. Refused by its header alone.
+TEST(PcxDecode, CraftedGiantPictureIsRefused) {
+  auto bytes = encode_pcx(mixed_image(8, 1), standard_palette());
+  bytes.resize(128);
+  put_u16(bytes, 8, 4095);
+  put_u16(bytes, 10, 4095);
+  put_u16(bytes, 66, 0xFFFF);
+  const std::size_t runs = (std::size_t{0xFFFF} * 4 * 4096 + 62) / 63;
+  bytes.resize(128 + 2 * runs, 0x55);
+  for (std::size_t k = 0; k < runs; ++k) bytes[128 + 2 * k] = 0xFF;  // a run of 63, value 0x55
+  EXPECT_FALSE(decode_pcx(bytes).has_value());
+  // The same picture at the size of the screen with rows that fit it decodes.
+  put_u16(bytes, 8, kMaxPictureWidth - 1);
+  put_u16(bytes, 10, kMaxPictureHeight - 1);
+  put_u16(bytes, 66, kMaxPictureWidth / 8);
+  const auto image = decode_pcx(bytes);
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->width, kMaxPictureWidth);
+  EXPECT_EQ(image->height, kMaxPictureHeight);
 }
 
 struct BlitTest : ::testing::Test {
