@@ -22,18 +22,11 @@ using font_tables::kBitmap8x8;
 using font_tables::kStrokeGlyphs;
 using font_tables::kStrokes;
 
-// The small font's scale: 3/10 pixel per Hershey unit across, 7/20 down,
-// so capitals are 7 pixels high and a typical letter 5-6 pixels wide.
-constexpr int kScaleXNum = 3, kScaleXDen = 10;
-constexpr int kScaleYNum = 7, kScaleYDen = 20;
+using font_tables::div_round;
+constexpr int kScaleXNum = font_tables::kStrokeScaleXNum, kScaleXDen = font_tables::kStrokeScaleXDen;
+constexpr int kScaleYNum = font_tables::kStrokeScaleYNum, kScaleYDen = font_tables::kStrokeScaleYDen;
 constexpr int kSmallHeight = 11;  // cap line to below the descenders
 constexpr int kBitmapSize = 8;
-
-// n / d rounded to nearest, halves upwards, for any sign of n (d > 0).
-constexpr int div_round(int n, int d) {
-  const int q = (2 * n + d) / (2 * d);
-  return (2 * n + d) % (2 * d) < 0 ? q - 1 : q;
-}
 
 int small_units(std::string_view text) {
   int units = 0;

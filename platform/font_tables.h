@@ -1,9 +1,9 @@
 // The glyph tables of the two screen fonts, generated at build time:
 //  - the 8x8 bitmap font from the Debian console font CyrSlav-VGA8
 //    (console-setup-linux), one glyph per code page 866 byte;
-//  - the small stroked font from the Hershey fonts (hershey-fonts-data):
-//    simplex Roman for ASCII and the Latin look-alike letters, the Hershey
-//    Cyrillic with its doubled strokes and serifs thinned for the rest.
+//  - the small stroked font: letters, digits and common punctuation drawn on
+//    the pixel grid by the generator, the other signs from the Hershey
+//    simplex Roman (hershey-fonts-data).
 #pragma once
 
 #include <array>
@@ -34,5 +34,19 @@ extern const Stroke kStrokes[];
 // Hershey units of the cap line to baseline and cap line to descender line.
 inline constexpr int kStrokeCapUnits = 21;
 inline constexpr int kStrokeDepthUnits = 28;
+
+// The small font's scale: 3/10 pixel per unit across, 7/20 down, so capitals
+// are 8 pixel rows high (0-7) and the lower case 6 (2-7). Every advance is a
+// multiple of kStrokeScaleXDen units, so each glyph lands on the same pixels
+// wherever it stands.
+inline constexpr int kStrokeScaleXNum = 3, kStrokeScaleXDen = 10;
+inline constexpr int kStrokeScaleYNum = 7, kStrokeScaleYDen = 20;
+
+// n / d rounded to nearest, halves upwards, for any sign of n (d > 0): how
+// units become pixels.
+constexpr int div_round(int n, int d) {
+  const int q = (2 * n + d) / (2 * d);
+  return (2 * n + d) % (2 * d) < 0 ? q - 1 : q;
+}
 
 }  // namespace km::font_tables

@@ -1,22 +1,13 @@
-// Build-time generator of the small stroked font: reads Hershey fonts (.jhf)
-// and writes a C++ table of strokes for each code page 866 byte.
+// Build-time generator of the small stroked font: writes a C++ table of
+// strokes for each code page 866 byte.
 //
 //   km_font_hershey_table <hershey-font-dir> <out.cpp>
 //
-// Sources (Debian's hershey-fonts-data):
-//  - rowmans.jhf, the simplex Roman: ASCII, and the Cyrillic letters drawn
-//    like Latin ones (А В Е К М Н О Р С Т Х, а е о р с у х), so that a
-//    Latin C among Cyrillic text looks the same as a Cyrillic С;
-//  - cyrilc_1.jhf, the Hershey Cyrillic complex: А..Щ on the Latin capitals
-//    A..Z in alphabetical order and а..щ on a..z;
-//  - cyrillic.jhf, the same glyphs in a phonetic layout that also holds
-//    Ъ Ь Э Ю Я and ъ ь ю я (on ] _ C U ^ and | ~ u }).
-// The complex Cyrillic has doubled strokes and serifs that blur at screen
-// size; they are thinned to single strokes here. Letters missing from the
-// sources, or that blur at screen size, are composed: ы and Ы from ь/Ь and a
-// stem, э from a reduced Э, м, т and з from a reduced M, T and 3, Ё and ё
-// from Е/е and two dots. Everything else (box drawing, control codes) draws
-// nothing and advances like a space.
+// The Latin and Cyrillic letters are drawn on the pixel grid (kGridLetters);
+// digits, punctuation and signs come from rowmans.jhf, the simplex Roman of
+// Debian's hershey-fonts-data. Every advance is a whole number of 3-pixel
+// steps. Everything else (box drawing, control codes) draws nothing and
+// advances like a space.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -27,13 +18,12 @@
 #include <vector>
 
 #include "platform/cp866.h"
+#include "platform/font_tables.h"
 
 namespace {
 
 struct Segment {
   int x0, y0, x1, y1;
-  int stroke = 0;  // which pen-down run of the source glyph it belongs to
-  double length() const { return std::hypot(x1 - x0, y1 - y0); }
 };
 
 struct Glyph {
@@ -42,10 +32,8 @@ struct Glyph {
   bool present = false;
 };
 
-// Hershey y: capitals from -12 (cap line) to 9 (baseline).
+// Hershey y of the cap line (the baseline is at 9).
 constexpr int kCapLine = -12;
-constexpr int kBaseline = 9;
-constexpr int kXHeightLine = -5;
 
 // A .jhf file: 96 glyphs for ASCII 32-127. Each record is a 5-column number,
 // a 3-column count of coordinate pairs (the first pair is the left and right
@@ -68,16 +56,15 @@ std::vector<Glyph> load_jhf(const std::string& path) {
     g.left = data[0] - 'R';
     g.right = data[1] - 'R';
     bool pen_down = false;
-    int px = 0, py = 0, stroke = 0;
+    int px = 0, py = 0;
     for (int k = 1; k < pairs; ++k) {
       const char a = data[2 * k], b = data[2 * k + 1];
       if (a == ' ' && b == 'R') {
         pen_down = false;
-        ++stroke;
         continue;
       }
       const int x = a - 'R', y = b - 'R';
-      if (pen_down) g.segments.push_back({px, py, x, y, stroke});
+      if (pen_down) g.segments.push_back({px, py, x, y});
       px = x;
       py = y;
       pen_down = true;
@@ -88,137 +75,214 @@ std::vector<Glyph> load_jhf(const std::string& path) {
   return glyphs;
 }
 
-double distance_to_segment(double x, double y, const Segment& t) {
-  const double dx = t.x1 - t.x0, dy = t.y1 - t.y0;
-  const double len2 = dx * dx + dy * dy;
-  const double k = len2 == 0 ? 0 : std::clamp(((x - t.x0) * dx + (y - t.y0) * dy) / len2, 0.0, 1.0);
-  return std::hypot(x - (t.x0 + k * dx), y - (t.y0 + k * dy));
+// Hershey units that the renderer turns into the given pixel (scale num/den,
+// rounded as it rounds): the one nearest the exact inverse.
+int units_for_pixel(int pixel, int num, int den) {
+  const int guess = static_cast<int>(std::lround(double(pixel) * den / num));
+  for (int d : {0, 1, -1, 2, -2})
+    if (km::font_tables::div_round((guess + d) * num, den) == pixel) return guess + d;
+  throw std::runtime_error("no unit for pixel " + std::to_string(pixel));
 }
 
-// Drops the pen runs that lie wholly within 1.5 units of another, longer run
-// (the doubled curves of the complex style).
-std::vector<Segment> drop_doubled_runs(const std::vector<Segment>& segs) {
-  std::vector<int> runs;
-  std::vector<double> length;
-  for (const Segment& s : segs) {
-    if (std::find(runs.begin(), runs.end(), s.stroke) == runs.end()) runs.push_back(s.stroke), length.push_back(0);
-    length[std::find(runs.begin(), runs.end(), s.stroke) - runs.begin()] += s.length();
+// The letters drawn on the pixel grid. At 8 pixel rows for a capital and 6
+// for the lower case, the Hershey curves collapse into blobs (а, е, в and о
+// alike, ч like ц, s like g) and their side bearings make the gaps between
+// letters uneven, so the letters are straight strokes between pixel centres,
+// in the manner of the 5x7 screen fonts. x is the pixel column: a letter
+// takes columns 0-4 of a 6-pixel cell and the sixth stays empty between
+// letters. y is the pixel row from the cap line: 0 the top of the capitals
+// and of the ascenders, 2 the x-height, 7 the baseline, 9 the lowest
+// descender, -1 and -2 the accents. A polyline is "x,y x,y ...", polylines
+// are separated by ';', a single point is a dot.
+struct GridLetter {
+  char32_t code;
+  int cell;  // advance in pixels, a multiple of kStrokeScaleXNum
+  const char* strokes;
+};
+
+constexpr GridLetter kGridLetters[] = {
+    {U'A', 6, "0,7 0,2 2,0 4,2 4,7; 0,4 4,4"},
+    {U'B', 6, "0,0 3,0 4,1 4,2 3,3 0,3; 3,3 4,4 4,6 3,7 0,7 0,0"},
+    {U'C', 6, "4,1 3,0 1,0 0,1 0,6 1,7 3,7 4,6"},
+    {U'D', 6, "0,0 3,0 4,1 4,6 3,7 0,7 0,0"},
+    {U'E', 6, "4,0 0,0 0,7 4,7; 0,3 3,3"},
+    {U'F', 6, "4,0 0,0 0,7; 0,3 3,3"},
+    {U'G', 6, "4,1 3,0 1,0 0,1 0,6 1,7 3,7 4,6 4,4 2,4"},
+    {U'H', 6, "0,0 0,7; 4,0 4,7; 0,3 4,3"},
+    {U'I', 6, "1,0 3,0; 2,0 2,7; 1,7 3,7"},
+    {U'J', 6, "4,0 4,6 3,7 1,7 0,6"},
+    {U'K', 6, "0,0 0,7; 4,0 1,3 4,6 4,7"},
+    {U'L', 6, "0,0 0,7 4,7"},
+    {U'M', 6, "0,7 0,0 2,2 4,0 4,7; 2,2 2,3"},
+    {U'N', 6, "0,7 0,0 4,7 4,0"},
+    {U'O', 6, "1,0 3,0 4,1 4,6 3,7 1,7 0,6 0,1 1,0"},
+    {U'P', 6, "0,7 0,0 3,0 4,1 4,3 3,4 0,4"},
+    {U'Q', 6, "1,0 3,0 4,1 4,6 3,7 1,7 0,6 0,1 1,0; 2,5 4,7"},
+    {U'R', 6, "0,7 0,0 3,0 4,1 4,3 3,4 0,4; 2,4 4,6 4,7"},
+    {U'S', 6, "4,1 3,0 1,0 0,1 0,2 1,3 3,3 4,4 4,6 3,7 1,7 0,6"},
+    {U'T', 6, "0,0 4,0; 2,0 2,7"},
+    {U'U', 6, "0,0 0,6 1,7 3,7 4,6 4,0"},
+    {U'V', 6, "0,0 0,4 2,7 4,4 4,0"},
+    {U'W', 6, "0,0 0,6 1,7 2,6 3,7 4,6 4,0; 2,3 2,6"},
+    {U'X', 6, "0,0 4,7; 4,0 0,7"},
+    {U'Y', 6, "0,0 0,1 2,3 2,7; 4,0 4,1 2,3"},
+    {U'Z', 6, "0,0 4,0 4,1 0,6 0,7 4,7"},
+    {U'a', 6, "1,2 3,2 4,3 4,7; 4,4 1,4 0,5 0,6 1,7 4,7"},
+    {U'b', 6, "0,0 0,7 3,7 4,6 4,3 3,2 0,2"},
+    {U'c', 6, "4,3 3,2 1,2 0,3 0,6 1,7 3,7 4,6"},
+    {U'd', 6, "4,0 4,7 1,7 0,6 0,3 1,2 4,2"},
+    {U'e', 6, "0,4 4,4 4,3 3,2 1,2 0,3 0,6 1,7 4,7"},
+    {U'f', 6, "3,0 2,0 1,1 1,7; 0,2 3,2"},
+    {U'g', 6, "4,6 1,6 0,5 0,3 1,2 4,2 4,8 3,9 0,9"},
+    {U'h', 6, "0,0 0,7; 1,3 2,2 3,2 4,3 4,7"},
+    {U'i', 3, "1,0; 1,2 1,7"},
+    {U'j', 3, "1,0; 1,2 1,8 0,9"},
+    {U'k', 6, "0,0 0,7; 4,2 2,4 1,4; 2,4 4,6 4,7"},
+    {U'l', 3, "1,0 1,7"},
+    {U'm', 6, "0,2 0,7; 0,2 1,2 2,3 2,7; 2,3 3,2 4,3 4,7"},
+    {U'n', 6, "0,2 0,7; 1,3 2,2 3,2 4,3 4,7"},
+    {U'o', 6, "1,2 3,2 4,3 4,6 3,7 1,7 0,6 0,3 1,2"},
+    {U'p', 6, "0,9 0,2 3,2 4,3 4,6 3,7 0,7"},
+    {U'q', 6, "4,9 4,2 1,2 0,3 0,6 1,7 4,7"},
+    {U'r', 6, "0,2 0,7; 1,3 2,2 3,2 4,3"},
+    {U's', 6, "4,2 1,2 0,3 1,4 3,4 4,5 4,6 3,7 0,7"},
+    {U't', 6, "1,1 1,6 2,7 3,7; 0,2 3,2"},
+    {U'u', 6, "0,2 0,6 1,7 3,7 4,6; 4,2 4,7"},
+    {U'v', 6, "0,2 0,4 2,7 4,4 4,2"},
+    {U'w', 6, "0,2 0,6 1,7 2,6 3,7 4,6 4,2; 2,4 2,6"},
+    {U'x', 6, "0,2 4,7; 4,2 0,7"},
+    {U'y', 6, "0,2 0,6 1,7 4,7; 4,2 4,8 3,9 0,9"},
+    {U'z', 6, "0,2 4,2 0,7 4,7"},
+    {U' ', 3, ""},
+    // Digits: 0 narrower than O; 6 opens on a slant, unlike б.
+    {U'0', 6, "1,0 2,0 3,1 3,6 2,7 1,7 0,6 0,1 1,0"},
+    {U'1', 6, "1,1 2,0 2,7; 1,7 3,7"},
+    {U'2', 6, "0,1 1,0 3,0 4,1 4,2 0,6 0,7 4,7"},
+    {U'3', 6, "0,1 1,0 3,0 4,1 4,2 3,3 2,3; 3,3 4,4 4,6 3,7 1,7 0,6"},
+    {U'4', 6, "3,7 3,0 0,3 0,5 4,5"},
+    {U'5', 6, "4,0 0,0 0,3 3,3 4,4 4,6 3,7 1,7 0,6"},
+    {U'6', 6, "3,0 2,0 0,2 0,6 1,7 3,7 4,6 4,4 3,3 0,3"},
+    {U'7', 6, "0,0 4,0 4,1 1,4 1,7"},
+    {U'8', 6, "1,0 3,0 4,1 4,2 3,3 1,3 0,2 0,1 1,0; 1,3 0,4 0,6 1,7 3,7 4,6 4,4 3,3"},
+    {U'9', 6, "4,4 1,4 0,3 0,1 1,0 3,0 4,1 4,5 2,7 1,7"},
+    // The punctuation and signs of the screens' texts; the rest is Hershey's.
+    {U'.', 3, "0,6 1,6 1,7 0,7 0,6"},
+    {U',', 3, "0,6 1,6 1,7 0,8; 0,7"},
+    {U':', 3, "0,2 1,2 1,3 0,3 0,2; 0,6 1,6 1,7 0,7 0,6"},
+    {U';', 3, "0,2 1,2 1,3 0,3 0,2; 0,6 1,6 1,7 0,8; 0,7"},
+    {U'\'', 3, "1,0 1,2"},
+    {U'"', 6, "1,0 1,2; 3,0 3,2"},
+    {U'(', 3, "1,0 0,1 0,6 1,7"},
+    {U')', 3, "0,0 1,1 1,6 0,7"},
+    {U'-', 6, "0,4 4,4"},
+    {U'+', 6, "0,4 4,4; 2,2 2,6"},
+    {U'=', 6, "0,3 4,3; 0,5 4,5"},
+    {U'/', 6, "4,0 0,7"},
+    {U'%', 6, "0,0 1,0 1,1 0,1 0,0; 4,1 0,6; 3,6 4,6 4,7 3,7 3,6"},
+    // The Cyrillic letters not drawn like Latin ones (see kLatinTwins).
+    {U'Б', 6, "4,0 0,0 0,7 3,7 4,6 4,4 3,3 0,3"},
+    {U'Г', 6, "4,0 0,0 0,7"},
+    {U'Д', 6, "0,9 0,6 1,5 1,0 4,0 4,9; 0,7 4,7"},
+    {U'Ж', 6, "2,0 2,7; 0,0 0,2 1,3 3,3 4,2 4,0; 0,7 0,4 1,3; 4,7 4,4 3,3"},
+    {U'З', 6, "0,1 1,0 3,0 4,1 4,2 3,3 1,3; 3,3 4,4 4,6 3,7 1,7 0,6"},
+    {U'И', 6, "0,0 0,7 4,0 4,7"},
+    {U'Й', 6, "0,0 0,7 4,0 4,7; 1,-2 2,-1 3,-2"},
+    {U'Л', 6, "0,7 1,6 1,0 4,0 4,7"},
+    {U'П', 6, "0,7 0,0 4,0 4,7"},
+    {U'У', 6, "0,0 0,2 1,3 4,3; 4,0 4,6 3,7 0,7"},
+    {U'Ф', 6, "2,0 2,7; 1,1 3,1 4,2 4,4 3,5 1,5 0,4 0,2 1,1"},
+    {U'Ц', 6, "0,0 0,7 4,7 4,9; 3,0 3,7"},
+    {U'Ч', 6, "0,0 0,3 1,4 4,4; 4,0 4,7"},
+    {U'Ш', 6, "0,0 0,7 4,7 4,0; 2,0 2,7"},
+    {U'Щ', 6, "0,0 0,7 4,7 4,9; 4,0 4,7; 2,0 2,7"},
+    {U'Ъ', 6, "0,0 1,0 1,7 3,7 4,6 4,4 3,3 1,3"},
+    {U'Ы', 6, "0,0 0,7 1,7 2,6 2,4 1,3 0,3; 4,0 4,7"},
+    {U'Ь', 6, "0,0 0,7 3,7 4,6 4,4 3,3 0,3"},
+    {U'Э', 6, "0,1 1,0 3,0 4,1 4,6 3,7 1,7 0,6; 2,3 4,3"},
+    {U'Ю', 6, "0,0 0,7; 0,3 2,3; 3,0 4,1 4,6 3,7 2,6 2,1 3,0"},
+    {U'Я', 6, "4,7 4,0 1,0 0,1 0,3 1,4 4,4; 2,4 0,6 0,7"},
+    {U'Ё', 6, "4,0 0,0 0,7 4,7; 0,3 3,3; 1,-2; 3,-2"},
+    {U'б', 6, "4,0 1,0 0,1 0,6 1,7 3,7 4,6 4,4 3,3 0,3"},
+    {U'в', 6, "0,7 0,2 3,2 4,3 3,4 0,4; 3,4 4,5 4,6 3,7 0,7"},
+    {U'г', 6, "4,2 0,2 0,7"},
+    {U'д', 6, "0,9 0,6 1,5 1,2 4,2 4,9; 0,7 4,7"},
+    {U'ж', 6, "2,2 2,7; 0,2 0,3 1,4 3,4 4,3 4,2; 0,7 0,5 1,4; 4,7 4,5 3,4"},
+    {U'з', 6, "0,2 3,2 4,3 3,4 1,4; 3,4 4,5 4,6 3,7 0,7"},
+    {U'и', 6, "0,2 0,7 4,2 4,7"},
+    {U'й', 6, "0,2 0,7 4,2 4,7; 1,-1 2,0 3,-1"},
+    {U'к', 6, "0,2 0,7; 4,2 2,4 1,4; 2,4 4,6 4,7"},
+    {U'л', 6, "0,7 1,6 1,2 4,2 4,7"},
+    {U'м', 6, "0,7 0,2 2,4 4,2 4,7"},
+    {U'н', 6, "0,2 0,7; 4,2 4,7; 0,4 4,4"},
+    {U'п', 6, "0,7 0,2 4,2 4,7"},
+    {U'т', 6, "0,2 4,2; 2,2 2,7"},
+    {U'ф', 6, "2,0 2,9; 1,2 3,2 4,3 4,6 3,7 1,7 0,6 0,3 1,2"},
+    {U'ц', 6, "0,2 0,7 4,7 4,9; 3,2 3,7"},
+    {U'ч', 6, "0,2 0,4 1,5 4,5; 4,2 4,7"},
+    {U'ш', 6, "0,2 0,7 4,7 4,2; 2,2 2,7"},
+    {U'щ', 6, "0,2 0,7 4,7 4,9; 4,2 4,7; 2,2 2,7"},
+    {U'ъ', 6, "0,2 1,2 1,7 3,7 4,6 4,5 3,4 1,4"},
+    {U'ы', 6, "0,2 0,7 1,7 2,6 2,5 1,4 0,4; 4,2 4,7"},
+    {U'ь', 6, "0,2 0,7 3,7 4,6 4,5 3,4 0,4"},
+    {U'э', 6, "0,3 1,2 3,2 4,3 4,6 3,7 1,7 0,6; 2,4 4,4"},
+    {U'ю', 6, "0,2 0,7; 0,4 2,4; 3,2 4,3 4,6 3,7 2,6 2,3 3,2"},
+    {U'я', 6, "4,7 4,2 1,2 0,3 0,4 1,5 4,5; 1,5 1,6 0,7"},
+    {U'ё', 6, "0,4 4,4 4,3 3,2 1,2 0,3 0,6 1,7 4,7; 1,0; 3,0"},
+};
+
+// Cyrillic letters drawn exactly like Latin ones, so that a Latin C among
+// Cyrillic text looks the same as a Cyrillic С.
+constexpr std::pair<char32_t, char32_t> kLatinTwins[] = {
+    {U'А', U'A'}, {U'В', U'B'}, {U'Е', U'E'}, {U'К', U'K'}, {U'М', U'M'}, {U'Н', U'H'},
+    {U'О', U'O'}, {U'Р', U'P'}, {U'С', U'C'}, {U'Т', U'T'}, {U'Х', U'X'}, {U'а', U'a'},
+    {U'е', U'e'}, {U'о', U'o'}, {U'р', U'p'}, {U'с', U'c'}, {U'у', U'y'}, {U'х', U'x'},
+};
+
+const GridLetter* grid_letter(char32_t code) {
+  for (auto [cyrillic, latin] : kLatinTwins)
+    if (code == cyrillic) code = latin;
+  for (const GridLetter& l : kGridLetters)
+    if (l.code == code) return &l;
+  return nullptr;
+}
+
+// The grid letter as strokes in Hershey units that land on its pixels.
+Glyph from_grid(const GridLetter& letter) {
+  using namespace km::font_tables;
+  if (letter.cell % kStrokeScaleXNum != 0) throw std::runtime_error("a grid letter's cell is not a whole step");
+  Glyph g;
+  g.present = true;
+  g.left = 0;
+  g.right = letter.cell / kStrokeScaleXNum * kStrokeScaleXDen;
+  auto x_units = [](int x) { return units_for_pixel(x, kStrokeScaleXNum, kStrokeScaleXDen); };
+  auto y_units = [](int y) { return units_for_pixel(y, kStrokeScaleYNum, kStrokeScaleYDen) + kCapLine; };
+  std::istringstream polylines(letter.strokes);
+  std::string polyline;
+  while (std::getline(polylines, polyline, ';')) {
+    std::istringstream points(polyline);
+    std::vector<std::pair<int, int>> at;
+    int x, y;
+    char comma;
+    while (points >> x >> comma >> y) at.emplace_back(x_units(x), y_units(y));
+    if (at.empty()) throw std::runtime_error("empty polyline in a grid letter");
+    if (at.size() == 1) g.segments.push_back({at[0].first, at[0].second, at[0].first, at[0].second});
+    for (std::size_t k = 1; k < at.size(); ++k)
+      g.segments.push_back({at[k - 1].first, at[k - 1].second, at[k].first, at[k].second});
   }
-  std::vector<int> dropped;
-  for (std::size_t a = 0; a < runs.size(); ++a) {
-    for (std::size_t b = 0; b < runs.size(); ++b) {
-      if (a == b || length[b] < length[a] || (length[b] == length[a] && b > a)) continue;
-      if (std::find(dropped.begin(), dropped.end(), runs[b]) != dropped.end()) continue;
-      bool within = true;
-      for (const Segment& s : segs) {
-        if (s.stroke != runs[a]) continue;
-        for (auto [x, y] : {std::pair{s.x0, s.y0}, std::pair{s.x1, s.y1}}) {
-          double nearest = 1e9;
-          for (const Segment& t : segs)
-            if (t.stroke == runs[b]) nearest = std::min(nearest, distance_to_segment(x, y, t));
-          if (nearest > 1.5) within = false;
-        }
-      }
-      if (within) {
-        dropped.push_back(runs[a]);
-        break;
-      }
-    }
-  }
-  std::vector<Segment> out;
-  for (const Segment& s : segs)
-    if (std::find(dropped.begin(), dropped.end(), s.stroke) == dropped.end()) out.push_back(s);
-  return out;
+  return g;
 }
 
-// Drops the strokes that double another stroke at most one unit away (the
-// thickening of the complex style), then the serifs: short horizontal strokes
-// across the top or bottom end of a stem, and the ends of bars that stick out
-// past the outer stems.
-Glyph thin(const Glyph& g) {
-  std::vector<Segment> segs = drop_doubled_runs(g.segments);
-  std::stable_sort(segs.begin(), segs.end(), [](const Segment& a, const Segment& b) { return a.length() > b.length(); });
-  std::vector<bool> keep(segs.size(), true);
-  for (std::size_t i = 0; i < segs.size(); ++i) {
-    const Segment& s = segs[i];
-    const double ls = s.length();
-    if (ls == 0) continue;
-    for (std::size_t j = 0; j < i; ++j) {
-      if (!keep[j]) continue;
-      const Segment& t = segs[j];
-      const double lt = t.length();
-      if (lt == 0) continue;
-      const double dx = (t.x1 - t.x0) / lt, dy = (t.y1 - t.y0) / lt;
-      const double ex = (s.x1 - s.x0) / ls, ey = (s.y1 - s.y0) / ls;
-      if (std::abs(dx * ey - dy * ex) > 0.25) continue;  // not parallel
-      const double d0 = std::abs((s.x0 - t.x0) * dy - (s.y0 - t.y0) * dx);
-      const double d1 = std::abs((s.x1 - t.x0) * dy - (s.y1 - t.y0) * dx);
-      const double p0 = (s.x0 - t.x0) * dx + (s.y0 - t.y0) * dy;
-      const double p1 = (s.x1 - t.x0) * dx + (s.y1 - t.y0) * dy;
-      if (std::max(d0, d1) <= 1.01 && std::min(p0, p1) >= -1.01 && std::max(p0, p1) <= lt + 1.01) {
-        keep[i] = false;
-        break;
-      }
-    }
-  }
-  std::vector<Segment> single;
-  for (std::size_t i = 0; i < segs.size(); ++i)
-    if (keep[i]) single.push_back(segs[i]);
-
-  Glyph out = g;
-  out.segments.clear();
-  for (Segment s : single) {
-    if (s.y0 == s.y1 && s.x0 != s.x1) {
-      // Ends of stems that meet this horizontal stroke inside its span.
-      int lo = std::min(s.x0, s.x1), hi = std::max(s.x0, s.x1);
-      int first_stem = hi, last_stem = lo;
-      for (const Segment& t : single) {
-        const bool stem = std::abs(t.y1 - t.y0) >= 3 && std::abs(t.x1 - t.x0) <= std::abs(t.y1 - t.y0);
-        if (!stem) continue;
-        for (auto [u, v] : {std::pair{t.x0, t.y0}, std::pair{t.x1, t.y1}})
-          if (v == s.y0 && u > lo && u < hi) first_stem = std::min(first_stem, u), last_stem = std::max(last_stem, u);
-      }
-      if (first_stem <= last_stem) {
-        if (hi - lo <= 8) continue;  // a serif
-        // A bar whose ends stick out a little past the outer stems ends in
-        // serifs: cut them off.
-        if (first_stem - lo <= 4) lo = first_stem;
-        if (hi - last_stem <= 4) hi = last_stem;
-        s.x0 = lo;
-        s.x1 = hi;
-      }
-    }
-    out.segments.push_back(s);
-  }
-  return out;
-}
-
-// The glyph reduced to lower-case height (about the baseline) and narrowed.
-Glyph lower_case_of(const Glyph& g, double narrow) {
-  const double k = double(kBaseline - kXHeightLine) / (kBaseline - kCapLine);
-  auto sy = [&](int y) { return kBaseline - static_cast<int>(std::lround((kBaseline - y) * k)); };
-  auto sx = [&](int x) { return static_cast<int>(std::lround(x * narrow)); };
-  Glyph out = g;
-  out.left = sx(g.left);
-  out.right = sx(g.right);
-  for (Segment& s : out.segments) s = {sx(s.x0), sy(s.y0), sx(s.x1), sy(s.y1)};
-  return out;
-}
-
-// The letter ы or Ы: the soft sign followed by a stem.
-Glyph with_stem(Glyph soft_sign, int top) {
-  const int x = soft_sign.right;
-  soft_sign.segments.push_back({x, top, x, kBaseline});
-  soft_sign.right += 4;
-  return soft_sign;
-}
-
-// Ё or ё: the letter with two dots above it at height y.
-Glyph with_dots(Glyph letter, int y) {
-  const int mid = (letter.left + letter.right) / 2;
-  letter.segments.push_back({mid - 3, y, mid - 3, y});
-  letter.segments.push_back({mid + 2, y, mid + 2, y});
-  return letter;
+// The glyph's advance widened to a whole number of 3-pixel steps (at least
+// one), the glyph centred in the change, so that the pen always stands on the
+// same pixel phase: glyphs are spaced alike and drawn alike wherever they
+// stand.
+Glyph on_pixel_phase(Glyph g) {
+  using namespace km::font_tables;
+  const int advance = g.right - g.left;
+  const int rounded = std::max(kStrokeScaleXDen, (advance + kStrokeScaleXDen - 1) / kStrokeScaleXDen * kStrokeScaleXDen);
+  g.left -= (rounded - advance) / 2;
+  g.right = g.left + rounded;
+  return g;
 }
 
 }  // namespace
@@ -231,52 +295,17 @@ int main(int argc, char** argv) {
   try {
     const std::string dir = argv[1];
     const auto roman = load_jhf(dir + "/rowmans.jhf");
-    const auto cyr_abc = load_jhf(dir + "/cyrilc_1.jhf");
-    const auto cyr_phonetic = load_jhf(dir + "/cyrillic.jhf");
     auto latin = [&](char c) { return roman[static_cast<unsigned char>(c) - 32]; };
-    auto abc = [&](char c) { return thin(cyr_abc[static_cast<unsigned char>(c) - 32]); };
-    auto phonetic = [&](char c) { return thin(cyr_phonetic[static_cast<unsigned char>(c) - 32]); };
-
-    // Code point -> glyph for the Cyrillic letters.
-    auto cyrillic = [&](char32_t cp) -> Glyph {
-      static const std::u32string look_alike = U"АВЕКМНОРСТХеорсух";
-      static const std::string latin_twin = "ABEKMHOPCTXeopcyx";
-      if (const auto k = look_alike.find(cp); k != std::u32string::npos) return latin(latin_twin[k]);
-      if (cp >= U'А' && cp <= U'Щ') return abc(static_cast<char>('A' + (cp - U'А')));
-      if (cp >= U'а' && cp <= U'щ') {
-        if (cp == U'м') return lower_case_of(latin('M'), 1.0);
-        if (cp == U'т') return lower_case_of(latin('T'), 0.85);
-        if (cp == U'з') return lower_case_of(latin('3'), 0.85);
-        return abc(static_cast<char>('a' + (cp - U'а')));
-      }
-      switch (cp) {
-        case U'Ъ': return phonetic(']');
-        case U'Ь': return phonetic('_');
-        case U'Э': return phonetic('C');
-        case U'Ю': return phonetic('U');
-        case U'Я': return phonetic('^');
-        case U'Ы': return with_stem(phonetic('_'), kCapLine);
-        case U'ъ': return phonetic('|');
-        case U'ь': return phonetic('~');
-        case U'ю': return phonetic('u');
-        case U'я': return phonetic('}');
-        case U'ы': return with_stem(phonetic('~'), kXHeightLine);
-        case U'э': return lower_case_of(phonetic('C'), 0.85);
-        case U'Ё': return with_dots(latin('E'), kCapLine - 4);
-        case U'ё': return with_dots(latin('e'), kXHeightLine - 6);
-        default: return Glyph{};
-      }
-    };
 
     const Glyph space = latin(' ');
     std::vector<Glyph> table(256);
     for (int b = 0; b < 256; ++b) {
       const char32_t cp = km::cp866_code_point(static_cast<unsigned char>(b));
       Glyph g;
-      if (b >= 0x20 && b < 0x7F) g = latin(static_cast<char>(b));
-      else if (cp >= 0x400 && cp <= 0x45F) g = cyrillic(cp);
+      if (const GridLetter* letter = grid_letter(cp)) g = from_grid(*letter);
+      else if (b >= 0x20 && b < 0x7F) g = latin(static_cast<char>(b));
       if (!g.present && g.segments.empty()) g = Glyph{space.left, space.right, {}, false};
-      table[b] = g;
+      table[b] = on_pixel_phase(g);
     }
 
     std::ostringstream strokes, glyphs;

@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   console-setup-linux hershey-fonts-data
 )
+# The small font's legibility measurement (tools/ocr_small_font.sh).
+packages+=(tesseract-ocr tesseract-ocr-rus imagemagick)
 # The fuzz harnesses are built with clang's libFuzzer.
 if [[ -f tools/fuzz.sh ]]; then
   packages+=(clang libclang-rt-14-dev)

@@ -1,5 +1,6 @@
-// The small stroked font: every letter draws, the Cyrillic alphabet is in
-// order, proportions fit the screens' help lines, strokes ignore the line style.
+// The small stroked font: every letter draws and is distinct, glyphs are
+// spaced evenly, the Cyrillic alphabet is in order, proportions fit the
+// screens' help lines, strokes ignore the line style.
 #include <map>
 #include <set>
 #include <string>
@@ -51,17 +52,64 @@ TEST_F(SmallFontTest, EveryLetterAndPrintableCharacterDrawsInsideItsBox) {
   }
 }
 
-TEST_F(SmallFontTest, CyrillicLettersAreDistinctExceptTheLatinTwins) {
-  std::map<std::set<std::pair<int, int>>, std::string> seen;
-  for (unsigned char code : cyrillic_letters()) {
-    const std::string name = cp866_to_utf8(std::string(1, static_cast<char>(code)));
-    const auto [it, fresh] = seen.emplace(shape(code), name);
-    EXPECT_TRUE(fresh) << name << " looks like " << it->second;
-  }
+std::vector<unsigned char> latin_letters() {
+  std::vector<unsigned char> codes;
+  for (int b = 'A'; b <= 'Z'; ++b) codes.push_back(static_cast<unsigned char>(b));
+  for (int b = 'a'; b <= 'z'; ++b) codes.push_back(static_cast<unsigned char>(b));
+  return codes;
+}
+
+TEST_F(SmallFontTest, LettersAreDistinctExceptTheLatinTwins) {
   // Letters shared with the Latin alphabet look exactly like the Latin ones,
   // so that a Latin letter slipped into a Russian text does not stand out.
-  for (auto [cyr, lat] : {std::pair{"С", 'C'}, {"Р", 'P'}, {"А", 'A'}, {"о", 'o'}, {"у", 'y'}}) {
-    EXPECT_EQ(shape(static_cast<unsigned char>(to_cp866(cyr)[0])), shape(static_cast<unsigned char>(lat))) << cyr;
+  const std::map<std::string, std::string> twins = {
+      {"А", "A"}, {"В", "B"}, {"Е", "E"}, {"К", "K"}, {"М", "M"}, {"Н", "H"}, {"О", "O"}, {"Р", "P"}, {"С", "C"},
+      {"Т", "T"}, {"Х", "X"}, {"а", "a"}, {"е", "e"}, {"о", "o"}, {"р", "p"}, {"с", "c"}, {"у", "y"}, {"х", "x"}};
+  std::map<std::set<std::pair<int, int>>, std::string> seen;
+  std::vector<unsigned char> codes = latin_letters();
+  for (unsigned char code : cyrillic_letters()) codes.push_back(code);
+  for (unsigned char code : codes) {
+    const std::string name = cp866_to_utf8(std::string(1, static_cast<char>(code)));
+    const auto [it, fresh] = seen.emplace(shape(code), name);
+    const auto twin = twins.find(name);
+    if (twin != twins.end()) EXPECT_EQ(it->second, twin->second) << name << " differs from its Latin twin";
+    else EXPECT_TRUE(fresh) << name << " looks like " << it->second;
+  }
+}
+
+// Every advance is a whole number of pixel steps, so a character draws the
+// same pixels whatever stands before it, and a letter or digit leaves the
+// last column of its advance empty: neighbours never touch and the gaps
+// between letters are even ("ТИП", not "ТИ П").
+TEST_F(SmallFontTest, CharactersDrawAlikeWhereverTheyStandAndLettersNeverTouch) {
+  auto ink_at = [&](int x, std::string_view text) {
+    draw(x, 100, text);
+    std::set<std::pair<int, int>> px;
+    for (int y = 90; y < 115; ++y)
+      for (int sx = x - 2; sx < x + 80; ++sx)
+        if (surface->pixel(sx, y) == text_test::kInk) px.emplace(sx, y);
+    return px;
+  };
+  std::vector<unsigned char> codes = cyrillic_letters();
+  for (int b = 0x21; b <= 0x7E; ++b) codes.push_back(static_cast<unsigned char>(b));
+  for (const char* prefix : {"i", "Ж", "ТИ", "a ", "1.", "%", "?", "*[", "_!"}) {
+    const std::string before = to_cp866(prefix);
+    const auto prefix_ink = ink_at(100, before);
+    for (unsigned char code : codes) {
+      const std::string c(1, static_cast<char>(code));
+      auto expected = ink_at(100 + g.textwidth(before), c);
+      expected.insert(prefix_ink.begin(), prefix_ink.end());
+      EXPECT_EQ(ink_at(100, before + c), expected) << prefix << " then " << cp866_to_utf8(c);
+    }
+  }
+  std::vector<unsigned char> letters = latin_letters();
+  for (unsigned char code : cyrillic_letters()) letters.push_back(code);
+  for (int b = '0'; b <= '9'; ++b) letters.push_back(static_cast<unsigned char>(b));
+  for (unsigned char code : letters) {
+    const std::string c(1, static_cast<char>(code));
+    const InkBox box = draw(100, 100, c);
+    EXPECT_GE(box.left, 100) << cp866_to_utf8(c);
+    EXPECT_LE(box.right, 100 + g.textwidth(c) - 2) << cp866_to_utf8(c);
   }
 }
 
