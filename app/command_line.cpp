@@ -44,6 +44,24 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
       ->type_name("N")
       ->check(CLI::Range(1, 64));
 
+  std::string case_file;
+  cli.add_option("--case", case_file, "open the forms filled from a case file and keep their values in it")
+      ->type_name("FILE.toml");
+
+  BatchOptions batch;
+  std::string encoding = "cp866";
+  CLI::App* run = cli.add_subcommand("run", "run the cases of a case file: reports, and JSON, CSV or PNG on request");
+  run->add_option("CASES.toml", batch.cases_file, "the case file")->required()->type_name("");
+  run->add_option("--out", batch.out_dir, "directory of the reports (default: the current one)")->type_name("DIR");
+  run->add_flag("--json", batch.json, "one JSON object per case on standard output (JSON Lines)");
+  run->add_flag("--csv", batch.csv, "the concentration profiles of each case as profiles.csv");
+  run->add_flag("--png", batch.png, "each case's results screens as PNG pictures");
+  run->add_option("--encoding", encoding, "encoding of the reports")
+      ->type_name("cp866|utf-8")
+      ->check(CLI::IsMember({"cp866", "utf-8"}));
+  CLI::App* case_template = cli.add_subcommand("template", "print a case file with every key, its meaning and unit");
+  cli.require_subcommand(0, 1);
+
   CommandLineOutcome outcome;
   std::vector<std::string> reversed(args.rbegin(), args.rend() - (args.empty() ? 0 : 1));
   try {
@@ -59,6 +77,17 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
   if (cli.count("--keys")) options.keys_file = keys;
   if (cli.count("--shots")) options.shots_dir = shots;
   if (cli.count("--clock")) options.clock = parse_clock(clock);
+  if (cli.count("--case")) options.case_file = case_file;
+  if (run->parsed()) {
+    batch.encoding = encoding == "utf-8" ? ReportEncoding::Utf8 : ReportEncoding::Cp866;
+    options.batch = batch;
+  }
+  options.case_template = case_template->parsed();
+  if ((run->parsed() || options.case_template) && options.case_file) {
+    outcome.status = 2;
+    outcome.err_text = "--case opens the forms; it does not go with 'run' or 'template'\n";
+    return outcome;
+  }
   outcome.options = options;
   return outcome;
 }

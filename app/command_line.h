@@ -1,6 +1,8 @@
 // The program's command line:
 //   karmitas [--headless] [--keys FILE] [--shots DIR] [--clock HH:MM] [--scale N]
-//            [--help] [--version]
+//            [--case FILE.toml] [--help] [--version]
+//   karmitas run CASES.toml [--out DIR] [--json] [--csv] [--png] [--encoding cp866|utf-8]
+//   karmitas template
 #pragma once
 
 #include <optional>
@@ -8,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/batch_options.h"
 #include "platform/machine.h"
 
 namespace km {
@@ -18,6 +21,9 @@ struct CommandLine {
   std::optional<std::string> shots_dir;
   std::optional<TimeOfDay> clock;        // none: the local clock
   int scale = 0;                         // 0: the largest that fits the desktop
+  std::optional<std::string> case_file;  // the forms open and keep this case file
+  std::optional<BatchOptions> batch;     // `run`: the cases of a file in batch, no screen
+  bool case_template = false;            // `template`: a case file with every key to standard output
 };
 
 // Either the options to run with, or the end of the program: --help and

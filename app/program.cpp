@@ -5,7 +5,9 @@
 #include <memory>
 #include <optional>
 
+#include "app/batch_run.h"
 #include "app/command_line.h"
+#include "cases/case_writer.h"
 #include "app/key_script_file.h"
 #include "dispersion/smog.h"
 #include "emission/vybros.h"
@@ -56,6 +58,15 @@ int program_main(int argc, char** argv) {
     return parsed.status;
   }
   const CommandLine& options = *parsed.options;
+  if (options.batch) return run_batch(*options.batch, argc > 0 ? argv[0] : "karmitas");
+  if (options.case_template) {
+    const std::string text = case_template();
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+      print_error("standard output: cannot write the template");
+      return kExitUsage;
+    }
+    return kExitNormal;
+  }
 
   std::vector<int> codes;
   if (options.keys_file) {

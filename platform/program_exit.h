@@ -11,6 +11,8 @@ enum ExitStatus : int {
   kExitEditorEscape = 1,
   kExitUsage = 2,
   kExitKeysExhausted = 3,
+  kExitCaseRefused = 4,   // `run`: some case's calculation had no result
+  kExitOutputFailed = 5,  // `run`: some output file could not be written
 };
 
 struct ProgramExit {

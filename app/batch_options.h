@@ -1,0 +1,19 @@
+// What `karmitas run` is asked to do.
+#pragma once
+
+#include <string>
+
+namespace km {
+
+enum class ReportEncoding { Cp866, Utf8 };
+
+struct BatchOptions {
+  std::string cases_file;
+  std::string out_dir = ".";
+  bool json = false;  // JSON Lines on standard output
+  bool csv = false;   // NAME/profiles.csv
+  bool png = false;   // NAME/vybros.png, NAME/rasseiv.png
+  ReportEncoding encoding = ReportEncoding::Cp866;
+};
+
+}  // namespace km

@@ -1,0 +1,71 @@
+#include "app/batch_pictures.h"
+
+#include "dispersion/dispersion_form.h"
+#include "dispersion/results_screen.h"
+#include "emission/emission_form.h"
+#include "emission/results_screen.h"
+#include "platform/headless_machine.h"
+#include "platform/painter.h"
+#include "platform/picture_library.h"
+#include "platform/png_writer.h"
+#include "platform/surface.h"
+#include "shell/app.h"
+#include "shell/desktop.h"
+#include "shell/palette_setup.h"
+#include "shell/program_state.h"
+
+namespace km {
+
+// The screens draw through an App; nothing here reads a key, so the machine
+// is a headless one without codes, showing the local time.
+namespace {
+
+HeadlessSettings local_clock() {
+  HeadlessSettings settings;
+  settings.clock = std::nullopt;
+  return settings;
+}
+
+}  // namespace
+
+struct ResultPictures::Screen {
+  explicit Screen(const std::string& library)
+      : machine({}, local_clock()), pictures(library),
+        app{painter, machine, pictures, state, {}} {}
+
+  void start() {
+    painter.cleardevice();
+    set_run_palette(painter);
+    draw_desktop(app);
+    press_start_button(painter);
+  }
+
+  Surface surface;
+  Painter painter{surface};
+  HeadlessMachine machine;
+  PictureLibrary pictures;
+  ProgramState state;
+  App app;
+};
+
+ResultPictures::ResultPictures(const std::string& picture_library)
+    : screen_(std::make_unique<Screen>(picture_library)) {}
+
+ResultPictures::~ResultPictures() = default;
+
+bool ResultPictures::emission(const EmissionResults& res, const std::string& path) {
+  screen_->start();
+  draw_emission_screen(screen_->app);
+  draw_results_screen(screen_->app, res);
+  return write_png(path, screen_->surface);
+}
+
+bool ResultPictures::dispersion(const DispersionResults& res, const std::string& path) {
+  screen_->start();
+  draw_dispersion_screen(screen_->app);
+  draw_results_panel(screen_->painter, res);
+  draw_dispersion_charts(screen_->painter, res);
+  return write_png(path, screen_->surface);
+}
+
+}  // namespace km

@@ -1,0 +1,387 @@
+#include "cases/case_reader.h"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <atomic>
+#include <unordered_map>
+#include <thread>
+
+#include "cases/field_value.h"
+#include "cases/nearest_key.h"
+
+namespace km {
+namespace {
+
+std::string_view type_name(toml::node_type type) {
+  switch (type) {
+    case toml::node_type::table: return "a table";
+    case toml::node_type::array: return "an array";
+    case toml::node_type::string: return "a string";
+    case toml::node_type::integer: return "an integer";
+    case toml::node_type::floating_point: return "a floating-point number";
+    case toml::node_type::boolean: return "a boolean";
+    case toml::node_type::date: return "a date";
+    case toml::node_type::time: return "a time";
+    case toml::node_type::date_time: return "a date-time";
+    default: return "nothing";
+  }
+}
+
+// A fault at a line of the file; the earliest one is reported.
+struct Fault {
+  long line = 0;
+  std::string text;
+};
+
+// Reads the parsed tables of one part of a file into cases.
+class CaseTables {
+ public:
+  CaseTables(std::string_view file, KeysNeeded needed, long line_offset)
+      : file_(file), needed_(needed), line_offset_(line_offset) {}
+
+  const std::optional<Fault>& fault() const { return fault_; }
+
+  std::string message(const Fault& f) const {
+    return std::string(file_) + ":" + std::to_string(f.line) + ": " + f.text;
+  }
+
+  long line_of(const toml::source_region& region) const { return static_cast<long>(region.begin.line) + line_offset_; }
+
+  // The keys of the file's top level: [emission] and [dispersion] for one
+  // case (given in `single`), or only [[case]] entries (returned).
+  // `entries_elsewhere`: this part is the head of a file whose entries
+  // follow in other parts.
+  const toml::array* read_root(const toml::table& root, bool entries_elsewhere, std::optional<Case>& single) {
+    static constexpr std::string_view kKnown[] = {"emission", "dispersion", "case"};
+    const toml::array* entries = nullptr;
+    const toml::node* list = root.get("case");
+    if (list != nullptr) {
+      entries = list->as_array();
+      if (entries == nullptr || !entries->is_array_of_tables()) {
+        note(line_of(list->source()), "case: [[case]] entries are expected, not " +
+                                          std::string(type_name(list->type())));
+        entries = nullptr;
+      }
+    }
+    const bool listed = list != nullptr || entries_elsewhere;
+    for (auto&& [key, value] : root) {
+      const long line = line_of(key.source());
+      if (key.str() == "case") continue;
+      if (key.str() != "emission" && key.str() != "dispersion")
+        note(line, unknown(key.str(), "the file's top level", kKnown));
+      else if (listed)
+        note(line, "[" + std::string(key.str()) + "] cannot stand beside [[case]] entries");
+    }
+    if (listed || fault_) return entries;
+    Case c;
+    c.line = 1;
+    if (const toml::node* e = root.get("emission")) c.emission = read_emission(*e, "[emission]");
+    if (const toml::node* d = root.get("dispersion"))
+      c.dispersion = read_dispersion(*d, "[dispersion]", c.emission.has_value());
+    if (!fault_ && !c.emission && !c.dispersion && needed_ == KeysNeeded::Every)
+      note(1, "no [emission], [dispersion] or [[case]] table");
+    single = std::move(c);
+    return nullptr;
+  }
+
+  // One [[case]] entry, number `number` in the file.
+  Case read_entry(const toml::table& entry, int number) {
+    static constexpr std::string_view kKnown[] = {"name", "emission", "dispersion"};
+    Case c;
+    c.line = line_of(entry.source());
+    c.name = std::to_string(number);
+    const std::string which = "case " + std::to_string(number);
+    for (auto&& [key, value] : entry) {
+      const long line = line_of(key.source());
+      if (key.str() == "name") {
+        if (const auto* text = value.as_string())
+          c.name = text->get();
+        else
+          note(line, which + ": name: a string is expected, not " + std::string(type_name(value.type())));
+        if (!plain_file_name(c.name))
+          note(line, which + ": the name '" + printable(c.name) + "' is not a plain file name");
+      } else if (key.str() != "emission" && key.str() != "dispersion") {
+        note(line, unknown(key.str(), "[[case]]", kKnown));
+      }
+    }
+    if (const toml::node* e = entry.get("emission")) c.emission = read_emission(*e, "[case.emission]");
+    if (const toml::node* d = entry.get("dispersion"))
+      c.dispersion = read_dispersion(*d, "[case.dispersion]", c.emission.has_value());
+    if (!fault_ && !c.emission && !c.dispersion)
+      note(c.line, which + " has neither [case.emission] nor [case.dispersion]");
+    return c;
+  }
+
+ private:
+  void note(long line, std::string text) {
+    if (!fault_ || line < fault_->line) fault_ = Fault{line, std::move(text)};
+  }
+
+  static std::string unknown(std::string_view key, std::string_view where, std::span<const std::string_view> known) {
+    return "unknown key '" + printable(key) + "' in " + std::string(where) + " (nearest known key: '" +
+           std::string(nearest_key(key, known)) + "')";
+  }
+
+  // The text with control characters shown as \xNN, cut when long.
+  static std::string printable(std::string_view text) {
+    std::string out;
+    for (char c : text.substr(0, 64)) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b < 0x20 || b == 0x7F) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        out += "\\x";
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+      } else {
+        out += c;
+      }
+    }
+    if (text.size() > 64) out += "...";
+    return out;
+  }
+
+  static bool plain_file_name(std::string_view name) {
+    if (name.empty() || name == "." || name == ".." || name.size() > 255) return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+      const auto b = static_cast<unsigned char>(c);
+      return c == '/' || c == '\\' || b < 0x20 || b == 0x7F;
+    });
+  }
+
+  std::optional<EmissionCase> read_emission(const toml::node& node, std::string_view title) {
+    return read_inputs<EmissionInputs>(node, title, kEmissionFields, false);
+  }
+  std::optional<DispersionCase> read_dispersion(const toml::node& node, std::string_view title, bool rates_known) {
+    return read_inputs<DispersionInputs>(node, title, kDispersionFields, rates_known);
+  }
+
+  // One calculation's table. `rates_known`: the emission rates come from
+  // this case's emission results and may be left out.
+  template <class Inputs, std::size_t N>
+  std::optional<CaseInputs<Inputs, N>> read_inputs(const toml::node& node, std::string_view title,
+                                                   const std::array<FieldRow<Inputs>, N>& rows, bool rates_known) {
+    const long header = line_of(node.source());
+    const toml::table* table = node.as_table();
+    if (table == nullptr) {
+      note(header, std::string(title.substr(1, title.size() - 2)) + ": a table is expected, not " +
+                       std::string(type_name(node.type())));
+      return std::nullopt;
+    }
+    std::array<std::string_view, N> keys;
+    for (std::size_t k = 0; k < N; ++k) keys[k] = rows[k].key;
+
+    CaseInputs<Inputs, N> in;
+    in.line = header;
+    bool bad = false;
+    for (auto&& [key, value] : *table) {
+      const long line = line_of(key.source());
+      const std::size_t k = field_index(rows, key.str());
+      if (k == N) {
+        note(line, unknown(key.str(), title, keys));
+        bad = true;
+        continue;
+      }
+      FileNumber number;
+      if (const auto* whole = value.as_integer())
+        number = whole->get();
+      else if (const auto* real = value.as_floating_point())
+        number = real->get();
+      else {
+        note(line, std::string(rows[k].key) + ": a number is expected, not " + std::string(type_name(value.type())));
+        bad = true;
+        continue;
+      }
+      const Result<float> v = field_value(rows[k], number);
+      if (!v) {
+        note(line, v.error());
+        bad = true;
+        continue;
+      }
+      rows[k].set(in.values, *v);
+      in.given[k] = true;
+    }
+    if (bad) return std::nullopt;
+    if (needed_ == KeysNeeded::Every) {
+      for (std::size_t k = 0; k < N; ++k) {
+        if (in.given[k]) continue;
+        if constexpr (std::is_same_v<Inputs, DispersionInputs>)
+          if (rates_known && is_emission_rate(rows[k])) continue;
+        std::string what = std::string(rows[k].meaning);
+        if (!rows[k].unit.empty()) what += ", " + std::string(rows[k].unit);
+        note(header, std::string(title) + " lacks the key '" + std::string(rows[k].key) + "' (" + what + ")");
+        return std::nullopt;
+      }
+    }
+    return in;
+  }
+
+  std::string_view file_;
+  KeysNeeded needed_;
+  long line_offset_;
+  std::optional<Fault> fault_;
+};
+
+// A part of the file that parses on its own: the text before the first
+// [[case]] line, or a run of [[case]] entries. Large files are parsed part by
+// part on all cores.
+struct Part {
+  Part(std::string_view text, long first_line) : text(text), first_line(first_line) {}
+  std::string_view text;
+  long first_line = 1;
+  toml::table root;
+  std::optional<Fault> syntax;
+  const toml::array* entries = nullptr;
+  std::size_t first_number = 1;
+  std::vector<Case> cases;
+  std::optional<Fault> fault;
+};
+
+toml::table parse_part(Part& part, std::string_view file) {
+  try {
+    return toml::parse(part.text, file);
+  } catch (const toml::parse_error& e) {
+    const long line = static_cast<long>(e.source().begin.line) + part.first_line - 1;
+    part.syntax = Fault{line, std::to_string(e.source().begin.column) + ": " + std::string(e.description())};
+    return {};
+  }
+}
+
+// Start offsets and line numbers of the lines that are exactly "[[case]]".
+std::vector<std::pair<std::size_t, long>> case_header_lines(std::string_view text) {
+  std::vector<std::pair<std::size_t, long>> heads;
+  long line = 1;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view row = text.substr(start, end - start);
+    while (!row.empty() && (row.back() == '\r' || row.back() == ' ' || row.back() == '\t')) row.remove_suffix(1);
+    if (row == "[[case]]") heads.emplace_back(start, line);
+    start = end + 1;
+    ++line;
+  }
+  return heads;
+}
+
+// Splits the text into parts: the header and runs of about equal numbers of
+// entries; a single part when the text is small or holds multi-line strings
+// (a "[[case]]" line could then be inside one).
+std::vector<Part> split_parts(std::string_view text, unsigned workers) {
+  std::vector<Part> parts;
+  const auto heads = case_header_lines(text);
+  constexpr std::size_t kEntriesPerPart = 256;
+  if (workers < 2 || heads.size() < 2 * kEntriesPerPart || text.find("\"\"\"") != std::string_view::npos ||
+      text.find("'''") != std::string_view::npos) {
+    parts.emplace_back(text, 1);
+    return parts;
+  }
+  parts.emplace_back(text.substr(0, heads[0].first), 1);
+  const std::size_t per_part = std::max(kEntriesPerPart, (heads.size() + workers * 4 - 1) / (workers * 4));
+  for (std::size_t k = 0; k < heads.size(); k += per_part) {
+    const std::size_t begin = heads[k].first;
+    const std::size_t end = k + per_part < heads.size() ? heads[k + per_part].first : text.size();
+    parts.emplace_back(text.substr(begin, end - begin), heads[k].second);
+  }
+  return parts;
+}
+
+// Runs job(i) for i in [0, count) on up to `workers` threads.
+template <class Job>
+void run_parallel(std::size_t count, unsigned workers, const Job& job) {
+  if (workers < 2 || count < 2) {
+    for (std::size_t i = 0; i < count; ++i) job(i);
+    return;
+  }
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < std::min<std::size_t>(workers, count); ++t)
+    threads.emplace_back([&] {
+      for (std::size_t i; (i = next.fetch_add(1)) < count;) job(i);
+    });
+  for (std::thread& t : threads) t.join();
+}
+
+}  // namespace
+
+Result<CaseSet> parse_case_text(std::string_view text, std::string_view file_name, KeysNeeded needed) {
+  const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<Part> parts = split_parts(text, workers);
+  run_parallel(parts.size(), workers, [&](std::size_t i) { parts[i].root = parse_part(parts[i], file_name); });
+  for (const Part& p : parts)
+    if (p.syntax) return Failure{std::string(file_name) + ":" + std::to_string(p.syntax->line) + ":" + p.syntax->text};
+  // The header of a split file holds no entries; if it names "case" at all,
+  // only the whole text tells what it means.
+  if (parts.size() > 1 && parts[0].root.contains("case")) {
+    parts.clear();
+    parts.emplace_back(text, 1);
+    parts[0].root = parse_part(parts[0], file_name);
+    if (parts[0].syntax)
+      return Failure{std::string(file_name) + ":" + std::to_string(parts[0].syntax->line) + ":" + parts[0].syntax->text};
+  }
+
+  CaseSet set;
+  std::optional<Case> single;
+  for (Part& p : parts) {
+    CaseTables tables(file_name, needed, p.first_line - 1);
+    p.entries = tables.read_root(p.root, parts.size() > 1, single);
+    p.fault = tables.fault();
+  }
+  for (const Part& p : parts)
+    if (p.fault) return Failure{CaseTables(file_name, needed, 0).message(*p.fault)};
+  if (single) {
+    set.cases.push_back(std::move(*single));
+    return set;
+  }
+
+  std::size_t number = 1;
+  for (Part& p : parts) {
+    p.first_number = number;
+    if (p.entries) number += p.entries->size();
+  }
+  run_parallel(parts.size(), workers, [&](std::size_t i) {
+    Part& p = parts[i];
+    if (!p.entries) return;
+    CaseTables tables(file_name, needed, p.first_line - 1);
+    for (std::size_t k = 0; k < p.entries->size(); ++k) {
+      p.cases.push_back(tables.read_entry(*(*p.entries)[k].as_table(), static_cast<int>(p.first_number + k)));
+      if (tables.fault()) break;
+    }
+    p.fault = tables.fault();
+  });
+  for (const Part& p : parts)
+    if (p.fault) return Failure{CaseTables(file_name, needed, 0).message(*p.fault)};
+
+  set.listed = true;
+  set.cases.clear();
+  set.cases.reserve(number - 1);
+  for (Part& p : parts) std::move(p.cases.begin(), p.cases.end(), std::back_inserter(set.cases));
+  if (set.cases.empty()) return Failure{std::string(file_name) + ":1: no [emission], [dispersion] or [[case]] table"};
+
+  // Each case writes a directory of its own.
+  std::unordered_map<std::string_view, std::size_t> seen;
+  for (std::size_t k = 0; k < set.cases.size(); ++k) {
+    const auto [at, fresh] = seen.emplace(set.cases[k].name, k);
+    if (!fresh)
+      return Failure{std::string(file_name) + ":" + std::to_string(set.cases[k].line) + ": case " +
+                     std::to_string(k + 1) + ": the name '" + set.cases[k].name + "' is already that of case " +
+                     std::to_string(at->second + 1)};
+  }
+  return set;
+}
+
+Result<CaseSet> read_case_file(const std::filesystem::path& path, KeysNeeded needed) {
+  const std::string name = path.string();
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return Failure{name + ": cannot read: it is a directory"};
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Failure{name + ": cannot read: " + std::strerror(errno)};
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return Failure{name + ": cannot read: " + std::strerror(errno)};
+  return parse_case_text(text, name, needed);
+}
+
+}  // namespace km

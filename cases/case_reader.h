@@ -1,0 +1,31 @@
+// Reading case files: TOML with a table [emission] and/or [dispersion] for
+// one case, or [[case]] entries (each with an optional `name` and its own
+// [case.emission] / [case.dispersion]) for many. Keys are the fields' keys
+// of the field tables; a value is a number and becomes the field's value as
+// the field's editor converts an accepted entry (see field_value.h).
+//
+// Any fault gives one line "FILE:LINE: ..." naming the key: a syntax error
+// (with its column), an unknown key (with the nearest known key), a missing
+// key, a value of the wrong type, a code outside its accepted set, a
+// fraction in a whole-number field, a name that is not a plain file name.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include "cases/case_set.h"
+#include "cases/result.h"
+
+namespace km {
+
+enum class KeysNeeded {
+  Every,  // a batch run: every key of each calculation given (the rates only without [emission])
+  Any,    // the forms' own file: each key given fills its field, the others start empty
+};
+
+// `file_name` is the name the messages give.
+Result<CaseSet> parse_case_text(std::string_view text, std::string_view file_name, KeysNeeded needed);
+
+Result<CaseSet> read_case_file(const std::filesystem::path& path, KeysNeeded needed);
+
+}  // namespace km
