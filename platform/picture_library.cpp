@@ -18,9 +18,10 @@ constexpr std::size_t kNameSize = 12;
 constexpr std::size_t kLengthOffset = 14;
 constexpr std::size_t kBaseNameSize = 8;
 constexpr std::size_t kExtensionSize = 3;
-// Larger files are not picture libraries; this also keeps a device or a
-// runaway file from being read whole.
-constexpr std::uintmax_t kMaxLibraryBytes = 64u << 20;
+// Larger files are not picture libraries: a screen-sized picture takes at
+// most 300 KB even when no run repeats, and the program draws seven. This
+// also keeps a device, a runaway or a crafted file from being read whole.
+constexpr std::uintmax_t kMaxLibraryBytes = 4u << 20;
 
 char upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 

@@ -191,20 +191,30 @@ TEST_F(LibraryFile, ReadsTheFileOnceAndKeepsWhatItDecoded) {
   EXPECT_FALSE(pictures.draw(*surface, "7.pbr", 0, 0));
 }
 
+// A member that claims 4096 x 4096 pixels and 65,535 bytes per plane row is
+// refused by its header, and one with all the runs of 63 that such a picture
+// would need makes a file too large to be a picture library at all.
 TEST_F(LibraryFile, ACraftedGiantMemberDrawsNothing) {
   Bytes giant = picture;
   giant.resize(128);
   giant[8] = 0xFF, giant[9] = 0x0F, giant[10] = 0xFF, giant[11] = 0x0F;  // 4096 x 4096
   giant[66] = 0xFF, giant[67] = 0xFF;                                    // 65,535 bytes per plane row
   const std::size_t runs = (std::size_t{0xFFFF} * 4 * 4096 + 62) / 63;
+  Bytes header_only = giant;
+  header_only.resize(128 + 2 * 4096, 0xC1);
   giant.resize(128 + 2 * runs, 0x55);
   for (std::size_t k = 0; k < runs; ++k) giant[128 + 2 * k] = 0xFF;
-  const PictureLibrary pictures(write(library_with(giant)));
   surface->clear(7);
   const auto before = surface->pixels();
-  EXPECT_FALSE(pictures.draw(*surface, "1.pbr", 0, 0));
+  const PictureLibrary small(write(library_with(header_only), "small.lib"));
+  EXPECT_FALSE(small.draw(*surface, "1.pbr", 0, 0));
   EXPECT_EQ(surface->pixels(), before);
-  EXPECT_TRUE(pictures.draw(*surface, "other.pbr", 0, 0));
+  EXPECT_TRUE(small.draw(*surface, "other.pbr", 0, 0));
+  surface->clear(7);
+  const PictureLibrary large(write(library_with(giant), "large.lib"));
+  EXPECT_FALSE(large.draw(*surface, "1.pbr", 0, 0));
+  EXPECT_FALSE(large.draw(*surface, "other.pbr", 0, 0));
+  EXPECT_EQ(surface->pixels(), before);
 }
 
 TEST_F(LibraryFile, BadFilesDrawNothing) {
