@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "core/emission/emission_calc.h"
+#include "core/emission/emission_fields.h"
 #include "shell/app.h"
 #include "shell/form_engine.h"
 
@@ -17,7 +17,7 @@ void draw_emission_screen(App& app);
 // Fields 1-7, 21-27, 31-37, 41-45 on pages "СТР. 1/4" to "СТР. 4/4".
 const FormLayout& emission_form();
 
-// The working variables: each field's stored value.
-EmissionInputs emission_inputs(const std::array<StoredField, 26>& stored);
+// The working variables: each field's stored value, by the field table.
+EmissionInputs emission_inputs(const std::array<StoredField, kEmissionFieldCount>& stored);
 
 }  // namespace km

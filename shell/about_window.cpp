@@ -19,26 +19,26 @@ constexpr auto kCredit3 = "РАСПРОСТРАНЯЕТСЯ ПО ЛИЦЕНЗИ�
 constexpr auto kTitle = "СПРАВКА"_cp;
 
 const std::array<PlacedText, 7> kTexts = {{
-    {350, 125, kVersion},
-    {235, 160, kPurpose1},
-    {235, 180, kPurpose2},
-    {235, 200, kPurpose3},
-    {160, 235, kCredit1},
-    {160, 270, kCredit2},
-    {160, 290, kCredit3},
+    {kVersion, 350, 125},
+    {kPurpose1, 235, 160},
+    {kPurpose2, 235, 180},
+    {kPurpose3, 235, 200},
+    {kCredit1, 160, 235},
+    {kCredit2, 160, 270},
+    {kCredit3, 160, 290},
 }};
 
 const InfoWindowLayout kAbout = {
     .window = {100, 80, 540, 380},
     .title_bar = {103, 82, 537, 102},
-    .title = {285, 89, kTitle},
+    .title = {kTitle, 285, 89},
     .ok_button = {275, 340, 355, 360},
-    .ok_label = {308, 347, "OK"},
+    .ok_label = {"OK", 308, 347},
     .separator_x1 = 115,
     .separator_x2 = 525,
     .separator_y = 320,
     .status_field = {60, 458, 180, 477},
-    .status_label = {85, 465, kTitle},
+    .status_label = {kTitle, 85, 465},
     .status_clear_x2 = 200,
     .picture = kAboutPicture,
     .picture_x = 130,

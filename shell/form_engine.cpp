@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/text/cp866.h"
 #include "shell/field_edit.h"
 #include "shell/field_editor.h"
 
@@ -19,26 +20,20 @@ std::size_t FormLayout::page_of(std::size_t field) const {
   return 0;
 }
 
-FormField form_field(int number, std::vector<TextAt> label, EditorKind editor, int x, int y, int n,
-                     std::vector<TextAt> help) {
-  FormField f;
-  f.number = number;
-  f.label = std::move(label);
-  f.editor = editor;
-  f.x = x;
-  f.y = y;
-  f.n = n;
-  f.help = std::move(help);
-  return f;
-}
-
-FormPage form_page(std::string caption, std::size_t first, std::size_t last, std::vector<TextAt> extra_text) {
-  FormPage p;
-  p.caption = std::move(caption);
-  p.extra_text = std::move(extra_text);
-  p.first = first;
-  p.last = last;
-  return p;
+std::vector<FormPage> numbered_pages(const std::vector<FormField>& fields) {
+  std::vector<FormPage> pages;
+  if (fields.empty()) return pages;
+  const std::string of = "/" + std::to_string(fields.back().page);
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    if (k == 0 || fields[k].page != fields[k - 1].page) {
+      FormPage p;
+      p.caption = "СТР. "_cp.str() + std::to_string(fields[k].page) + of;
+      p.first = k;
+      pages.push_back(p);
+    }
+    pages.back().last = k;
+  }
+  return pages;
 }
 
 void reset_fields(std::span<StoredField> stored) {
@@ -58,7 +53,7 @@ void clear_help_box(Painter& g) {
 
 namespace {
 
-void small_text(Painter& g, const TextAt& t) {
+void small_text(Painter& g, const PlacedText& t) {
   g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
   g.setcolor(t.colour);
   g.outtextxy(t.x, t.y, t.text);
@@ -123,9 +118,9 @@ class FormRun {
     g_.solid_bar(290, 100, 609, 330, 7);
     g_.solid_bar(455, 79, 510, 92, 7);
     if (!page().caption.empty()) small_text(g_, {page().caption, 460, 83});
-    for (const TextAt& t : page().extra_text) small_text(g_, t);
+    for (const PlacedText& t : page().extra_text) small_text(g_, t);
     for (std::size_t k = page().first; k <= page().last; ++k)
-      for (const TextAt& t : layout_.fields[k].label) small_text(g_, t);
+      for (const PlacedText& t : layout_.fields[k].label) small_text(g_, t);
   }
 
   void draw_page() {
@@ -190,14 +185,14 @@ class FormRun {
     const std::size_t k = field_;
     const FormField& f = layout_.fields[k];
     StoredField& s = stored_[k];
-    for (const TextAt& t : f.help) small_text(g_, t);
+    for (const PlacedText& t : f.help) small_text(g_, t);
     if (f.warning)
-      for (const TextAt& t : f.warning->lines) small_text(g_, t);
+      for (const PlacedText& t : f.warning->lines) small_text(g_, t);
 
     std::optional<float> value;
     for (;;) {
       value = run_editor(f, s.value);
-      if (!value || !f.accepts || f.accepts(*value)) break;
+      if (!value || f.accepts(*value)) break;
       refuse(f);
     }
 

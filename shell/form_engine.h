@@ -23,6 +23,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/fields/field_row.h"
@@ -31,13 +32,6 @@
 
 namespace km {
 
-// A CP866 text with the point where its top-left corner goes.
-struct TextAt {
-  std::string text;
-  int x = 0, y = 0;
-  int colour = 3;
-};
-
 struct FormRect {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
@@ -45,28 +39,56 @@ struct FormRect {
 // Lines written below the help of the form's last field, and the area that
 // is cleared when the user steps back out of that field.
 struct FieldWarning {
-  std::vector<TextAt> lines;
+  std::vector<PlacedText> lines;
   FormRect erase;
 };
 
+// A field as the form walks it, taken from its row of the calculation's
+// field table.
 struct FormField {
-  int number = 0;             // the field's number on its form (1..7, 21..27 ...)
-  std::vector<TextAt> label;  // one or two lines in the label column
+  int number = 0;                  // the field's number on its form (1..7, 21..27 ...)
+  int page = 0;                    // its page in the field table
+  std::span<const PlacedText> label;  // one or two lines in the label column
   EditorKind editor = EditorKind::Decimal;
-  int x = 0, y = 0, n = 0;   // editor anchor and most characters
-  std::vector<TextAt> help;  // context help lines
+  int x = 0, y = 0, n = 0;         // editor anchor and most characters
+  std::span<const PlacedText> help;   // context help lines
   std::optional<FieldWarning> warning;
-  // The values the field takes; nullptr: every value the editor delivers.
-  bool (*accepts)(float value) = nullptr;
+  // The values the field takes; none: every value the editor delivers.
+  std::optional<CodeRange> codes;
 
+  bool accepts(float value) const { return !codes || codes->contains(value); }
   // The stored value stands where the editor writes its text.
   int value_x() const { return x + 9; }
   int value_y() const { return y - 9; }
 };
 
+template <class Inputs>
+FormField form_field(const FieldRow<Inputs>& row) {
+  FormField f;
+  f.number = row.number;
+  f.page = row.page;
+  f.label = used_lines(row.label);
+  f.editor = row.editor;
+  f.x = row.at.x;
+  f.y = row.at.y;
+  f.n = row.width;
+  f.help = used_lines(row.help);
+  f.codes = row.codes;
+  return f;
+}
+
+// The fields of the rows of `table` on pages first_page to last_page, in table order.
+template <class Inputs, std::size_t N>
+std::vector<FormField> form_fields(const std::array<FieldRow<Inputs>, N>& table, int first_page, int last_page) {
+  std::vector<FormField> fields;
+  for (const FieldRow<Inputs>& row : table)
+    if (row.page >= first_page && row.page <= last_page) fields.push_back(form_field(row));
+  return fields;
+}
+
 struct FormPage {
-  std::string caption;              // at (460, 83); empty: none
-  std::vector<TextAt> extra_text;   // written with the labels (group captions)
+  std::string caption;                 // CP866, at (460, 83); empty: none
+  std::vector<PlacedText> extra_text;  // written with the labels (group captions)
   std::size_t first = 0, last = 0;  // the page's fields, indexes into FormLayout::fields
 };
 
@@ -87,9 +109,9 @@ struct FormLayout {
   std::size_t page_of(std::size_t field) const;
 };
 
-FormField form_field(int number, std::vector<TextAt> label, EditorKind editor, int x, int y, int n,
-                     std::vector<TextAt> help);
-FormPage form_page(std::string caption, std::size_t first, std::size_t last, std::vector<TextAt> extra_text = {});
+// One page per run of fields with the same page number, captioned
+// "СТР. p/N" (N the last page's number).
+std::vector<FormPage> numbered_pages(const std::vector<FormField>& fields);
 
 // Runs the form until its last field is accepted. `stored` holds one entry
 // per field of `layout`. start_field 0 (or a number the form lacks): from the

@@ -8,7 +8,7 @@ namespace {
 
 void fill(Painter& g, const Box& b, int colour) { g.solid_bar(b.x1, b.y1, b.x2, b.y2, colour); }
 
-void put(Painter& g, const PlacedText& t) { g.outtextxy(t.x, t.y, t.cp866); }
+void put(Painter& g, const PlacedText& t) { g.outtextxy(t.x, t.y, t.text); }
 
 }  // namespace
 

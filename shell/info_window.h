@@ -5,17 +5,13 @@
 #include <span>
 #include <string_view>
 
+#include "core/text/placed_text.h"
 #include "shell/app.h"
 
 namespace km {
 
 struct Box {
   int x1, y1, x2, y2;
-};
-
-struct PlacedText {
-  int x, y;
-  std::string_view cp866;
 };
 
 struct InfoWindowLayout {

@@ -5,6 +5,9 @@
 #include <array>
 #include <cstdint>
 
+#include "core/dispersion/dispersion_fields.h"
+#include "core/emission/emission_fields.h"
+
 namespace km {
 
 // One input field's memory: its stored value (the value last accepted, the
@@ -25,15 +28,15 @@ struct ProgramState {
   // 1 once a dispersion calculation has completed; never cleared.
   std::int16_t sled2 = 0;
 
-  // Emission form: z1..z7 (whole numbers), z21..z27, z31..z37, z41..z45 in
-  // screen order, each with its flags pr/list.
-  std::array<StoredField, 26> emission_fields{};
+  // Emission form: z1..z7 (whole numbers), z21..z27, z31..z37, z41..z45, one
+  // per row of the field table, each with its flags pr/list.
+  std::array<StoredField, kEmissionFieldCount> emission_fields{};
   // Dispersion form: zz1, zz2, the emission rates typed in while no emission
   // result exists (their flags stay 0: these two fields have none).
-  std::array<StoredField, 2> dispersion_rates{};
+  std::array<StoredField, kDispersionRateCount> dispersion_rates{};
   // Dispersion form pages: ss1, ss2, s3..s7, s21..s25, s26 (whole number),
   // each with its flags pd/lisd.
-  std::array<StoredField, 13> dispersion_fields{};
+  std::array<StoredField, kDispersionFieldCount - kDispersionRateCount> dispersion_fields{};
 };
 
 }  // namespace km

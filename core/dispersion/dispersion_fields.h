@@ -215,6 +215,13 @@ inline constexpr auto kDispersionFields = std::to_array<DispersionField>({
 
 inline constexpr std::size_t kDispersionFieldCount = kDispersionFields.size();
 
+// The emission rates come first in the table: its rows on page 0.
+inline constexpr std::size_t kDispersionRateCount = [] {
+  std::size_t n = 0;
+  while (n < kDispersionFieldCount && kDispersionFields[n].page == 0) ++n;
+  return n;
+}();
+
 // The row with `key`; nullptr when the dispersion calculation has none.
 constexpr const DispersionField* dispersion_field(std::string_view key) { return find_field(kDispersionFields, key); }
 

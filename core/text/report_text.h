@@ -3,6 +3,7 @@
 // its field widens its line (nothing is cut).
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -10,8 +11,11 @@ namespace km {
 
 class ReportText {
  public:
+  explicit ReportText(std::size_t expected_size = 0) { bytes_.reserve(expected_size); }
   void put(std::string_view text);
-  __attribute__((format(printf, 2, 3))) void printf(const char* format, ...);
+  // `format` with each "%W.Pf" (W and .P optional) or "%d" replaced by the
+  // next of `values`, as fprintf writes it.
+  void print(std::string_view format, std::initializer_list<double> values);
   std::string take() { return std::move(bytes_); }
 
  private:

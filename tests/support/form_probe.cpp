@@ -50,7 +50,7 @@ bool help_of(const Surface& screen, const FormLayout& layout, int number) {
   g.setfillstyle(SOLID_FILL, 7);
   g.bar(295, 345, 595, 410);
   g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
-  for (const TextAt& t : field_of(layout, number).help) {
+  for (const PlacedText& t : field_of(layout, number).help) {
     g.setcolor(t.colour);
     g.outtextxy(t.x, t.y, t.text);
   }
