@@ -29,6 +29,12 @@ namespace {
 
 void print_error(const std::string& text) { std::fprintf(stderr, "karmitas: %s\n", text.c_str()); }
 
+std::string picture_library_missing(const PictureLibraryPlace& library) {
+  std::string places;
+  for (const std::string& place : library.searched) places += (places.empty() ? "" : ", ") + place;
+  return "no picture library pelmar.lib in " + places + "; the screens go on without pictures";
+}
+
 // Runs the shell; returns the exit status.
 int run_shell(App& app) {
   try {
@@ -114,7 +120,9 @@ int program_main(int argc, char** argv) {
     machine = std::move(window.machine);
   }
 
-  PictureLibrary pictures(locate_picture_library(argc > 0 ? argv[0] : "karmitas"));
+  const PictureLibraryPlace library = find_picture_library(argc > 0 ? argv[0] : "karmitas");
+  if (!library.found) print_error(picture_library_missing(library));
+  PictureLibrary pictures(library.path);
   ProgramState state;
   App app{painter, *machine, pictures, state, Calculations{vybros, smog}};
   const int status = run_shell(app);
