@@ -5,9 +5,10 @@
 #include <cstdlib>
 
 #include "platform/program_exit.h"
-#include "platform/window/sdl_keys.h"
 #include "platform/text_console.h"
 #include "platform/wall_clock.h"
+#include "platform/window/letterbox.h"
+#include "platform/window/sdl_keys.h"
 
 namespace km {
 
@@ -33,24 +34,14 @@ class SdlMachine::WindowConsole final : public TextConsole {
 
 namespace {
 
+// One frame of a 60 Hz display.
+constexpr std::uint64_t kFrameMs = 16;
+
+constexpr const char* kTitle = "КАРМИТАС";
+
 bool env_set(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
-}
-
-// The largest integer scale whose window fits the usable desktop area.
-int fitting_scale() {
-  SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-    SDL_DisplayMode mode{};
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 1;
-    usable.w = mode.w;
-    usable.h = mode.h;
-  }
-  // Leave room for the window's title bar and borders.
-  const int by_width = usable.w / kScreenWidth;
-  const int by_height = (usable.h - 40) / kScreenHeight;
-  return std::max(1, std::min(by_width, by_height));
 }
 
 }  // namespace
@@ -73,6 +64,19 @@ std::unique_ptr<SdlMachine> SdlMachine::open(const Surface& surface, WindowSetti
   return machine;
 }
 
+// The largest integer scale whose window fits the usable desktop area.
+int SdlMachine::fitting_scale() const {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return 1;
+    usable.w = mode.w;
+    usable.h = mode.h;
+  }
+  // Leave room for the window's title bar and borders.
+  return std::max(1, whole_scale_within(usable.w, usable.h - 40));
+}
+
 bool SdlMachine::create_window(std::string& error) {
   // Only the display server the environment names is tried, so an
   // unreachable one fails with our message alone.
@@ -92,11 +96,15 @@ bool SdlMachine::create_window(std::string& error) {
     error = "cannot reach the display (SDL video driver \"" + driver + "\"); use --headless to run without a window";
     return false;
   }
-  scale_ = settings_.scale > 0 ? settings_.scale : fitting_scale();
-  window_ = SDL_CreateWindow("КАРМИТАС", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale_,
+  const int fits = fitting_scale();
+  scale_ = settings_.scale > 0 ? std::min(settings_.scale, fits) : fits;
+  if (settings_.scale > fits)
+    std::fprintf(stderr, "karmitas: --scale %d does not fit the desktop; using %d, the largest that fits\n",
+                 settings_.scale, scale_);
+  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale_,
                              kScreenHeight * scale_, SDL_WINDOW_RESIZABLE);
-  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (window_ != nullptr && renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  // No vsync: a present must not hold a 3 ms fade step for a whole frame.
+  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ != nullptr)
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
                                  kScreenHeight);
@@ -104,10 +112,8 @@ bool SdlMachine::create_window(std::string& error) {
     error = std::string("cannot open a window (") + SDL_GetError() + "); use --headless to run without a window";
     return false;
   }
-  // Pixels stay square and sharp: the surface is shown at whole multiples,
-  // centred, in the window and in full screen.
-  SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
-  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+  x11_ = std::make_unique<X11Window>(window_);
+  x11_->set_legacy_title(kTitle);
   SDL_StartTextInput();
   window_shown_ = true;
   return true;
@@ -115,6 +121,10 @@ bool SdlMachine::create_window(std::string& error) {
 
 SdlMachine::~SdlMachine() {
   beeper_.close();
+  // A window or display that is gone cannot be taken down in order (SDL
+  // would wait for its unmapping forever); it ends with the process.
+  if (window_lost_ || (x11_ && x11_->gone())) return;
+  x11_.reset();
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -123,7 +133,7 @@ SdlMachine::~SdlMachine() {
 }
 
 void SdlMachine::present() {
-  if (!window_shown_) return;
+  if (!window_shown_ || window_lost_) return;
   if (presented_generation_ == surface_.generation()) return;
   std::uint32_t colours[16];
   for (int i = 0; i < 16; ++i) {
@@ -133,24 +143,65 @@ void SdlMachine::present() {
   const auto& pixels = surface_.pixels();
   for (std::size_t i = 0; i < pixels.size(); ++i) frame_[i] = colours[pixels[i] & 15];
   SDL_UpdateTexture(texture_, nullptr, frame_.data(), kScreenWidth * 4);
+  // Pixels stay square and sharp: a whole multiple, centred, black around,
+  // worked out from the window's present size (windowed or full screen).
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const PixelRect place = letterbox(width, height);
+  const SDL_Rect target{place.x, place.y, place.w, place.h};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   SDL_RenderPresent(renderer_);
   presented_generation_ = surface_.generation();
+  last_present_ms_ = SDL_GetTicks64();
+  ++presents_;
+}
+
+void SdlMachine::present_if_due() {
+  if (SDL_GetTicks64() >= last_present_ms_ + kFrameMs) present();
 }
 
 void SdlMachine::toggle_fullscreen() {
-  fullscreen_ = !fullscreen_;
-  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (window_lost_) return;
+  if (!fullscreen_) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    if (x11_->attached() && !x11_->manager_does_full_screen()) {
+      // No window manager, or one that knows no full-screen state: the
+      // window covers its display itself.
+      SDL_Rect bounds{};
+      if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) return;
+      x11_->cover(bounds, windowed_.w, windowed_.h);
+    } else {
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    fullscreen_ = true;
+  } else {
+    if (x11_->covering()) {
+      x11_->uncover();
+    } else {
+      SDL_SetWindowFullscreen(window_, 0);
+      // Some window managers leave the window at the desktop's size.
+      SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    }
+    fullscreen_ = false;
+  }
   presented_generation_.reset();
 }
 
 void SdlMachine::hide_window() {
   if (!window_shown_) return;
   window_shown_ = false;
+  if (window_lost_) return;
   SDL_StopTextInput();
   SDL_HideWindow(window_);
+}
+
+void SdlMachine::check_window_alive() {
+  if (window_lost_ || !x11_->gone()) return;
+  window_lost_ = true;
+  throw ProgramExit{kExitUsage, true, "the window was destroyed or the connection to its display was lost"};
 }
 
 void SdlMachine::handle(const SDL_Event& event) {
@@ -161,6 +212,9 @@ void SdlMachine::handle(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw ProgramExit{kExitNormal, true, {}};
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         presented_generation_.reset();
+      break;
+    case SDL_SYSWMEVENT:
+      if (event.syswm.msg != nullptr) x11_->note(*event.syswm.msg);
       break;
     case SDL_KEYDOWN: {
       const SDL_Keycode key = event.key.keysym.sym;
@@ -180,20 +234,30 @@ void SdlMachine::handle(const SDL_Event& event) {
     default:
       break;
   }
+  check_window_alive();
+}
+
+void SdlMachine::handle_pending_events() {
+  if (window_lost_) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle(event);
+  check_window_alive();
 }
 
 int SdlMachine::read_key() {
   int code;
   if (next_script_code_ < settings_.script_codes.size()) {
     present();
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) handle(event);
+    handle_pending_events();
     code = settings_.script_codes[next_script_code_++];
   } else {
+    // No key can come from a window that is gone.
+    if (window_lost_) throw ProgramExit{kExitUsage, false, {}};
     while (typed_.empty()) {
       present();
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, 100)) handle(event);
+      check_window_alive();
     }
     code = typed_.front();
     typed_.pop_front();
@@ -203,16 +267,24 @@ int SdlMachine::read_key() {
 }
 
 void SdlMachine::wait_ms(int milliseconds) {
-  // The wait counts from before the present, which may itself wait for the
-  // display's refresh: a fade step of 3 ms lasts one frame, not one frame more.
   const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(0, milliseconds));
-  present();
+  // A wait of a frame or more is shown at once; shorter ones only when a
+  // frame is due, so a fade of 3 ms steps takes 64 x 3 ms, not 64 frames.
+  if (static_cast<Uint64>(std::max(0, milliseconds)) >= kFrameMs)
+    present();
+  else
+    present_if_due();
   for (;;) {
     const Uint64 now = SDL_GetTicks64();
     if (now >= deadline) break;
+    if (window_lost_) {
+      SDL_Delay(static_cast<Uint32>(deadline - now));
+      break;
+    }
     SDL_Event event;
     // Keys pressed meanwhile wait in the queue, as in a keyboard buffer.
     if (SDL_WaitEventTimeout(&event, static_cast<int>(deadline - now))) handle(event);
+    check_window_alive();
   }
 }
 

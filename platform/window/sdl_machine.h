@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "platform/machine.h"
-#include "platform/window/sdl_beep.h"
 #include "platform/shot_writer.h"
 #include "platform/surface.h"
+#include "platform/window/sdl_beep.h"
+#include "platform/window/x11_window.h"
 #include "platform/window_settings.h"
 
 namespace km {
@@ -24,12 +25,17 @@ namespace km {
 class SdlMachine final : public Machine {
  public:
   // Opens the window; nullptr, with `error` set, when there is no display.
+  // A scale too large for the desktop is reduced to the largest that fits,
+  // with one line on standard error.
   static std::unique_ptr<SdlMachine> open(const Surface& surface, WindowSettings settings, std::string& error);
   ~SdlMachine() override;
 
   // Closing the window ends the program as Esc in the main menu does
-  // (ProgramExit with the closing screen).
+  // (ProgramExit with the closing screen); so does losing the window or
+  // its display, with status 2 and a message.
   int read_key() override;
+  // Short waits (a palette fade's steps) show the surface only when a frame
+  // is due, at most 60 times a second, so that they last what they say.
   void wait_ms(int milliseconds) override;
   TimeOfDay time_of_day() override;
   void beep() override;
@@ -42,13 +48,21 @@ class SdlMachine final : public Machine {
   void present();
   int scale() const { return scale_; }
   bool window_shown() const { return window_shown_; }
+  bool fullscreen() const { return fullscreen_; }
+  // How many times the surface was shown.
+  int presents() const { return presents_; }
 
  private:
   class WindowConsole;
   SdlMachine(const Surface& surface, WindowSettings settings);
   bool create_window(std::string& error);
+  int fitting_scale() const;
   // Handles one event: keys go to the queue; a close request throws.
   void handle(const SDL_Event& event);
+  void handle_pending_events();
+  // Ends the program (once) when the window or its display is gone.
+  void check_window_alive();
+  void present_if_due();
   void toggle_fullscreen();
   void hide_window();
 
@@ -59,11 +73,16 @@ class SdlMachine final : public Machine {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  std::unique_ptr<X11Window> x11_;
   std::vector<std::uint32_t> frame_;
   std::optional<std::uint64_t> presented_generation_;
+  std::uint64_t last_present_ms_ = 0;
+  int presents_ = 0;
   int scale_ = 1;
+  SDL_Rect windowed_{};  // the window's place before full screen
   bool fullscreen_ = false;
   bool window_shown_ = false;
+  bool window_lost_ = false;
   int beeps_ = 0;
   SdlBeeper beeper_;
   std::unique_ptr<TextConsole> console_;
