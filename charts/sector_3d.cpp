@@ -1,10 +1,15 @@
 // One sector of the pseudo-3D pie: erase its shape in the background
 // colour, then draw the top face solid, the visible cut faces and the
-// front rim in the half-tone pattern of the sector's colour.
+// front rim in the half-tone pattern of the sector's colour. Each fill is
+// kept to the box of the shape it is meant for (see charts/pie_fill.h).
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
+#include <numbers>
 
 #include "charts/pie_chart.h"
+#include "charts/pie_fill.h"
 
 namespace km {
 namespace {
@@ -24,6 +29,27 @@ ArcCoords outline(Painter& g, int X, int Yt, int ygolstart, int ygolend, int rad
   return arc;
 }
 
+FillBox united(FillBox a, FillBox b) {
+  return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+
+// The box of the elliptical arc centred (X, Yc) from `from` to `to` degrees
+// (from <= to, both positive): its end points and the extremes it passes,
+// a pixel wider on each side for the rounding of its pixels.
+FillBox arc_box(int X, int Yc, int from, int to, int radx, int rady) {
+  FillBox box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  auto take = [&](int degrees) {
+    const double a = degrees * std::numbers::pi / 180;
+    const double x = X + radx * std::cos(a), y = Yc - rady * std::sin(a);
+    box = united(box, {static_cast<int>(std::floor(x)) - 1, static_cast<int>(std::floor(y)) - 1,
+                       static_cast<int>(std::ceil(x)) + 1, static_cast<int>(std::ceil(y)) + 1});
+  };
+  take(from);
+  take(to);
+  for (int extreme = (from / 90 + 1) * 90; extreme < to; extreme += 90) take(extreme);
+  return box;
+}
+
 }  // namespace
 
 SectorAnchors sector_3D(Painter& g, int ygolstart, int ygolend, int X, int Y, int color, int lcolor, int radx,
@@ -40,6 +66,8 @@ SectorAnchors sector_3D(Painter& g, int ygolstart, int ygolend, int X, int Y, in
   const int mid = ygolend - sdvig;
   const double theta = mid * 3.14 / 180;
   const int width = ygolend - ygolstart;
+  // The top face: the arc and the centre its radii start from.
+  const FillBox face = united(arc_box(X, Yt, ygolstart, ygolend, radx, rady), {X, Yt, X, Yt});
 
   // Seed of the top face, between the centre and the rim on the bisector.
   const int killer = trunc_px(radx * 0.6 * std::sin(alfa));
@@ -50,7 +78,7 @@ SectorAnchors sector_3D(Painter& g, int ygolstart, int ygolend, int X, int Y, in
   g.setcolor(back);
   ArcCoords arc = outline(g, X, Yt, ygolstart, ygolend, radx, rady);
   g.setfillstyle(SOLID_FILL, back);
-  if (width > 4) g.floodfill(seed_x, seed_y, back);
+  if (width > 4) fill_within(g, seed_x, seed_y, back, face);
 
   const SectorAnchors anchors = sector_anchors(ygolstart, ygolend, X, Y, radx, naclon);
 
@@ -66,7 +94,7 @@ SectorAnchors sector_3D(Painter& g, int ygolstart, int ygolend, int X, int Y, in
   g.setcolor(lcolor);
   arc = outline(g, X, Yt, ygolstart, ygolend, radx, rady);
   g.setfillstyle(SOLID_FILL, color);
-  if (width > 10) g.floodfill(seed_x, seed_y, lcolor);
+  if (width > 10) fill_within(g, seed_x, seed_y, lcolor, face);
 
   // Cut faces that look towards the viewer.
   g.setcolor(lcolor);
@@ -80,7 +108,11 @@ SectorAnchors sector_3D(Painter& g, int ygolstart, int ygolend, int X, int Y, in
   else if (ygolstart >= 180)
     g.line(arc.xstart, arc.ystart, arc.xstart, arc.ystart + hige);
 
-  // The outer rim's front half (180 to 360 degrees).
+  // The outer rim's front half (180 to 360 degrees): between the top face's
+  // arc and the lower arc, over the part of the sector that lies in front.
+  const int rim_from = std::max(ygolstart, 180), rim_to = std::min(ygolend, 360);
+  const FillBox rim = united(arc_box(X, Yt, rim_from, rim_to, radx, rady),
+                             arc_box(X, Yt + hige, rim_from, rim_to, radx, rady));
   const int rim_killer = trunc_px(radx * 0.5 * std::sin(alfa));
   auto edge = [&](double angle) {
     const int x = trunc_px(X + radx * std::cos(angle));
@@ -92,18 +124,18 @@ SectorAnchors sector_3D(Painter& g, int ygolstart, int ygolend, int X, int Y, in
     edge(6.28);
     const Point left = edge(3.14);
     g.ellipse(X, Yt + hige, 180, 360, radx, rady);
-    g.floodfill(left.x + 1, left.y + hige / 2, lcolor);
+    fill_within(g, left.x + 1, left.y + hige / 2, lcolor, rim);
   } else if (ygolstart < 180 && ygolend > 180) {
     const Point left = edge(3.14);
     g.ellipse(X, Yt + hige, 180, ygolend, radx, rady);
-    g.floodfill(left.x + 1, left.y + hige / 2, lcolor);
+    fill_within(g, left.x + 1, left.y + hige / 2, lcolor, rim);
   } else if (ygolstart < 360 && ygolend > 360) {
     edge(0);
     g.ellipse(X, Yt + hige, ygolstart, 360, radx, rady);
-    g.floodfill(arc.xstart + 1, arc.ystart + hige / 2, lcolor);
+    fill_within(g, arc.xstart + 1, arc.ystart + hige / 2, lcolor, rim);
   } else if (ygolstart >= 180 && ygolend <= 360) {
     g.ellipse(X, Yt + hige, ygolstart, ygolend, radx, rady);
-    g.floodfill(arc.xstart + 1, arc.ystart + hige / 2, lcolor);
+    fill_within(g, arc.xstart + 1, arc.ystart + hige / 2, lcolor, rim);
   }
   return anchors;
 }
