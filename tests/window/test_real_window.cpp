@@ -1,0 +1,183 @@
+// The window under a real X server (Xvfb, with and without the small window
+// manager twm): full screen and back, a scale that does not fit, the titles,
+// the close request, and a window or display that goes away. What the
+// window shows is read back from the server and compared with the headless
+// program's shot of the same screen. Skipped when Xvfb is not installed.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include "platform/window/letterbox.h"
+#include "test_support.h"
+#include "x_session.h"
+
+namespace km {
+namespace {
+
+using namespace std::chrono_literals;
+using test::XSession;
+
+// The main menu, as the headless program leaves it after the logo.
+struct MainMenuPicture {
+  IndexedImage indices;
+  std::vector<Rgb8> palette;
+};
+
+const MainMenuPicture& main_menu_picture() {
+  static const MainMenuPicture picture = [] {
+    const auto run = test::run_karmitas("{Enter}");
+    MainMenuPicture p;
+    p.indices = test::read_png_indices(run.shots.back()).value_or(IndexedImage{});
+    p.palette = test::read_png_palette(run.shots.back()).value_or(std::vector<Rgb8>{});
+    return p;
+  }();
+  return picture;
+}
+
+// Pixels of a grabbed area that differ from the picture placed at `place`
+// (relative to the area), black around it.
+int mismatches(const std::vector<std::uint32_t>& grabbed, int width, int height, const PixelRect& place) {
+  const MainMenuPicture& picture = main_menu_picture();
+  if (grabbed.size() != static_cast<std::size_t>(width) * height || picture.indices.width != kScreenWidth)
+    return width * height;
+  int wrong = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint32_t want = 0;
+      if (x >= place.x && x < place.x + place.w && y >= place.y && y < place.y + place.h) {
+        const Rgb8 c = picture.palette[picture.indices.at((x - place.x) * kScreenWidth / place.w,
+                                                           (y - place.y) * kScreenHeight / place.h)];
+        want = (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+      }
+      wrong += grabbed[static_cast<std::size_t>(y) * width + x] != want;
+    }
+  }
+  return wrong;
+}
+
+class RealWindow : public testing::Test {
+ protected:
+  void start_x(bool with_window_manager) {
+    session_ = XSession::start(with_window_manager, dir_.path());
+    if (!session_) GTEST_SKIP() << "Xvfb" << (with_window_manager ? " or twm" : "") << " is not installed";
+  }
+
+  // The program in the window, past the logo, in the main menu.
+  void start_program(const std::vector<std::string>& extra = {}) {
+    test::write_file(dir_.path() / "keys.txt", "{Enter}");
+    std::vector<std::string> argv{KARMITAS_BINARY, "--keys", (dir_.path() / "keys.txt").string(), "--clock", "10:00"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    program_ = std::make_unique<test::Child>(
+        argv, std::vector<std::pair<std::string, std::string>>{{"DISPLAY", session_->name()}, {"SDL_AUDIODRIVER", "dummy"}},
+        dir_.path());
+    ASSERT_TRUE(test::eventually([&] { return (window_ = session_->find_window("karmitas")) != 0; }, 30s))
+        << program_->err();
+  }
+
+  // Whether the window shows the main menu whole at `scale`, centred in it.
+  bool window_shows_main_menu(int scale) {
+    const auto g = session_->geometry(window_);
+    if (g.w != kScreenWidth * scale || g.h != kScreenHeight * scale) return false;
+    return mismatches(session_->grab(g.x, g.y, g.w, g.h), g.w, g.h, letterbox(g.w, g.h)) == 0;
+  }
+
+  bool screen_shows_main_menu_letterboxed() {
+    const int w = XSession::kWidth, h = XSession::kHeight;
+    return mismatches(session_->grab(0, 0, w, h), w, h, letterbox(w, h)) == 0;
+  }
+
+  // Ends the program by the close request a window manager sends.
+  void close_and_expect_a_clean_end() {
+    session_->request_close(window_);
+    const auto status = program_->wait(30s);
+    EXPECT_EQ(status, 0) << program_->err();
+    EXPECT_NE(program_->out().find("КАРМИТАС"), std::string::npos) << "no closing box:\n" << program_->out();
+  }
+
+  void alt_enter_twice() {
+    ASSERT_TRUE(test::eventually([&] { return window_shows_main_menu(1); })) << "the window does not show the menu";
+    const auto windowed = session_->geometry(window_);
+    ASSERT_TRUE(session_->type_keys(window_, "alt+Return")) << "xdotool is not installed";
+    EXPECT_TRUE(test::eventually([&] { return screen_shows_main_menu_letterboxed(); }))
+        << "full screen does not show the whole picture at scale 2, centred, black around";
+    ASSERT_TRUE(session_->type_keys(window_, "alt+Return"));
+    EXPECT_TRUE(test::eventually([&] { return window_shows_main_menu(1); })) << "the windowed size did not come back";
+    const auto back = session_->geometry(window_);
+    EXPECT_EQ(back.x, windowed.x);
+    EXPECT_EQ(back.y, windowed.y);
+    close_and_expect_a_clean_end();
+  }
+
+  test::TempDir dir_{"karmitas-x"};
+  std::unique_ptr<XSession> session_;
+  std::unique_ptr<test::Child> program_;
+  ::Window window_ = 0;
+};
+
+TEST_F(RealWindow, AltEnterTwiceWithoutAWindowManager) {
+  start_x(false);
+  start_program({"--scale", "1"});
+  alt_enter_twice();
+}
+
+TEST_F(RealWindow, AltEnterTwiceUnderTwm) {
+  start_x(true);
+  start_program({"--scale", "1"});
+  alt_enter_twice();
+}
+
+TEST_F(RealWindow, ScaleThatDoesNotFitIsReducedWithOneLineAndTheTitleReadsInEveryProperty) {
+  start_x(false);
+  start_program({"--scale", "5"});
+  EXPECT_TRUE(test::eventually([&] { return window_shows_main_menu(2); }));
+  EXPECT_EQ(program_->err(), "karmitas: --scale 5 does not fit the desktop; using 2, the largest that fits\n");
+  // The legacy title as compound text: ISO 8859-5 designated to the right half.
+  const auto legacy = session_->property(window_, "WM_NAME");
+  ASSERT_TRUE(legacy);
+  EXPECT_EQ(legacy->second, "COMPOUND_TEXT");
+  EXPECT_EQ(legacy->first, "\x1b\x2d\x4c\xba\xb0\xc0\xbc\xb8\xc2\xb0\xc1");
+  const auto modern = session_->property(window_, "_NET_WM_NAME");
+  ASSERT_TRUE(modern);
+  EXPECT_EQ(modern->first, "КАРМИТАС");
+  close_and_expect_a_clean_end();
+}
+
+enum class Loss { kClientKilled, kWindowDestroyed, kServerEnded };
+
+class WindowGone : public RealWindow, public testing::WithParamInterface<Loss> {};
+
+TEST_P(WindowGone, EndsWithTheClosingBoxAndStatus2) {
+  start_x(false);
+  start_program({"--scale", "1"});
+  ASSERT_TRUE(test::eventually([&] { return window_shows_main_menu(1); }));
+  switch (GetParam()) {
+    case Loss::kClientKilled:
+      XKillClient(session_->display(), window_);
+      XSync(session_->display(), False);
+      break;
+    case Loss::kWindowDestroyed:
+      XDestroyWindow(session_->display(), window_);
+      XSync(session_->display(), False);
+      break;
+    case Loss::kServerEnded:
+      session_->kill_server();
+      break;
+  }
+  const auto status = program_->wait(30s);
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(program_->err(), "karmitas: the window was destroyed or the connection to its display was lost\n");
+  EXPECT_NE(program_->out().find("КАРМИТАС"), std::string::npos) << "no closing box:\n" << program_->out();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WindowGone, testing::Values(Loss::kClientKilled, Loss::kWindowDestroyed, Loss::kServerEnded),
+                         [](const testing::TestParamInfo<Loss>& info) {
+                           switch (info.param) {
+                             case Loss::kClientKilled: return std::string("ClientKilled");
+                             case Loss::kWindowDestroyed: return std::string("WindowDestroyed");
+                             case Loss::kServerEnded: return std::string("ServerEnded");
+                           }
+                           return std::string();
+                         });
+
+}  // namespace
+}  // namespace km
