@@ -1,7 +1,12 @@
-// Replacing a report file safely: the new text goes to a temporary file in
-// the same directory, which is renamed over the old report only after a
-// complete, checked write. On any failure the old report stays as it was and
-// no partial file is left behind.
+// Replacing a report file safely: the new text is written to an unnamed file
+// in the report's directory (or, where the file system has none, to a
+// temporary "NAME.tmp-XXXXXX"), synced, and only then given the report's
+// name, so the report on disk is always either the old one or the complete
+// new one. The new report keeps the old one's mode and, where the process
+// may, its owner and group. Signals that would end the process are held back
+// during the replacement, so they leave no temporary file; a temporary file
+// that a killed run (SIGKILL) left is removed by the next replacement of the
+// same report.
 #pragma once
 
 #include <filesystem>
