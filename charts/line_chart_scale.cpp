@@ -5,7 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "core/text/number_text.h"
 
 namespace km {
 namespace {
@@ -16,9 +17,13 @@ int coord(double value) {
   return static_cast<int>(value);
 }
 
-std::string format(const char* conversion, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, conversion, value);
+// A scale label as "%g" writes it.
+std::string shortest(double value) { return significant(value, 6); }
+
+// A scale label as "%1.1f" writes it.
+std::string one_decimal(double value) {
+  std::string text;
+  append_fixed(text, value, 1);
   return text;
 }
 
@@ -91,14 +96,14 @@ LineChartPlan plan_line_chart(const float* y, const float* x, const float* d, in
     p.line(p.X(0.125), p.Y(0.667), p.X(0.875), p.Y(0.667));
     for (int i = 0; i <= 4; ++i) {
       p.vertical_grid(i);
-      p.label(p.column(i), p.Y(0.677), CENTER_TEXT, format("%g", x0 + i * ((xn - x0) * sx) / (0.75 * dx)));
+      p.label(p.column(i), p.Y(0.677), CENTER_TEXT, shortest(x0 + i * ((xn - x0) * sx) / (0.75 * dx)));
     }
     const double top = double(ymax) + 0.1 * ymax;
     for (int i = 1; i <= 10; ++i) {
       p.horizontal_grid(i);
       const double value = small ? std::ceil(top) * sy * i / (0.583 * dy)
                                  : std::ceil(top * sy * i / (0.583 * dy) / 10) * 10;
-      p.label(p.X(0.117), p.row(i), RIGHT_TEXT, format("%g", value));
+      p.label(p.X(0.117), p.row(i), RIGHT_TEXT, shortest(value));
     }
     if (xn != x0)
       plan.curves = CurveScale{static_cast<float>(0.75 * dx / (xn - x0)), static_cast<float>(0.583 * dy / std::ceil(top)),
@@ -108,13 +113,13 @@ LineChartPlan plan_line_chart(const float* y, const float* x, const float* d, in
     const double right = std::ceil(xn + 0.04 * xn);
     for (int i = 1; i <= 4; ++i) {
       p.vertical_grid(i);
-      p.label(p.column(i), p.Y(0.3854), CENTER_TEXT, format("%1.1f", right * sx * i / (0.75 * dx)));
+      p.label(p.column(i), p.Y(0.3854), CENTER_TEXT, one_decimal(right * sx * i / (0.75 * dx)));
     }
     for (int i = 0; i <= 10; ++i) p.horizontal_grid(i);
     const float par = std::fabs(ymax) > std::fabs(ymin) ? std::fabs(ymax) : std::fabs(ymin);
     const double top = double(par) + 0.1 * par;
     const auto value_text = [&](int i) {
-      return format("%g", small ? std::ceil(top) * sy * i / (0.292 * dy)
+      return shortest(small ? std::ceil(top) * sy * i / (0.292 * dy)
                                 : std::ceil(top * sy * i / (0.292 * dy) / 10) * 10);
     };
     for (int i = 0; i <= 5; ++i) p.label(p.X(0.117), coord(y1 + 0.375 * dy - i * sy), RIGHT_TEXT, value_text(i));
@@ -132,7 +137,7 @@ LineChartPlan plan_line_chart(const float* y, const float* x, const float* d, in
     p.line(p.X(0.125), p.Y(0.667), p.X(0.875), p.Y(0.667));
     for (int i = 1; i <= 4; ++i) {
       p.vertical_grid(i);
-      p.label(p.column(i), p.Y(0.0625), CENTER_TEXT, format("%g", x0 + i * ((xn - x0) * sx) / (0.75 * dx)));
+      p.label(p.column(i), p.Y(0.0625), CENTER_TEXT, shortest(x0 + i * ((xn - x0) * sx) / (0.75 * dx)));
     }
     const float par = std::fabs(ymin);
     const double top = double(par) + 0.1 * par;
@@ -140,7 +145,7 @@ LineChartPlan plan_line_chart(const float* y, const float* x, const float* d, in
       p.horizontal_grid(i);
       const double value = par < 1 ? -std::ceil(top) * sy * i / (0.583 * dy)
                                    : -std::ceil(top * sy * i / (0.583 * dy) / 10) * 10;
-      p.label(p.X(0.117), coord(y1 + 0.083 * dy + i * sy), RIGHT_TEXT, format("%1.1f", value));
+      p.label(p.X(0.117), coord(y1 + 0.083 * dy + i * sy), RIGHT_TEXT, one_decimal(value));
     }
     if (xn != x0)
       plan.curves = CurveScale{static_cast<float>(0.75 * dx / (xn - x0)),

@@ -1,17 +1,9 @@
 // Rows of the results panel: given wind first, then the dangerous-wind
 // values under "БЕЗ УЧЕТА ВЕТРА", then the dangerous wind speed.
-#include <cstdio>
-
 #include "dispersion/results_panel.h"
 #include "platform/cp866.h"
 
 namespace km {
-
-std::string significant(float value, int digits) {
-  char text[100];
-  std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-  return text;
-}
 
 std::vector<PanelRow> results_panel_rows(const DispersionResults& res) {
   return {

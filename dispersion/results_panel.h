@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/dispersion/dispersion_model.h"
+#include "core/text/number_text.h"
 
 namespace km {
 
@@ -18,9 +19,6 @@ struct PanelRow {
 
 inline constexpr int kPanelLabelX = 310;
 inline constexpr int kPanelValueX = 540;
-
-// Like printf's %.Ng: `digits` significant digits, trailing zeros dropped.
-std::string significant(float value, int digits);
 
 // The eleven rows from "КООРДИНАТА МАКСИМАЛЬНОЙ СУММАРНОЙ" down to the dangerous wind speed.
 std::vector<PanelRow> results_panel_rows(const DispersionResults& res);

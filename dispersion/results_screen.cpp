@@ -7,6 +7,7 @@
 #include "dispersion/dispersion_report_file.h"
 #include "dispersion/dispersion_screens.h"
 #include "dispersion/results_panel.h"
+#include "platform/colours.h"
 #include "platform/cp866.h"
 #include "shell/calc_menu.h"
 #include "shell/frames.h"
@@ -32,7 +33,7 @@ void swatch(Painter& g, int y1, int y2, int colour) {
 void draw_results_panel(Painter& g, const DispersionResults& res) {
   g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
   g.settextjustify(LEFT_TEXT, TOP_TEXT);
-  g.solid_bar(18, 65, 622, 437, 7);
+  g.solid_bar(18, 65, 622, 437, colours::kGrey);
   ram_on(g, 280, 77, 610, 425, 0);
   ram_off(g, 281, 78, 530, 98, 0);
   ram_off(g, 531, 78, 609, 98, 0);
@@ -55,7 +56,7 @@ void draw_dispersion_charts(Painter& g, const DispersionResults& res) {
   say(g, 4, 30, 83, "ГРАФИК ИЗМЕНЕНИЯ ПРИЗЕМНЫХ КОНЦЕНТРАЦИЙ"_cp);
   say(g, 3, 77, 378, "- ПРИ ЗАДАННОЙ СКОРОСТИ ВЕТРА"_cp);
   say(g, 3, 77, 404, "- ПРИ ОПАСНОЙ СКОРОСТИ ВЕТРА"_cp);
-  g.setcolor(4);
+  g.setcolor(colours::kRed);
   g.outtextxy(50, 104, "C*10");
   g.outtextxy(50, 234, "C*10");
   g.outtextxy(265, 204, "X");
@@ -65,8 +66,8 @@ void draw_dispersion_charts(Painter& g, const DispersionResults& res) {
 }
 
 void close_dispersion_screen(App& app) {
-  app.g.solid_bar(60, 458, 300, 477, 7);
-  app.g.solid_bar(15, 40, 625, 440, 5);
+  app.g.solid_bar(60, 458, 300, 477, colours::kGrey);
+  app.g.solid_bar(15, 40, 625, 440, colours::kDesktop);
   menu1(app, 362);
   rasch(app);
   ram_on(app.g, 183, 392, 328, 422, 0);

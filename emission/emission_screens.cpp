@@ -6,6 +6,7 @@
 #include "core/emission/emission_report.h"
 #include "emission/results_screen.h"
 #include "emission/vti_diagnostic.h"
+#include "platform/colours.h"
 #include "platform/report_file.h"
 #include "shell/calc_menu.h"
 #include "shell/frames.h"
@@ -23,8 +24,8 @@ void run_emission_screens(App& app, const EmissionInputs& in, const EmissionResu
   app.io.read_key();
 
   Painter& g = app.g;
-  g.solid_bar(60, 458, 250, 477, 7);
-  g.solid_bar(15, 40, 625, 440, 5);
+  g.solid_bar(60, 458, 250, 477, colours::kGrey);
+  g.solid_bar(15, 40, 625, 440, colours::kDesktop);
   if (!replace_report_file(kEmissionReportName, emission_report(in, res)))
     report_not_written(app, kEmissionReportName);
 

@@ -1,18 +1,12 @@
 #include "emission/results_layout.h"
 
-#include <cstdio>
-
+#include "core/text/number_text.h"
+#include "platform/colours.h"
 #include "platform/cp866.h"
 
 namespace km {
 
-std::string shown_number(float value, int digits) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
-  return buffer;
-}
-
-int limit_colour(float value, float limit) { return value > limit ? 4 : 3; }
+int limit_colour(float value, float limit) { return value > limit ? colours::kRed : colours::kText; }
 
 std::vector<ScreenText> results_texts(const EmissionResults& res) {
   const GroundLevel& gl = res.ground;
@@ -41,8 +35,8 @@ std::vector<ScreenText> results_texts(const EmissionResults& res) {
   };
   for (const UpperRow& row : upper) {
     t.push_back({row.name, 300, row.y});
-    t.push_back({shown_number(row.emission, row.emission_digits), 490, row.y});
-    t.push_back({shown_number(row.concentration, row.concentration_digits), 560, row.y});
+    t.push_back({significant(row.emission, row.emission_digits), 490, row.y});
+    t.push_back({significant(row.concentration, row.concentration_digits), 560, row.y});
   }
 
   t.push_back({"ПРИМЕЧАНИЕ:"_cp.str(), 300, 230, 4});
@@ -66,7 +60,7 @@ std::vector<ScreenText> results_texts(const EmissionResults& res) {
   };
   for (const LowerRow& row : lower) t.push_back({row.name, 300, row.y});
   for (const LowerRow& row : lower) {
-    t.push_back({shown_number(row.value, row.digits), 490, row.y, limit_colour(row.value, row.limit)});
+    t.push_back({significant(row.value, row.digits), 490, row.y, limit_colour(row.value, row.limit)});
     t.push_back({row.limit_text, row.limit_x, row.y});
   }
 

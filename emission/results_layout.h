@@ -18,9 +18,6 @@ struct ScreenText {
   friend bool operator==(const ScreenText&, const ScreenText&) = default;
 };
 
-// `digits` significant digits as %g writes them (trailing zeros dropped).
-std::string shown_number(float value, int digits);
-
 // Red (4) for a ground-level value strictly above its limit, black (3) otherwise.
 int limit_colour(float value, float limit);
 

@@ -5,6 +5,7 @@
 #include "charts/pie_chart.h"
 #include "emission/results_layout.h"
 #include "emission/toxicity_sectors.h"
+#include "platform/colours.h"
 #include "shell/frames.h"
 
 namespace km {
@@ -18,7 +19,7 @@ constexpr int kTextEnd = 609;
 
 void draw_results_screen(App& app, const EmissionResults& res) {
   Painter& g = app.g;
-  g.setfillstyle(SOLID_FILL, 7);
+  g.setfillstyle(SOLID_FILL, colours::kGrey);
   g.bar(18, 65, 622, 437);
 
   ram_on(g, 280, 77, 610, 425, 0);
@@ -37,7 +38,7 @@ void draw_results_screen(App& app, const EmissionResults& res) {
     g.setcolor(t.colour);
     g.outtextxy(std::min(t.x, kTextEnd - g.textwidth(t.text)), t.y, t.text);
   }
-  g.setcolor(3);
+  g.setcolor(colours::kText);
 
   ToxicitySectors sectors = toxicity_sectors(res.ground.Ci);
   diagr_ob(g, sectors.shares.data(), sectors.n, 25, 20, 270, 345, sectors.colours.data(), 15, 0);

@@ -1,14 +1,16 @@
 #include "emission/vti_diagnostic.h"
 
-#include <cstdio>
+#include "core/text/number_text.h"
+#include "platform/colours.h"
 
 namespace km {
 
 std::string vti_diagnostic_line(const VtiCoefficients& c) {
-  char buffer[128];
-  std::snprintf(buffer, sizeof buffer, "\n Kno2t =%f Kno2b=%f", static_cast<double>(c.Kno2t),
-                static_cast<double>(c.Kno2b));
-  return buffer;
+  std::string line = "\n Kno2t =";
+  append_fixed(line, c.Kno2t, 6);
+  line += " Kno2b=";
+  append_fixed(line, c.Kno2b, 6);
+  return line;
 }
 
 void show_vti_diagnostic(App& app, const VtiCoefficients& c) {
@@ -24,11 +26,11 @@ void show_vti_diagnostic(App& app, const VtiCoefficients& c) {
   const int font = g.text_font(), direction = g.text_direction(), size = g.text_size();
   const int jh = g.justify_horizontal(), jv = g.justify_vertical();
   const std::string_view row_text = std::string_view(line).substr(1);
-  g.setfillstyle(SOLID_FILL, 0);
+  g.setfillstyle(SOLID_FILL, colours::kBlack);
   g.bar(0, 8, 8 * static_cast<int>(row_text.size()) - 1, 15);
   g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
   g.settextjustify(LEFT_TEXT, TOP_TEXT);
-  g.setcolor(7);
+  g.setcolor(colours::kGrey);
   g.outtextxy(0, 8, row_text);
   g.setcolor(colour);
   g.setfillstyle(fill_pattern, fill_colour);

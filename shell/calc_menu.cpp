@@ -1,6 +1,8 @@
 #include "shell/calc_menu.h"
 
+#include "platform/colours.h"
 #include "platform/cp866.h"
+#include "platform/key_codes.h"
 #include "shell/frames.h"
 #include "shell/main_menu.h"
 #include "shell/picture_names.h"
@@ -23,9 +25,9 @@ void open_dispersion(App& app) {
   }
   quest(app);
   const int answer = app.io.read_key();
-  app.g.setfillstyle(SOLID_FILL, 7);
+  app.g.setfillstyle(SOLID_FILL, colours::kGrey);
   app.g.bar(60, 458, 250, 477);
-  app.g.setfillstyle(SOLID_FILL, 5);
+  app.g.setfillstyle(SOLID_FILL, colours::kDesktop);
   app.g.bar(80, 60, 560, 420);
   if (answer == 'y' || answer == 'Y') {
     run_if_set(app, app.calc.smog);
@@ -40,11 +42,11 @@ void open_dispersion(App& app) {
 
 void rasch(App& app) {
   Painter& g = app.g;
-  g.setfillstyle(SOLID_FILL, 7);
+  g.setfillstyle(SOLID_FILL, colours::kGrey);
   g.bar(181, 360, 330, 424);
   app.picture(kCalcMenuPicture, 188, 367);
   ram_off(g, 181, 360, 330, 424, 0);
-  g.setcolor(3);
+  g.setcolor(colours::kText);
   g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
   g.outtextxy(218, 374, "ВЫБРОСОВ"_cp);
   g.outtextxy(218, 404, "PАССЕИВАНИЯ"_cp);  // the first letter is the Latin P
@@ -62,20 +64,20 @@ void p_rasch(App& app) {
   for (;;) {
     const int ch = app.io.read_key();
     switch (ch) {
-      case 80:  // Down, P
+      case keys::kDown:  // Down, P
         c_y = c_y == kDispersionItem ? kEmissionItem : c_y + 30;
         g_ram1(app, c_y);
         break;
-      case 72:  // Up, H
+      case keys::kUp:  // Up, H
         c_y = c_y == kEmissionItem ? kDispersionItem : c_y - 30;
         g_ram1(app, c_y);
         break;
-      case 27:  // Esc
-      case 75:  // Left, K
+      case keys::kEsc:  // Esc
+      case keys::kLeft:  // Left, K
         ram2(app.g, 183, kEmissionItem, 328, kEmissionItem + 30, 1);
         ram2(app.g, 183, kDispersionItem, 328, kDispersionItem + 30, 1);
         return;
-      case 13:  // Enter
+      case keys::kEnter:  // Enter
         if (c_y == kEmissionItem) run_if_set(app, app.calc.vybros);
         else open_dispersion(app);
         break;

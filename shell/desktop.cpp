@@ -1,33 +1,30 @@
 #include "shell/desktop.h"
 
-#include <cstdio>
+#include <string>
 
+#include "platform/colours.h"
 #include "platform/cp866.h"
 #include "shell/frames.h"
 
 namespace km {
 void draw_clock(Painter& g, TimeOfDay time) {
-  char buffer[30];
   g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
-  g.setcolor(3);
-  std::snprintf(buffer, sizeof buffer, "%d", time.hour);
-  g.outtextxy(580, 465, buffer);
+  g.setcolor(colours::kText);
+  g.outtextxy(580, 465, std::to_string(time.hour));
   g.outtextxy(598, 465, ":");
   if (time.minute < 10) {
     g.outtextxy(610, 465, "0");
-    std::snprintf(buffer, sizeof buffer, "%d", time.minute);
-    g.outtextxy(620, 465, buffer);
+    g.outtextxy(620, 465, std::to_string(time.minute));
   } else {
-    std::snprintf(buffer, sizeof buffer, "%d", time.minute);
-    g.outtextxy(610, 465, buffer);
+    g.outtextxy(610, 465, std::to_string(time.minute));
   }
 }
 
 void draw_desktop(App& app) {
   Painter& g = app.g;
-  g.solid_bar(0, 26, 640, 454, 5);   // work area
-  g.solid_bar(0, 455, 640, 480, 7);  // status bar
-  g.solid_bar(0, 0, 640, 25, 7);     // top bar
+  g.solid_bar(0, 26, 640, 454, colours::kDesktop);   // work area
+  g.solid_bar(0, 455, 640, 480, colours::kGrey);  // status bar
+  g.solid_bar(0, 0, 640, 25, colours::kGrey);     // top bar
   draw_clock(g, app.io.time_of_day());
   ram_off(g, 0, 455, 640, 480, 0);
   ram_off(g, 3, 458, 55, 477, 0);  // start button
@@ -35,10 +32,10 @@ void draw_desktop(App& app) {
   ram_on(g, 570, 458, 637, 477, 0);  // clock field
 
   g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
-  g.setcolor(4);
+  g.setcolor(colours::kRed);
   g.outtextxy(220, 10, "КАРМИТАС"_cp);
   g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
-  g.setcolor(3);
+  g.setcolor(colours::kText);
   g.outtextxy(300, 8, "ВЕРСИЯ 1.00"_cp);
   g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
   g.outtextxy(14, 465, "ПУСК"_cp);
@@ -47,7 +44,7 @@ void draw_desktop(App& app) {
 void press_start_button(Painter& g) {
   ram_on(g, 3, 458, 55, 477, 0);
   dot_ram(g, 5, 460, 53, 475);
-  g.setcolor(4);
+  g.setcolor(colours::kRed);
   g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
   g.outtextxy(14, 465, "ПУСК"_cp);
 }

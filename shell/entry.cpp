@@ -1,5 +1,6 @@
 #include "shell/entry.h"
 
+#include "platform/colours.h"
 #include "shell/closing_screen.h"
 #include "shell/desktop.h"
 #include "shell/main_menu_loop.h"
@@ -15,7 +16,7 @@ void run_program(App& app) {
   // The logo stays until any key code; an arrow's second code then acts in the menu.
   app.picture(kLogoPicture, 80, 65);
   app.io.read_key();
-  app.g.setfillstyle(SOLID_FILL, 5);
+  app.g.setfillstyle(SOLID_FILL, colours::kDesktop);
   app.g.bar(80, 65, 600, 430);
   press_start_button(app.g);
 

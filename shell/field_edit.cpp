@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "platform/colours.h"
 #include "platform/cp866.h"
 
 namespace km {
@@ -20,7 +21,7 @@ void FieldEdit::start() {
   text_.clear();
   app_.g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
   draw_cursor(0);
-  app_.g.setcolor(3);
+  app_.g.setcolor(colours::kText);
 }
 
 void FieldEdit::append(char c) {
@@ -29,7 +30,7 @@ void FieldEdit::append(char c) {
   text_.push_back(c);
   // Clears the old cursor, the caller's value and any "?" up to x = 609 at most.
   if (cell_left(i) <= 609) fill(cell_left(i), y_ - 9, 609, y_, 7);
-  app_.g.setcolor(3);
+  app_.g.setcolor(colours::kText);
   app_.g.outtextxy(x_ + 9, y_ - 9, text_);
   draw_cursor(i + 1);
 }
@@ -55,7 +56,7 @@ void FieldEdit::clear_cursor() {
 }
 
 void FieldEdit::refuse() {
-  app_.g.setcolor(4);
+  app_.g.setcolor(colours::kRed);
   app_.g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
   app_.g.outtextxy(x_ + 8, y_ - 9, "?");
   app_.io.beep();
@@ -64,8 +65,8 @@ void FieldEdit::refuse() {
 
 void FieldEdit::leave_settings() {
   app_.g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
-  app_.g.setcolor(3);
-  app_.g.setfillstyle(SOLID_FILL, 7);
+  app_.g.setcolor(colours::kText);
+  app_.g.setfillstyle(SOLID_FILL, colours::kGrey);
 }
 
 double decimal_value(const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 
+#include "platform/key_codes.h"
 #include "platform/program_exit.h"
 #include "shell/field_edit.h"
 
@@ -46,7 +47,7 @@ typename Field::Value edit(App& app, int x, int y, int n, typename Field::Value 
   for (;;) {
     const int code = app.io.read_key();
     switch (code) {
-      case 72: {  // Up, H: back to the previous field
+      case keys::kUp: {  // Up, H: back to the previous field
         const Value t = Field::value_of(field.text());
         if (d == 0 || differs(t)) field.clear_text();
         if (d != 0 && differs(t)) {
@@ -55,7 +56,7 @@ typename Field::Value edit(App& app, int x, int y, int n, typename Field::Value 
         }
         return finish(Field::kBackMarker);
       }
-      case 80: {  // Down, P: keep the default and go on
+      case keys::kDown: {  // Down, P: keep the default and go on
         if (d == 0) break;
         const Value t = Field::value_of(field.text());
         field.clear_text();
@@ -65,13 +66,13 @@ typename Field::Value edit(App& app, int x, int y, int n, typename Field::Value 
         }
         return finish(field.count() == 0 ? d : t);
       }
-      case 8:  // Backspace
+      case keys::kBackspace:  // Backspace
         field.erase_last();
         break;
-      case 27:  // Esc ends the program through the closing screen
+      case keys::kEsc:  // Esc ends the program through the closing screen
         app.g.cleardevice();
         throw ProgramExit{kExitEditorEscape, true, {}};
-      case 13:  // Enter
+      case keys::kEnter:  // Enter
         if (field.count() == 0 && d == 0) {
           field.refuse();
           break;

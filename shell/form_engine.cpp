@@ -1,8 +1,8 @@
 #include "shell/form_engine.h"
 
-#include <cstdio>
-
 #include "core/text/cp866.h"
+#include "core/text/number_text.h"
+#include "platform/colours.h"
 #include "shell/field_edit.h"
 #include "shell/field_editor.h"
 
@@ -40,14 +40,10 @@ void reset_fields(std::span<StoredField> stored) {
   for (StoredField& f : stored) f = StoredField{};
 }
 
-std::string value_column_text(float value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.5g", static_cast<double>(value));
-  return text;
-}
+std::string value_column_text(float value) { return significant(value, 5); }
 
 void clear_help_box(Painter& g) {
-  g.setfillstyle(SOLID_FILL, 7);
+  g.setfillstyle(SOLID_FILL, colours::kGrey);
   g.bar(295, 345, 595, 410);
 }
 
@@ -98,7 +94,7 @@ class FormRun {
     }
     if (layout_.finish_fill) {
       const FormRect& r = *layout_.finish_fill;
-      g_.solid_bar(r.left, r.top, r.right, r.bottom, 7);
+      g_.solid_bar(r.left, r.top, r.right, r.bottom, colours::kGrey);
     }
   }
 
@@ -115,8 +111,8 @@ class FormRun {
   }
 
   void draw_page_frame() {
-    g_.solid_bar(290, 100, 609, 330, 7);
-    g_.solid_bar(455, 79, 510, 92, 7);
+    g_.solid_bar(290, 100, 609, 330, colours::kGrey);
+    g_.solid_bar(455, 79, 510, 92, colours::kGrey);
     if (!page().caption.empty()) small_text(g_, {page().caption, 460, 83});
     for (const PlacedText& t : page().extra_text) small_text(g_, t);
     for (std::size_t k = page().first; k <= page().last; ++k)
@@ -131,7 +127,7 @@ class FormRun {
   void write_value(std::size_t k) {
     const FormField& f = layout_.fields[k];
     g_.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
-    g_.setcolor(3);
+    g_.setcolor(colours::kText);
     g_.outtextxy(f.value_x(), f.value_y(), value_column_text(stored_[k].value));
     g_.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
   }
@@ -175,7 +171,7 @@ class FormRun {
 
   // Takes the typed text off the field and refuses like the editor does.
   void refuse(const FormField& f) {
-    g_.solid_bar(f.x + 8, f.y - 9, f.x + 8 * (f.n + 1) + 8, f.y, 7);
+    g_.solid_bar(f.x + 8, f.y - 9, f.x + 8 * (f.n + 1) + 8, f.y, colours::kGrey);
     FieldEdit mark(app_, f.x, f.y, f.n);
     mark.refuse();
     mark.leave_settings();
@@ -200,7 +196,7 @@ class FormRun {
       clear_help_box(g_);
       if (f.warning) {
         const FormRect& r = f.warning->erase;
-        g_.solid_bar(r.left, r.top, r.right, r.bottom, 7);
+        g_.solid_bar(r.left, r.top, r.right, r.bottom, colours::kGrey);
       }
       if (layout_.page_flags) s.pr = 0;
       if (k == 0) return go(Step::Edit, k);

@@ -1,5 +1,7 @@
 #include "shell/frames.h"
 
+#include "platform/colours.h"
+
 namespace km {
 namespace {
 
@@ -25,23 +27,29 @@ void four_lines(Painter& g, int a1, int b1, int a2, int b2) {
 
 }  // namespace
 
-void ram_off(Painter& g, int a1, int b1, int a2, int b2, int h) { edge_bars(g, a1, b1, a2, b2, h, 15, 3); }
+void ram_off(Painter& g, int a1, int b1, int a2, int b2, int h) {
+  edge_bars(g, a1, b1, a2, b2, h, colours::kWhite, colours::kText);
+}
 
-void ram_on(Painter& g, int a1, int b1, int a2, int b2, int h) { edge_bars(g, a1, b1, a2, b2, h, 3, 15); }
+void ram_on(Painter& g, int a1, int b1, int a2, int b2, int h) {
+  edge_bars(g, a1, b1, a2, b2, h, colours::kText, colours::kWhite);
+}
 
-void ram2(Painter& g, int a1, int b1, int a2, int b2, int h) { edge_bars(g, a1, b1, a2, b2, h, 7, 7); }
+void ram2(Painter& g, int a1, int b1, int a2, int b2, int h) {
+  edge_bars(g, a1, b1, a2, b2, h, colours::kGrey, colours::kGrey);
+}
 
 void vol_ram(Painter& g, int a1, int b1, int a2, int b2) {
   g.setlinestyle(SOLID_LINE, 0, 1);
-  g.setcolor(15);
+  g.setcolor(colours::kWhite);
   four_lines(g, a1 + 1, b1 + 1, a2 + 1, b2 + 1);
-  g.setcolor(8);
+  g.setcolor(colours::kDarkGrey);
   four_lines(g, a1, b1, a2, b2);
 }
 
 void dot_ram(Painter& g, int a1, int b1, int a2, int b2) {
   g.setlinestyle(DOTTED_LINE, 0, 2);
-  g.setcolor(8);
+  g.setcolor(colours::kDarkGrey);
   four_lines(g, a1, b1, a2, b2);
 }
 

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/colours.h"
 #include "platform/cp866.h"
+#include "platform/key_codes.h"
 #include "shell/warning_dialog.h"
 
 namespace km {
@@ -44,12 +46,12 @@ void impossible_calculation_window(App& app, std::string_view reason_cp866) {
   Painter& g = app.g;
   draw_warning_dialog(g);
 
-  g.setcolor(15);
+  g.setcolor(colours::kWhite);
   g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
   const auto title = "РАСЧЕТ НЕВОЗМОЖЕН"_cp;
   g.outtextxy(320 - g.textwidth(title) / 2, 149, title);
 
-  g.setcolor(3);
+  g.setcolor(colours::kText);
   g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
   int y = 180;
   for (const std::string& line : wrap(g, reason_cp866)) {
@@ -59,7 +61,7 @@ void impossible_calculation_window(App& app, std::string_view reason_cp866) {
   g.outtextxy(kTextLeft, 250, "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ ДЛЯ ВОЗВРАТА К ВВОДУ"_cp);
   g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
 
-  if (app.io.read_key() == 0) app.io.read_key();
+  if (app.io.read_key() == keys::kExtended) app.io.read_key();
 }
 
 }  // namespace km

@@ -1,5 +1,6 @@
 #include "shell/info_window.h"
 
+#include "platform/colours.h"
 #include "shell/frames.h"
 #include "shell/main_menu.h"
 
@@ -29,12 +30,12 @@ void show_info_window(App& app, const InfoWindowLayout& w) {
     app.picture(w.picture, w.picture_x, w.picture_y);
   }
 
-  g.setcolor(3);
+  g.setcolor(colours::kText);
   ram_on(g, w.status_field.x1, w.status_field.y1, w.status_field.x2, w.status_field.y2, 0);
   put(g, w.status_label);
-  g.setcolor(15);
+  g.setcolor(colours::kWhite);
   put(g, w.title);
-  g.setcolor(3);
+  g.setcolor(colours::kText);
   put(g, w.ok_label);
 
   g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);

@@ -1,5 +1,6 @@
 #include "shell/main_menu.h"
 
+#include "platform/colours.h"
 #include "platform/cp866.h"
 #include "shell/frames.h"
 #include "shell/picture_names.h"
@@ -16,7 +17,7 @@ static_assert(kStripLabel.view().size() == 7);
 void text(App& app) {
   Painter& g = app.g;
   g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
-  g.setcolor(3);
+  g.setcolor(colours::kText);
   g.outtextxy(70, 344, "СПРАВКА"_cp);
   g.outtextxy(70, 374, "РАСЧЕТ   \x10"_cp);
   g.outtextxy(70, 404, "ПОМОЩЬ"_cp);
@@ -25,15 +26,15 @@ void text(App& app) {
 
 void menu1(App& app, int c_y) {
   Painter& g = app.g;
-  g.setfillstyle(SOLID_FILL, 7);
+  g.setfillstyle(SOLID_FILL, colours::kGrey);
   g.bar(0, 330, 180, 454);
   ram_off(g, 0, 330, 180, 454, 0);
   text(app);
   app.picture(kMainMenuPicture, 35, 340);
-  g.setfillstyle(SOLID_FILL, 1);
+  g.setfillstyle(SOLID_FILL, colours::kBlue);
   g.bar(2, 332, 22, 452);
   ram_on(g, 24, c_y, 178, c_y + 30, 0);
-  g.setcolor(15);
+  g.setcolor(colours::kWhite);
   g.settextstyle(DEFAULT_FONT, VERT_DIR, 0);
   g.outtextxy(17, 365, kStripLabel);
 }

@@ -1,5 +1,7 @@
 #include "shell/main_menu_loop.h"
 
+#include "platform/colours.h"
+#include "platform/key_codes.h"
 #include "shell/calc_menu.h"
 #include "shell/info_window.h"
 #include "shell/main_menu.h"
@@ -17,7 +19,7 @@ void show_or_hide_calc_panel(App& app, int c_y) {
   if (c_y == kCalcItem) {
     rasch(app);
   } else {
-    app.g.setfillstyle(SOLID_FILL, 5);
+    app.g.setfillstyle(SOLID_FILL, colours::kDesktop);
     app.g.bar(181, 360, 330, 424);
   }
 }
@@ -30,24 +32,24 @@ void run_main_menu(App& app) {
   for (;;) {
     const int ch = app.io.read_key();
     switch (ch) {
-      case 80:  // Down, P
+      case keys::kDown:  // Down, P
         c_y = c_y == kLastItem ? kFirstItem : c_y + 30;
         g_ram(app, c_y);
         show_or_hide_calc_panel(app, c_y);
         break;
-      case 72:  // Up, H
+      case keys::kUp:  // Up, H
         c_y = c_y == kFirstItem ? kLastItem : c_y - 30;
         g_ram(app, c_y);
         show_or_hide_calc_panel(app, c_y);
         break;
-      case 13:  // Enter
-      case 77:  // Right, M
+      case keys::kEnter:  // Enter
+      case keys::kRight:  // Right, M
         if (c_y == kFirstItem) info(app);
         else if (c_y == kCalcItem) p_rasch(app);
         else if (c_y == kHelpItem) help(app);
         else return;
         break;
-      case 27:  // Esc
+      case keys::kEsc:  // Esc
         return;
       default:
         break;

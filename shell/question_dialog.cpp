@@ -1,4 +1,5 @@
 // The question before a dispersion calculation without emission results.
+#include "platform/colours.h"
 #include "platform/cp866.h"
 #include "shell/calc_menu.h"
 #include "shell/warning_dialog.h"
@@ -7,16 +8,16 @@ namespace km {
 
 void quest(App& app) {
   Painter& g = app.g;
-  g.setfillstyle(SOLID_FILL, 5);
+  g.setfillstyle(SOLID_FILL, colours::kDesktop);
   g.bar(0, 330, 400, 454);  // hides both menus
 
   draw_warning_dialog(g);
 
-  g.setcolor(15);
+  g.setcolor(colours::kWhite);
   g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
   g.outtextxy(255, 149, "ПРЕДУПРЕЖДЕНИЕ"_cp);
 
-  g.setcolor(3);
+  g.setcolor(colours::kText);
   g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
   g.outtextxy(200, 180, "НЕ БЫЛ ПРОИЗВЕДЕН РАСЧЕТ НА ОСНОВАНИИ КОТОРОГО "_cp);
   g.outtextxy(200, 200, "ОПРЕДЕЛЯЮТСЯ ВЕЛИЧИНЫ ВЫБРОСОВ ОКИДОВ АЗОТА "_cp);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/colours.h"
 #include "platform/cp866.h"
 #include "shell/frames.h"
 
@@ -9,16 +10,16 @@ namespace km {
 
 void report_not_written(App& app, std::string_view report_name) {
   Painter& g = app.g;
-  g.setfillstyle(SOLID_FILL, 7);
+  g.setfillstyle(SOLID_FILL, colours::kGrey);
   g.bar(60, 458, 300, 477);
   ram_on(g, 60, 458, 300, 477, 0);
   g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
   g.settextjustify(LEFT_TEXT, TOP_TEXT);
-  g.setcolor(4);
+  g.setcolor(colours::kRed);
   const std::string text = std::string("ОТЧЕТ "_cp.view()) + std::string(report_name) + " НЕ ЗАПИСАН"_cp.str();
   g.outtextxy(68, 465, text);
   app.io.read_key();
-  g.setfillstyle(SOLID_FILL, 7);
+  g.setfillstyle(SOLID_FILL, colours::kGrey);
   g.bar(60, 458, 300, 477);
 }
 

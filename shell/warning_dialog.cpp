@@ -1,24 +1,25 @@
 #include "shell/warning_dialog.h"
 
+#include "platform/colours.h"
 #include "shell/frames.h"
 
 namespace km {
 
 void draw_warning_dialog(Painter& g) {
-  g.setfillstyle(SOLID_FILL, 7);
+  g.setfillstyle(SOLID_FILL, colours::kGrey);
   g.bar(100, 140, 540, 280);
   ram_off(g, 100, 140, 540, 280, 0);
-  g.setfillstyle(SOLID_FILL, 1);
+  g.setfillstyle(SOLID_FILL, colours::kBlue);
   g.bar(103, 142, 537, 162);
   ram_on(g, 103, 142, 537, 162, 0);
 
   // Warning sign: a red disc with a white bar and dot.
-  g.setfillstyle(SOLID_FILL, 4);
-  g.setcolor(4);
+  g.setfillstyle(SOLID_FILL, colours::kRed);
+  g.setcolor(colours::kRed);
   g.fillellipse(150, 195, 15, 15);
-  g.setfillstyle(SOLID_FILL, 15);
+  g.setfillstyle(SOLID_FILL, colours::kWhite);
   g.bar(149, 185, 151, 200);
-  g.setfillstyle(SOLID_FILL, 15);
+  g.setfillstyle(SOLID_FILL, colours::kWhite);
   g.fillellipse(150, 205, 2, 2);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text/number_text.h"
 #include "emission/results_layout.h"
 #include "emission/toxicity_sectors.h"
 #include "emission_examples.h"
@@ -28,7 +29,7 @@ TEST(ResultsLayout, ShownNumbers) {
       {0.000187277692f, 4, "0.0001873"}, {0.00001234f, 4, "1.234e-05"}, {24790254.0f, 4, "2.479e+07"},
       {1023.20898f, 4, "1023"},  {12345.0f, 4, "1.234e+04"},
   };
-  for (const Case& c : cases) EXPECT_EQ(shown_number(c.value, c.digits), c.shown) << c.value;
+  for (const Case& c : cases) EXPECT_EQ(significant(c.value, c.digits), c.shown) << c.value;
 }
 
 TEST(ResultsLayout, OnlyStrictlyAboveTheLimitIsRed) {

@@ -1,0 +1,14 @@
+// The key codes the machines deliver, as the PC keyboard gives them: a
+// character's code, or 0 and then a scan code for an arrow or function key.
+// The arrows' scan codes are also the codes of H, P, K and M, so wherever the
+// program reads the second code alone those letters act as the arrows.
+#pragma once
+
+namespace km::keys {
+
+inline constexpr int kExtended = 0;  // first code of an arrow or function key
+inline constexpr int kBackspace = 8, kEnter = 13, kEsc = 27, kSpace = 32;
+// Second codes.
+inline constexpr int kUp = 72, kDown = 80, kLeft = 75, kRight = 77;
+
+}  // namespace km::keys
