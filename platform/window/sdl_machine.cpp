@@ -245,6 +245,7 @@ void SdlMachine::handle_pending_events() {
 }
 
 int SdlMachine::read_key() {
+  last_deadline_ms_ = 0;  // a wait after a key counts from its own start
   int code;
   if (next_script_code_ < settings_.script_codes.size()) {
     present();
@@ -267,10 +268,17 @@ int SdlMachine::read_key() {
 }
 
 void SdlMachine::wait_ms(int milliseconds) {
-  const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(0, milliseconds));
+  const Uint64 length = static_cast<Uint64>(std::max(0, milliseconds));
+  // A wait that follows another at once (the steps of a fade) counts from
+  // the end of that one, so the time a present takes inside a step is made
+  // up in the next steps: 64 steps of 3 ms take 192 ms.
+  const Uint64 now = SDL_GetTicks64();
+  const Uint64 start = last_deadline_ms_ != 0 && now < last_deadline_ms_ + kFrameMs ? std::min(now, last_deadline_ms_) : now;
+  const Uint64 deadline = start + length;
+  last_deadline_ms_ = deadline;
   // A wait of a frame or more is shown at once; shorter ones only when a
   // frame is due, so a fade of 3 ms steps takes 64 x 3 ms, not 64 frames.
-  if (static_cast<Uint64>(std::max(0, milliseconds)) >= kFrameMs)
+  if (length >= kFrameMs)
     present();
   else
     present_if_due();

@@ -77,6 +77,7 @@ class SdlMachine final : public Machine {
   std::vector<std::uint32_t> frame_;
   std::optional<std::uint64_t> presented_generation_;
   std::uint64_t last_present_ms_ = 0;
+  std::uint64_t last_deadline_ms_ = 0;  // when the last timed wait was to end
   int presents_ = 0;
   int scale_ = 1;
   SDL_Rect windowed_{};  // the window's place before full screen
