@@ -13,6 +13,9 @@ packages=(
 )
 # The small font's legibility measurement (tools/ocr_small_font.sh).
 packages+=(tesseract-ocr tesseract-ocr-rus imagemagick)
+# The window tests start their own X server, with and without a small window
+# manager, and type through XTEST; the splash script watches the server (xev).
+packages+=(libx11-dev xvfb twm xdotool x11-utils)
 # The fuzz harnesses are built with clang's libFuzzer.
 if [[ -f tools/fuzz.sh ]]; then
   packages+=(clang libclang-rt-14-dev)
