@@ -4,6 +4,8 @@
 // the run syncs the file system once at its end (sync_output).
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,19 +17,32 @@ namespace km {
 
 struct Written {};
 
-// Replaces `target` by `bytes`; an existing file keeps its mode, a read-only
-// one is not replaced. The failure names the file and why.
-Result<Written> write_batch_file(const std::filesystem::path& target, std::string_view bytes);
+class BatchFiles {
+ public:
+  // Reads the process's file-creation mask once (call before any thread starts).
+  BatchFiles();
 
-// Replaces `target` by what `write(temporary_path)` writes (a picture
-// writer that takes a path); `write` returns false on failure.
-Result<Written> write_batch_file_by(const std::filesystem::path& target,
-                                    const std::function<bool(const std::string&)>& write);
+  // Replaces `target` by `bytes`; an existing file keeps its mode, a
+  // read-only one is not replaced. The failure names the file and why.
+  Result<Written> write(const std::filesystem::path& target, std::string_view bytes) const;
 
-// Makes `dir` (and its parents) when missing.
-Result<Written> make_output_directory(const std::filesystem::path& dir);
+  // Replaces `target` by what `write_to(temporary_path)` writes (a picture
+  // writer that takes a path); `write_to` returns false on failure.
+  Result<Written> write_by(const std::filesystem::path& target,
+                           const std::function<bool(const std::string&)>& write_to) const;
 
-// Flushes everything written below `dir` to the disk: one syncfs.
-Result<Written> sync_output(const std::filesystem::path& dir);
+  // Makes the directory `dir` when missing (its parent must exist).
+  Result<Written> make_directory(const std::filesystem::path& dir) const;
+
+  // Flushes everything written below `dir` to the disk: one syncfs.
+  Result<Written> sync(const std::filesystem::path& dir) const;
+
+ private:
+  // The temporary file beside `target`, open for writing, with the mode the
+  // new file gets; -1 with errno on failure.
+  int open_temporary(const std::filesystem::path& target, std::string& temp_path) const;
+
+  mode_t new_file_mode_;
+};
 
 }  // namespace km

@@ -10,6 +10,7 @@ enum class ReportEncoding { Cp866, Utf8 };
 struct BatchOptions {
   std::string cases_file;
   std::string out_dir = ".";
+  bool reports = true;  // false: no report files (with --json: nothing on disk at all)
   bool json = false;  // JSON Lines on standard output
   bool csv = false;   // NAME/profiles.csv
   bool png = false;   // NAME/vybros.png, NAME/rasseiv.png

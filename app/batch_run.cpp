@@ -1,5 +1,6 @@
 #include "app/batch_run.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -68,6 +70,11 @@ class Progress {
   std::chrono::steady_clock::time_point last_{};
 };
 
+// Memory a worker thread takes for its heap at once: a thread heap grows
+// by exactly what each allocation lacks, and every growth takes the
+// process-wide memory-map lock.
+constexpr std::size_t kWorkerHeap = 24 << 20;
+
 class BatchRun {
  public:
   BatchRun(const BatchOptions& options, const CaseSet& set, std::string picture_library)
@@ -107,7 +114,8 @@ class BatchRun {
       std::fputs("karmitas: standard output: cannot write the JSON lines\n", stderr);
       failed = true;
     }
-    if (const Result<Written> synced = sync_output(options_.out_dir); !synced) {
+    const bool files = options_.reports || options_.csv || options_.png;
+    if (const Result<Written> synced = files ? files_.sync(options_.out_dir) : Written{}; !synced) {
       std::fprintf(stderr, "karmitas: %s\n", synced.error().c_str());
       failed = true;
     }
@@ -117,6 +125,8 @@ class BatchRun {
 
  private:
   void work() {
+    // This thread's heap grows once to what its cases use (see run_batch).
+    std::free(std::malloc(kWorkerHeap));
     std::unique_ptr<ResultPictures> pictures;
     for (std::size_t k; (k = next_.fetch_add(1)) < set_.cases.size();) {
       if (options_.png && !pictures) pictures = std::make_unique<ResultPictures>(picture_library_);
@@ -148,21 +158,24 @@ class BatchRun {
       out.messages.push_back(written.error());
       out.failed = true;
     };
-    if (set_.listed) keep(make_output_directory(dir));
+    const bool files = options_.reports || options_.csv || options_.png;
+    if (set_.listed && files) keep(files_.make_directory(dir));
     if (!out.failed) {
       if (run.emission) {
-        keep(write_batch_file(dir / kEmissionReportName,
-                              report_bytes(emission_report(*run.emission_inputs, *run.emission))));
+        if (options_.reports)
+          keep(files_.write(dir / kEmissionReportName,
+                            report_bytes(emission_report(*run.emission_inputs, *run.emission))));
         if (pictures)
-          keep(write_batch_file_by(dir / "vybros.png",
+          keep(files_.write_by(dir / "vybros.png",
                                    [&](const std::string& path) { return pictures->emission(*run.emission, path); }));
       }
       if (run.dispersion) {
-        keep(write_batch_file(dir / kDispersionReportName,
-                              report_bytes(dispersion_report(*run.dispersion_inputs, *run.dispersion))));
-        if (options_.csv) keep(write_batch_file(dir / "profiles.csv", profiles_csv(*run.dispersion)));
+        if (options_.reports)
+          keep(files_.write(dir / kDispersionReportName,
+                            report_bytes(dispersion_report(*run.dispersion_inputs, *run.dispersion))));
+        if (options_.csv) keep(files_.write(dir / "profiles.csv", profiles_csv(*run.dispersion)));
         if (pictures)
-          keep(write_batch_file_by(
+          keep(files_.write_by(
               dir / "rasseiv.png", [&](const std::string& path) { return pictures->dispersion(*run.dispersion, path); }));
       }
     }
@@ -172,6 +185,7 @@ class BatchRun {
 
   const BatchOptions& options_;
   const CaseSet& set_;
+  const BatchFiles files_;
   std::string picture_library_;
   std::vector<CaseOutput> outputs_;
   std::vector<char> ready_;
@@ -183,13 +197,23 @@ class BatchRun {
 }  // namespace
 
 int run_batch(const BatchOptions& options, std::string_view program_path) {
+  // The cases allocate and free alike, on many threads: freed memory stays
+  // for the next case instead of going back to the system each time (each
+  // return and regrowth takes the process-wide memory-map lock).
+  ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  ::mallopt(M_TOP_PAD, 16 << 20);
+  ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
   const Result<CaseSet> set = read_case_file(options.cases_file, KeysNeeded::Every);
   if (!set) {
     std::fprintf(stderr, "karmitas: %s\n", set.error().c_str());
     return kExitUsage;
   }
-  if (const Result<Written> made = make_output_directory(options.out_dir); !made) {
-    std::fprintf(stderr, "karmitas: %s\n", made.error().c_str());
+  std::error_code ec;
+  const bool files = options.reports || options.csv || options.png;
+  if (files) fs::create_directories(options.out_dir, ec);
+  if (files && !fs::is_directory(options.out_dir)) {
+    std::fprintf(stderr, "karmitas: %s: cannot make the directory: %s\n", options.out_dir.c_str(),
+                 (ec ? ec : std::make_error_code(std::errc::not_a_directory)).message().c_str());
     return kExitUsage;
   }
   const std::string library = options.png ? locate_picture_library(program_path) : std::string();

@@ -54,6 +54,8 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
   run->add_option("CASES.toml", batch.cases_file, "the case file")->required()->type_name("");
   run->add_option("--out", batch.out_dir, "directory of the reports (default: the current one)")->type_name("DIR");
   run->add_flag("--json", batch.json, "one JSON object per case on standard output (JSON Lines)");
+  bool no_reports = false;
+  run->add_flag("--no-reports", no_reports, "write no report files (only what --json, --csv, --png ask for)");
   run->add_flag("--csv", batch.csv, "the concentration profiles of each case as profiles.csv");
   run->add_flag("--png", batch.png, "each case's results screens as PNG pictures");
   run->add_option("--encoding", encoding, "encoding of the reports")
@@ -80,6 +82,7 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
   if (cli.count("--case")) options.case_file = case_file;
   if (run->parsed()) {
     batch.encoding = encoding == "utf-8" ? ReportEncoding::Utf8 : ReportEncoding::Cp866;
+    batch.reports = !no_reports;
     options.batch = batch;
   }
   options.case_template = case_template->parsed();

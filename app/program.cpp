@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/batch_run.h"
+#include "app/case_keeper.h"
 #include "app/command_line.h"
 #include "cases/case_writer.h"
 #include "app/key_script_file.h"
@@ -35,12 +36,15 @@ std::string picture_library_missing(const PictureLibraryPlace& library) {
   return "no picture library pelmar.lib in " + places + "; the screens go on without pictures";
 }
 
-// Runs the shell; returns the exit status.
-int run_shell(App& app) {
+// Runs the shell; returns the exit status. With a case file, Esc in a field
+// first writes the forms' values to it.
+int run_shell(App& app, const CaseKeeper* case_file) {
   try {
     run_program(app);
     return kExitNormal;
   } catch (const ProgramExit& exit) {
+    if (case_file && exit.status == kExitEditorEscape && !case_file->keep(app.state))
+      print_error(case_file->path() + ": cannot write the forms' values");
     if (exit.closing_screen) {
       try {
         titul(app);
@@ -84,6 +88,17 @@ int program_main(int argc, char** argv) {
     codes = std::move(keys.codes);
   }
 
+  ProgramState state;
+  std::optional<CaseKeeper> case_file;
+  if (options.case_file) {
+    Result<CaseKeeper> opened = CaseKeeper::open(*options.case_file, state);
+    if (!opened) {
+      print_error(opened.error());
+      return kExitUsage;
+    }
+    case_file.emplace(std::move(*opened));
+  }
+
   Surface surface;
   Painter painter(surface);
   std::optional<ShotWriter> shots;
@@ -123,9 +138,14 @@ int program_main(int argc, char** argv) {
   const PictureLibraryPlace library = find_picture_library(argc > 0 ? argv[0] : "karmitas");
   if (!library.found) print_error(picture_library_missing(library));
   PictureLibrary pictures(library.path);
-  ProgramState state;
-  App app{painter, *machine, pictures, state, Calculations{vybros, smog}};
-  const int status = run_shell(app);
+  Calculations calculations{vybros, smog};
+  if (case_file) {
+    // After every completed calculation the forms' values go to the file.
+    calculations = {[&](App& a) { vybros(a), case_file->keep_on_screen(a); },
+                    [&](App& a) { smog(a), case_file->keep_on_screen(a); }};
+  }
+  App app{painter, *machine, pictures, state, calculations};
+  const int status = run_shell(app, case_file ? &*case_file : nullptr);
   if (shot_writer) shot_writer->write_next();
   return status;
 }

@@ -351,6 +351,9 @@ Result<CaseSet> parse_case_text(std::string_view text, std::string_view file_nam
       if (tables.fault()) break;
     }
     p.fault = tables.fault();
+    // The parsed tables are no longer needed: freed here, on this thread.
+    p.root = toml::table{};
+    p.entries = nullptr;
   });
   for (const Part& p : parts)
     if (p.fault) return Failure{CaseTables(file_name, needed, 0).message(*p.fault)};

@@ -10,8 +10,9 @@ namespace km {
 
 void smog(App& app) {
   ProgramState& st = app.state;
-  // Until the first dispersion calculation of the run every field starts empty.
-  if (st.sled2 == 0) {
+  // Until the first dispersion calculation of the run every field starts
+  // empty (unless a case file filled the forms).
+  if (st.sled2 == 0 && !st.forms_filled) {
     reset_fields(st.dispersion_rates);
     reset_fields(st.dispersion_fields);
   }

@@ -27,6 +27,9 @@ struct ProgramState {
   std::int16_t sled1 = 0;
   // 1 once a dispersion calculation has completed; never cleared.
   std::int16_t sled2 = 0;
+  // true: the forms were filled from a case file at the start, so they do
+  // not start empty before their first calculation.
+  bool forms_filled = false;
 
   // Emission form: z1..z7 (whole numbers), z21..z27, z31..z37, z41..z45, one
   // per row of the field table, each with its flags pr/list.
