@@ -39,6 +39,10 @@ void ReportText::print(std::string_view format, std::initializer_list<double> va
     int precision = 6;
     if (i < format.size() && format[i] == '.') precision = digits_at(format, ++i);
     const char conversion = i < format.size() ? format[i++] : '\0';
+    if (conversion == '%') {
+      bytes_ += '%';
+      continue;
+    }
     const double v = value != values.end() ? *value++ : 0.0;
     if (conversion == 'd')
       append_whole(bytes_, static_cast<long>(v));

@@ -14,7 +14,7 @@ class ReportText {
   explicit ReportText(std::size_t expected_size = 0) { bytes_.reserve(expected_size); }
   void put(std::string_view text);
   // `format` with each "%W.Pf" (W and .P optional) or "%d" replaced by the
-  // next of `values`, as fprintf writes it.
+  // next of `values` and "%%" by "%", as fprintf writes it.
   void print(std::string_view format, std::initializer_list<double> values);
   std::string take() { return std::move(bytes_); }
 

@@ -1,4 +1,6 @@
-// The dispersion model with a 100-point profile, and the report text of it.
+// The dispersion model with a 100-point profile, the report text of it, and
+// whole cases (model and report text) a second on one core: the target is
+// 20,000.
 #include <benchmark/benchmark.h>
 
 #include "core/dispersion/dispersion_model.h"
@@ -33,5 +35,17 @@ void BM_DispersionReportText(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DispersionReportText);
+
+void BM_DispersionCaseWithReport(benchmark::State& state) {
+  km::DispersionInputs in = hundred_points();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(in);
+    const km::DispersionOutcome out = km::calculate_dispersion(in);
+    std::string bytes = km::dispersion_report(in, *out.results);
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DispersionCaseWithReport);
 
 }  // namespace

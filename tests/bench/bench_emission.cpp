@@ -1,5 +1,6 @@
 // The emission calculation by both methods (well under a microsecond a
-// case), a refused case, and the report text.
+// case), a refused case, the report text, and whole cases (calculation and
+// report text) a second on one core: the target is 200,000.
 #include <benchmark/benchmark.h>
 
 #include "core/emission/emission_calc.h"
@@ -46,5 +47,17 @@ void BM_EmissionReportText(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EmissionReportText);
+
+void BM_EmissionCaseWithReport(benchmark::State& state) {
+  km::EmissionInputs in = example(static_cast<std::int16_t>(state.range(0)));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(in);
+    const km::EmissionOutcome out = km::calculate_emission(in);
+    std::string bytes = km::emission_report(in, *out.results);
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EmissionCaseWithReport)->Arg(1)->Arg(2)->ArgName("metod");
 
 }  // namespace

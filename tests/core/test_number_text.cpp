@@ -1,0 +1,70 @@
+// The number formatter gives printf's digits: fixed decimals with a width,
+// whole numbers, and significant digits.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/text/number_text.h"
+
+namespace km {
+namespace {
+
+std::string printed(const char* format, double value) {
+  char text[512];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+std::string fixed(double value, int precision, int width) {
+  std::string text;
+  append_fixed(text, value, precision, width);
+  return text;
+}
+
+TEST(NumberText, FixedEdgeCasesAsPrintf) {
+  // Exact ties round to even; negative values that round to zero keep the sign;
+  // values beyond the exact path (huge, tiny, not a number) still match.
+  const double values[] = {0.0,   -0.0,   0.5,    1.5,    2.5,  -2.5,   0.125,  0.375,   0.0005, 0.0015,
+                           9.995, 99.995, -0.004, 1e-5,   1e19, 1.9e19, 3e38,   -3e38,   1e-300, 5e-324,
+                           3082.79f, 278.15f, INFINITY, -INFINITY, NAN};
+  for (double v : values)
+    for (int precision : {0, 1, 2, 3, 6})
+      for (int width : {0, 1, 5, 12}) {
+        const std::string format = "%" + std::to_string(width) + "." + std::to_string(precision) + "f";
+        EXPECT_EQ(fixed(v, precision, width), printed(format.c_str(), v)) << format << " of " << v;
+      }
+}
+
+TEST(NumberText, FixedAndSignificantMatchPrintfOnRandomFloats) {
+  std::mt19937 random(866);
+  for (int k = 0; k < 200000; ++k) {
+    float f;
+    const std::uint32_t bits = random();
+    std::memcpy(&f, &bits, sizeof f);
+    if (k % 2 == 0) f = static_cast<float>(random() % 2000000) / 1000.0f - 500.0f;
+    const double v = f;
+    ASSERT_EQ(fixed(v, 2, 5), printed("%5.2f", v)) << v;
+    ASSERT_EQ(fixed(v, 3, 1), printed("%1.3f", v)) << v;
+    ASSERT_EQ(significant(v, 5), printed("%.5g", v)) << v;
+  }
+}
+
+TEST(NumberText, WholeAndSignificantCases) {
+  std::string whole;
+  append_whole(whole, -32768);
+  append_whole(whole, 0);
+  append_whole(whole, 99);
+  EXPECT_EQ(whole, "-32768099");
+  EXPECT_EQ(significant(3082.79f, 5), "3082.8");
+  EXPECT_EQ(significant(123456.0f, 5), "1.2346e+05");
+  EXPECT_EQ(significant(0.00001234f, 4), "1.234e-05");
+  EXPECT_EQ(significant(1e-10f, 5), "1e-10");
+  EXPECT_EQ(significant(0.0, 6), "0");
+}
+
+}  // namespace
+}  // namespace km
