@@ -34,8 +34,8 @@ FillBox united(FillBox a, FillBox b) {
 }
 
 // The box of the elliptical arc centred (X, Yc) from `from` to `to` degrees
-// (from <= to, both positive): its end points and the extremes it passes,
-// a pixel wider on each side for the rounding of its pixels.
+// (from <= to): its end points and the extremes it passes, a pixel wider on
+// each side for the rounding of its pixels.
 FillBox arc_box(int X, int Yc, int from, int to, int radx, int rady) {
   FillBox box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
   auto take = [&](int degrees) {
@@ -46,7 +46,7 @@ FillBox arc_box(int X, int Yc, int from, int to, int radx, int rady) {
   };
   take(from);
   take(to);
-  for (int extreme = (from / 90 + 1) * 90; extreme < to; extreme += 90) take(extreme);
+  for (int extreme = (static_cast<int>(std::floor(from / 90.0)) + 1) * 90; extreme < to; extreme += 90) take(extreme);
   return box;
 }
 
