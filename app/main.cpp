@@ -5,8 +5,10 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 // SDL opens D-Bus while it looks for a display and cannot shut it down
-// (that needs a newer SDL): its caches are not the program's leaks.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+// (that needs a newer SDL): its caches are not the program's leaks, nor are
+// the blocks a Mesa GL driver (*_dri.so, kept loaded to the end by the window
+// module) holds.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:_dri.so\n"; }
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 

@@ -1,7 +1,13 @@
 #include "platform/window/sdl_machine.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <cstdlib>
 
 #include "platform/program_exit.h"
@@ -38,6 +44,23 @@ namespace {
 constexpr std::uint64_t kFrameMs = 16;
 
 constexpr const char* kTitle = "КАРМИТАС";
+
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's DRI driver holds a few blocks from its own globals to the end, and
+// is unloaded when SDL shuts GL down: the leak checker, run at exit, would
+// then see those blocks unreferenced, from an unknown library. Kept mapped,
+// they stay reachable (and any real leak of a driver is told by its name,
+// see app/main.cpp).
+void keep_gl_drivers_mapped() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        const std::string_view name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+        if (name.ends_with("_dri.so")) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+#endif
 
 bool env_set(const char* name) {
   const char* value = std::getenv(name);
@@ -125,6 +148,9 @@ SdlMachine::~SdlMachine() {
   // would wait for its unmapping forever); it ends with the process.
   if (window_lost_ || (x11_ && x11_->gone())) return;
   x11_.reset();
+#if defined(__SANITIZE_ADDRESS__)
+  keep_gl_drivers_mapped();
+#endif
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
