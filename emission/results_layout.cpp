@@ -8,9 +8,9 @@ namespace km {
 
 int limit_colour(float value, float limit) { return value > limit ? colours::kRed : colours::kText; }
 
-std::vector<ScreenText> results_texts(const EmissionResults& res) {
+std::vector<PlacedString> results_texts(const EmissionResults& res) {
   const GroundLevel& gl = res.ground;
-  std::vector<ScreenText> t;
+  std::vector<PlacedString> t;
   t.push_back({"ВЕЛИЧИНА ВЫБРОСОВ:"_cp.str(), 300, 83});
   t.push_back({"г/c"_cp.str(), 498, 83});  // Latin c, as the system has always shown it
   t.push_back({"мг/м3"_cp.str(), 560, 83});

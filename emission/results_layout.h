@@ -7,22 +7,15 @@
 #include <vector>
 
 #include "core/emission/emission_calc.h"
+#include "core/text/placed_text.h"
 
 namespace km {
-
-// A CP866 text with the top-left point where it goes and its colour.
-struct ScreenText {
-  std::string text;
-  int x = 0, y = 0;
-  int colour = 3;
-  friend bool operator==(const ScreenText&, const ScreenText&) = default;
-};
 
 // Red (4) for a ground-level value strictly above its limit, black (3) otherwise.
 int limit_colour(float value, float limit);
 
 // The headers, both tables, the method note and the diagram note, in the
 // order they are written.
-std::vector<ScreenText> results_texts(const EmissionResults& res);
+std::vector<PlacedString> results_texts(const EmissionResults& res);
 
 }  // namespace km

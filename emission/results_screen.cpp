@@ -32,7 +32,7 @@ void draw_results_screen(App& app, const EmissionResults& res) {
 
   g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
   g.settextjustify(LEFT_TEXT, TOP_TEXT);
-  for (const ScreenText& t : results_texts(res)) {
+  for (const PlacedString& t : results_texts(res)) {
     // The widest numbers of the last column (four digits and an exponent)
     // are a few pixels wider than it: they end at the panel's edge instead.
     g.setcolor(t.colour);

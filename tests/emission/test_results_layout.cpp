@@ -41,19 +41,19 @@ TEST(ResultsLayout, OnlyStrictlyAboveTheLimitIsRed) {
 }
 
 // The texts at one row of the panel, left to right.
-std::vector<ScreenText> row(const std::vector<ScreenText>& texts, int y) {
-  std::vector<ScreenText> r;
-  for (const ScreenText& t : texts)
+std::vector<PlacedString> row(const std::vector<PlacedString>& texts, int y) {
+  std::vector<PlacedString> r;
+  for (const PlacedString& t : texts)
     if (t.y == y) r.push_back(t);
-  std::sort(r.begin(), r.end(), [](const ScreenText& a, const ScreenText& b) { return a.x < b.x; });
+  std::sort(r.begin(), r.end(), [](const PlacedString& a, const PlacedString& b) { return a.x < b.x; });
   return r;
 }
 
-ScreenText text(const char* utf8, int x, int y, int colour = 3) { return {to_cp866(utf8), x, y, colour}; }
+PlacedString text(const char* utf8, int x, int y, int colour = 3) { return {to_cp866(utf8), x, y, colour}; }
 
 TEST(ResultsLayout, VtiWorkedExample) {
-  const std::vector<ScreenText> t = results_texts(results_of(vti_example()));
-  using Row = std::vector<ScreenText>;
+  const std::vector<PlacedString> t = results_texts(results_of(vti_example()));
+  using Row = std::vector<PlacedString>;
   EXPECT_EQ(row(t, 83), (Row{text("ВЕЛИЧИНА ВЫБРОСОВ:", 300, 83), text("г/c", 498, 83), text("мг/м3", 560, 83)}));
   EXPECT_EQ(row(t, 120), (Row{text("ОКСИДОВ АЗОТА", 300, 120), text("278.2", 490, 120), text("380.5", 560, 120)}));
   EXPECT_EQ(row(t, 140), (Row{text("ОКСИДОВ СЕРЫ", 300, 140), text("514.7", 490, 140), text("704", 560, 140)}));
@@ -77,7 +77,7 @@ TEST(ResultsLayout, VtiWorkedExample) {
 }
 
 TEST(ResultsLayout, RichterWorkedExample) {
-  const std::vector<ScreenText> t = results_texts(results_of(richter_example()));
+  const std::vector<PlacedString> t = results_texts(results_of(richter_example()));
   EXPECT_EQ(row(t, 120)[1], text("1023", 490, 120));
   EXPECT_EQ(row(t, 120)[2], text("1400", 560, 120));
   EXPECT_EQ(row(t, 230)[1], text("Расчет выпонен по методике Рихтера Л.А.", 375, 230));
