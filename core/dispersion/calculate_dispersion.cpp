@@ -8,30 +8,11 @@
 #include <cmath>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "core/dispersion/dispersion_fields.h"
 
 namespace km {
 namespace {
-
-// The short name a refusal gives each input that is not a number.
-constexpr std::pair<std::string_view, std::string_view> kShortNames[] = {
-    {"Mno2", "ВЫБРОСЫ ОКСИДОВ"},
-    {"Mso2", "ВЫБРОСЫ ОКСИДОВ"},
-    {"h", "ВЫСОТА ТРУБЫ"},
-    {"d", "ДИАМЕТР УСТЬЯ"},
-    {"w0", "СКОРОСТЬ ГАЗОВ"},
-    {"u", "СКОРОСТЬ ВЕТРА"},
-    {"dt", "РАЗНОСТЬ ТЕМПЕРАТУР"},
-    {"vw0", "ТЕОР.ОБЪЕМ ВОЗДУХА"},
-    {"tuh", "ТЕМПЕРАТУРА УХОД.ГАЗОВ"},
-    {"alfa", "КОЭФФИЦИЕНТ ИЗБЫТКА"},
-    {"a", "КОЭФФИЦИЕНТ СТРАТИФИКАЦИИ"},
-    {"bf", "КОЭФФИЦИЕНТ F"},
-    {"hx", "ШАГ ПО Х"},
-    {"hy", "ШАГ ПО Y"},
-};
 
 constexpr std::string_view kOverflow = "ИСХОДНЫЕ ДАННЫЕ ДАЮТ ПЕРЕПОЛНЕНИЕ (ПОЛЯ 1-7, 21-26)";
 
@@ -55,9 +36,9 @@ bool scalars_finite(const DispersionResults& r) {
 }
 
 std::optional<DispersionOutcome> check_inputs(const DispersionInputs& in) {
-  for (const auto& [key, name] : kShortNames)
-    if (!std::isfinite(dispersion_field(key)->get(in)))
-      return refuse(key, std::string(name) + ": ЧИСЛО НЕ ОПРЕДЕЛЕНО");
+  for (const DispersionField& field : kDispersionFields)
+    if (!std::isfinite(field.get(in)))
+      return refuse(field.key, std::string(field.refusal_name) + ": ЧИСЛО НЕ ОПРЕДЕЛЕНО");
   if (!(in.h > 0)) return refuse("h", "ВЫСОТА ТРУБЫ ДОЛЖНА БЫТЬ БОЛЬШЕ 0");
   if (in.d < 0) return refuse("d", "ДИАМЕТР УСТЬЯ НЕ МОЖЕТ БЫТЬ МЕНЬШЕ 0");
   if (!(in.dt > 0)) return refuse("dt", "РАЗНОСТЬ ТЕМПЕРАТУР ДОЛЖНА БЫТЬ БОЛЬШЕ 0");

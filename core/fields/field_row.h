@@ -57,6 +57,7 @@ struct FieldRow {
   TextLines help{};           // CP866 context help lines
   int report_line = 0;        // its line among the report's inputs, from 1; 0: not printed
   std::string_view report_label{};  // CP866, the report line up to its value (with the line's number)
+  std::string_view refusal_name{};  // UTF-8, how a refusal names the field; empty: refusals word it themselves
   std::variant<float Inputs::*, std::int16_t Inputs::*> member{};
 
   // The field's value in `in`; whole fields as their exact float.
