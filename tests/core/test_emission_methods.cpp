@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/emission/emission_calc.h"
-#include "emission_examples.h"
+#include "../emission/emission_examples.h"
 
 namespace km::test {
 namespace {
