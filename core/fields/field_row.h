@@ -65,12 +65,22 @@ struct FieldRow {
     if (const auto* p = std::get_if<float Inputs::*>(&member)) return in.**p;
     return static_cast<float>(in.*std::get<std::int16_t Inputs::*>(member));
   }
-  // Stores `value` (a whole field takes its whole part).
+  // Stores `value`. A whole field takes its whole part, held within the
+  // 16-bit range (a value beyond it, or not a number, becomes the nearest end,
+  // or 0), since the conversion itself would be undefined there.
   constexpr void set(Inputs& in, float value) const {
-    if (const auto* p = std::get_if<float Inputs::*>(&member))
+    if (const auto* p = std::get_if<float Inputs::*>(&member)) {
       in.**p = value;
-    else
-      in.*std::get<std::int16_t Inputs::*>(member) = static_cast<std::int16_t>(value);
+      return;
+    }
+    std::int16_t whole = 0;
+    if (value >= 32767.0f)
+      whole = 32767;
+    else if (value <= -32768.0f)
+      whole = -32768;
+    else if (value == value)
+      whole = static_cast<std::int16_t>(value);
+    in.*std::get<std::int16_t Inputs::*>(member) = whole;
   }
 };
 

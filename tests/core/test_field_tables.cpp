@@ -2,6 +2,7 @@
 // with pages that follow each other, a value that reaches its own member of
 // the inputs, and report lines that number the report's inputs.
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -88,6 +89,19 @@ TEST(FieldTables, DispersionInputsInFormOrder) {
   EXPECT_EQ(kDispersionRateCount, 2u);
   EXPECT_EQ(dispersion_field("Mso2")->number, kSulphurRateField);
   EXPECT_EQ(dispersion_field("n1")->number, 26);
+}
+
+TEST(FieldTables, WholeFieldsTakeTheWholePartWithinSixteenBits) {
+  const EmissionField& nk = *emission_field("nk");
+  const struct {
+    float value;
+    std::int16_t stored;
+  } cases[] = {{7.9f, 7}, {-7.9f, -7}, {32767.5f, 32767}, {1e9f, 32767}, {-1e9f, -32768}, {NAN, 0}};
+  for (const auto& c : cases) {
+    EmissionInputs in;
+    nk.set(in, c.value);
+    EXPECT_EQ(in.nk, c.stored) << c.value;
+  }
 }
 
 TEST(FieldTables, CodesTheFormsRefuse) {
