@@ -145,8 +145,15 @@ int program_main(int argc, char** argv) {
                     [&](App& a) { smog(a), case_file->keep_on_screen(a); }};
   }
   App app{painter, *machine, pictures, state, calculations};
-  const int status = run_shell(app, case_file ? &*case_file : nullptr);
-  if (shot_writer) shot_writer->write_next();
+  int status = run_shell(app, case_file ? &*case_file : nullptr);
+  if (shot_writer && !shot_writer->failed()) {
+    try {
+      shot_writer->write_next();  // the screen the program leaves
+    } catch (const ProgramExit& exit) {
+      print_error(exit.message);
+      status = exit.status;
+    }
+  }
   return status;
 }
 

@@ -58,7 +58,7 @@ void raster_line(Surface& s, int x1, int y1, int x2, int y2, std::uint8_t colour
     const int y = static_cast<int>(x_major ? b : a);
     s.row(y)[x] = colour;
   }
-  s.touch();
+  s.touch_rows(static_cast<int>(std::min<std::int64_t>(y1, y2)), static_cast<int>(std::max<std::int64_t>(y1, y2)));
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ void FillStyle::fill_span(Surface& surface, int y, int x0, int x1) const {
     for (; x + 7 <= x1; x += 8) std::memcpy(row + x, colours.data(), 8);
     for (; x <= x1; ++x) row[x] = colours[x & 7];
   }
-  surface.touch();
+  surface.touch_rows(y, y);
 }
 
 int Painter::fill_colour_at(int x, int y) const { return FillStyle(fill_pattern_, fill_colour_).colour_at(x, y); }

@@ -209,7 +209,7 @@ void blit_indexed(Surface& surface, const IndexedImage& image, int x, int y) {
     std::uint8_t* dst = surface.row(static_cast<int>(row)) + x0;
     for (long long i = 0; i < x1 - x0; ++i) dst[i] = src[i] & 15;
   }
-  surface.touch();
+  surface.touch_rows(static_cast<int>(y0), static_cast<int>(y1 - 1));
 }
 
 }  // namespace km

@@ -1,10 +1,14 @@
 #include "platform/shot_writer.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
-#include "platform/png_writer.h"
+#include "platform/program_exit.h"
 
 namespace km {
 
@@ -14,9 +18,21 @@ std::string shot_path(const std::string& directory, int n) {
   return (std::filesystem::path(directory) / name).string();
 }
 
-bool ShotWriter::write_next() {
+void ShotWriter::write_next() {
+  if (failed_) return;
   ++count_;
-  return write_png(shot_path(directory_, count_), surface_);
+  const std::string path = shot_path(directory_, count_);
+  const PngEncoder::Picture png = encoder_.encode(surface_);
+  if (png.same_as < png.number) {
+    // Shot k is picture k of the encoder: the same screen as that earlier shot.
+    const std::string earlier = shot_path(directory_, png.same_as);
+    if (::link(earlier.c_str(), path.c_str()) == 0) return;
+    if (errno == EEXIST && ::unlink(path.c_str()) == 0 && ::link(earlier.c_str(), path.c_str()) == 0) return;
+  }
+  if (!write_new_file(path, encoder_.bytes())) {
+    failed_ = true;
+    throw ProgramExit{kExitUsage, false, "cannot write shot " + path + ": " + std::strerror(errno)};
+  }
 }
 
 std::string create_shot_directory(const std::string& directory) {
@@ -24,6 +40,8 @@ std::string create_shot_directory(const std::string& directory) {
   std::filesystem::create_directories(directory, ec);
   if (ec) return "cannot create shot directory " + directory + ": " + ec.message();
   if (!std::filesystem::is_directory(directory, ec)) return "shot path " + directory + " is not a directory";
+  if (::access(directory.c_str(), W_OK | X_OK) != 0)
+    return "cannot write shots in " + directory + ": " + std::strerror(errno);
   return {};
 }
 

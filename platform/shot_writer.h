@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/png_writer.h"
 #include "platform/surface.h"
 
 namespace km {
@@ -13,15 +14,22 @@ class ShotWriter {
   ShotWriter(const Surface& surface, std::string directory)
       : surface_(surface), directory_(std::move(directory)) {}
 
-  // Writes the next shot; returns false when the file cannot be written.
-  bool write_next();
+  // Writes the next shot. A shot of the same pixels and palette as the one
+  // before, or as an earlier one, is a hard link to that file (or a copy of
+  // its bytes where the file system has no hard links). A shot that cannot be written leaves no file
+  // and ends the run: throws ProgramExit with status 2 and a line naming the
+  // file; after that no further shot is taken.
+  void write_next();
   int count() const { return count_; }
+  bool failed() const { return failed_; }
   const std::string& directory() const { return directory_; }
 
  private:
   const Surface& surface_;
   std::string directory_;
+  PngEncoder encoder_;
   int count_ = 0;
+  bool failed_ = false;
 };
 
 // The path of shot number `n` (from 1) in `directory`.

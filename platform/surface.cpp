@@ -25,13 +25,14 @@ Surface::Surface() : palette_(standard_palette()) {}
 void Surface::fill_span(int y, int x0, int x1, std::uint8_t colour) {
   if (x1 < x0) return;
   std::memset(row(y) + x0, colour & 15, static_cast<std::size_t>(x1 - x0 + 1));
-  ++generation_;
+  band_generation_[y / kBandRows] = ++generation_;
 }
 
 void Surface::clear(std::uint8_t colour) {
   pixels_.fill(colour & 15);
-  ++generation_;
+  touch();
 }
+
 
 void Surface::set_palette_entry(int index, Rgb6 value) {
   palette_[index & 15] = {static_cast<std::uint8_t>(value.r & 63), static_cast<std::uint8_t>(value.g & 63),

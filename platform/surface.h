@@ -45,7 +45,7 @@ class Surface {
   void set_pixel(int x, int y, std::uint8_t colour) {
     if (contains(x, y)) {
       pixels_[y * kScreenWidth + x] = colour & 15;
-      ++generation_;
+      band_generation_[y / kBandRows] = ++generation_;
     }
   }
   // Fills columns [x0, x1] of row y, already clipped by the caller.
@@ -63,13 +63,27 @@ class Surface {
 
   // Counts every change (pixels or palette); back-ends present only when it moved.
   std::uint64_t generation() const { return generation_; }
-  // Callers that write through row() report it here.
-  void touch() { ++generation_; }
+  // Callers that write through row() report it here: rows y0-y1, or all.
+  void touch() { touch_rows(0, kScreenHeight - 1); }
+  void touch_rows(int y0, int y1) {
+    ++generation_;
+    const int first = y0 < 0 ? 0 : y0 / kBandRows;
+    const int last = (y1 >= kScreenHeight ? kScreenHeight - 1 : y1) / kBandRows;
+    for (int band = first; band <= last; ++band) band_generation_[band] = generation_;
+  }
+
+  // The rows in bands of 16: each band keeps the generation of its last
+  // pixel change, so a reader of the pixels (the shots) can pass over the
+  // bands that did not change since it last looked.
+  static constexpr int kBandRows = 16;
+  static constexpr int kBands = (kScreenHeight + kBandRows - 1) / kBandRows;
+  std::uint64_t band_generation(int band) const { return band_generation_[band]; }
 
  private:
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> pixels_{};
   Palette palette_;
   std::uint64_t generation_ = 0;
+  std::array<std::uint64_t, kBands> band_generation_{};
 };
 
 }  // namespace km

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The cost of --shots: CPU seconds (user + system) of the benchmark walk of
+# 1,000 key codes (tools/key_walk.sh) with --shots into a fresh directory
+# against the same walk without, each run 5 times; fails when the walk with
+# shots takes more than 5 times as long.
+#   tools/bench_shots.sh [path/to/karmitas] [number-of-codes]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+program=$(realpath -m "${1:-$root/build/karmitas}")
+target=${2:-1000}
+if [[ ! -x "$program" ]]; then
+  echo "bench_shots: no program at $program (build it first)" >&2
+  exit 2
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+keys="$work/keys.txt"
+"$root/tools/key_walk.sh" "$target" > "$keys"
+cd "$work"
+
+# CPU seconds of five walks; "shots" gives each walk a fresh shot directory.
+walks() {
+  local TIMEFORMAT='%3U %3S' times
+  times=$( { time for k in 1 2 3 4 5; do
+    if [[ $1 == shots ]]; then
+      "$program" --headless --keys "$keys" --clock 10:00 --shots "$work/shots$k" > /dev/null
+    else
+      "$program" --headless --keys "$keys" --clock 10:00 > /dev/null
+    fi
+  done; } 2>&1 )
+  awk -v t="$times" 'BEGIN { split(t, f, " "); printf "%.3f", f[1] + f[2] }'
+}
+
+without=$(walks plain)
+with=$(walks shots)
+shots=$(find "$work/shots1" -name '*.png' | wc -l)
+written=$(find "$work/shots1" -name '*.png' -printf '%i\n' | sort -u | wc -l)
+ratio=$(awk -v a="$without" -v b="$with" 'BEGIN { printf "%.2f", (a > 0 ? b / a : 99) }')
+echo "bench_shots: 5 walks of $target key codes: ${without} s CPU without shots, ${with} s with" \
+     "$shots shots each (${written} of them written, the rest hard links to an equal earlier one); ratio ${ratio}, at most 5"
+awk -v r="$ratio" 'BEGIN { exit !(r <= 5) }'
