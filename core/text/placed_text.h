@@ -13,7 +13,9 @@ struct Placed {
   Text text{};  // CP866 on screens
   int x = 0, y = 0;
   int colour = 3;  // colours::kText
-  friend constexpr bool operator==(const Placed&, const Placed&) = default;
+  // Implicitly constexpr where Text compares so (string_view; not every
+  // library's std::string).
+  friend bool operator==(const Placed&, const Placed&) = default;
 };
 
 using PlacedText = Placed<std::string_view>;
