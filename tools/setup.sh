@@ -13,6 +13,10 @@ packages=(
 )
 # The small font's legibility measurement (tools/ocr_small_font.sh).
 packages+=(tesseract-ocr tesseract-ocr-rus imagemagick)
+# The browser build and its tests (tools/web.sh, tests/web); npm only where
+# no npm comes with the machine's node.
+packages+=(emscripten nodejs chromium)
+command -v npm >/dev/null || packages+=(npm)
 # The window tests start their own X server, with and without a small window
 # manager, and type through XTEST; the splash script watches the server (xev).
 packages+=(libx11-dev xvfb twm xdotool x11-utils)
@@ -27,14 +31,18 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-if ((${#missing[@]} == 0)); then
-  exit 0
+if ((${#missing[@]} > 0)); then
+  sudo=()
+  if [[ $(id -u) -ne 0 ]]; then
+    sudo=(sudo)
+  fi
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" </dev/null
 fi
 
-sudo=()
-if [[ $(id -u) -ne 0 ]]; then
-  sudo=(sudo)
+# The browser tests' npm packages, as locked (puppeteer-core drives the
+# Debian chromium; it downloads no browser).
+if [[ -f tests/web/package-lock.json ]] && { [[ ! -d tests/web/node_modules/puppeteer-core ]] || [[ ! -d tests/web/node_modules/pngjs ]]; }; then
+  (cd tests/web && npm ci --no-audit --no-fund)
 fi
-echo "Installing: ${missing[*]}"
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" </dev/null

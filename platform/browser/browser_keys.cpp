@@ -1,0 +1,52 @@
+#include "platform/browser/browser_keys.h"
+
+#include <array>
+
+#include "core/text/cp866.h"
+
+namespace km {
+namespace {
+
+struct NamedKey {
+  std::string_view name;
+  int code;      // the code, or the scan code of an extended key
+  bool extended;
+};
+
+constexpr std::array<NamedKey, 14> kNamedKeys = {{
+    {"Enter", 13, false},
+    {"Escape", 27, false},
+    {"Backspace", 8, false},
+    {"Tab", 9, false},
+    {"ArrowUp", 72, true},
+    {"ArrowDown", 80, true},
+    {"ArrowLeft", 75, true},
+    {"ArrowRight", 77, true},
+    {"Home", 71, true},
+    {"End", 79, true},
+    {"PageUp", 73, true},
+    {"PageDown", 81, true},
+    {"Insert", 82, true},
+    {"Delete", 83, true},
+}};
+
+}  // namespace
+
+std::vector<int> codes_for_browser_key(std::string_view key, ShortcutModifiers modifiers) {
+  const bool shortcut = (modifiers.ctrl || modifiers.alt || modifiers.meta) && !modifiers.alt_graph;
+  if (shortcut || key.empty()) return {};
+  for (const NamedKey& named : kNamedKeys) {
+    if (named.name != key) continue;
+    if (named.extended) return {0, named.code};
+    return {named.code};
+  }
+  // A typed character is a key value of exactly one code point.
+  std::size_t i = 0;
+  const char32_t cp = cp866_detail::decode_utf8(key, i);
+  if (i != key.size() || cp < 0x20 || cp == 0x7F) return {};
+  const char byte = cp866_detail::encode_char(cp);
+  if (byte == '?' && cp != U'?') return {};
+  return {static_cast<unsigned char>(byte)};
+}
+
+}  // namespace km

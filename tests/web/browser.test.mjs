@@ -1,0 +1,192 @@
+// The program in headless Chromium: both calculations typed as keyboard
+// events give the golden reports byte for byte and, at their results
+// screens, the same colour at every pixel as the native headless shots;
+// leaving shows the closing box and "start again"; the forms' case file
+// survives a reload, is saved and opened; the page takes only the keys the
+// program reads; it works from file:// too.
+import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { after, before, test } from 'node:test';
+import {
+  CLOCK, ROOT, SITE, canvasRgb, codeCount, launch, linkBytes, nativeShotRgb, openPage, reportBytes, typeSteps, typed,
+  waitForKeyRead,
+} from './browser_session.mjs';
+
+const MENU = ['{Space}'];
+const EMISSION_FORM = [...MENU, '{Down}', '{Enter}', '{Enter}'];
+const DISPERSION_FORM = [...MENU, '{Down}', '{Enter}', '{Down}', '{Enter}', 'Y'];
+
+function emissionCase(metod) {
+  return [
+    ...EMISSION_FORM,
+    ...typed(['1', '1', '1', '3', '2', '1', String(metod)]),
+    ...typed(['1600', '111.1', '22836', '6.58', '0.6', '0.3', '10.2']),
+    ...typed(['1.0', '1.4', '0.3', '0', '0.04', '10', '2.0']),
+    ...typed(['694', '667', '0.2', '0.1', '0.5']),
+  ];
+}
+const DISPERSION_CASE = [
+  ...DISPERSION_FORM,
+  ...typed(['20', '80']),
+  ...typed(['120', '7.2', '18.2', '6.5', '115', '6.02', '140']),
+  ...typed(['1.4', '160', '1', '200', '25', '20']),
+];
+
+function golden(path) {
+  return readFileSync(join(ROOT, path));
+}
+
+// Indices of the first few pixels that differ, for the failure message.
+function differingPixels(actual, expected) {
+  const found = [];
+  for (let i = 0; i < expected.length && found.length < 5; i += 3) {
+    if (actual[i] !== expected[i] || actual[i + 1] !== expected[i + 1] || actual[i + 2] !== expected[i + 2]) {
+      const p = i / 3;
+      found.push(`(${p % 640},${Math.floor(p / 640)})`);
+    }
+  }
+  return found;
+}
+
+let session;
+before(async () => {
+  session = await launch();
+});
+after(async () => {
+  await session?.close();
+});
+
+const CALCULATIONS = [
+  { name: 'emission by the VTI method', toResults: [...emissionCase(1), '{Enter}'], report: 'vybros.out',
+    golden: 'tests/emission/golden/vybros_vti.out' },
+  { name: 'emission by Richter\'s method', toResults: emissionCase(2), report: 'vybros.out',
+    golden: 'tests/emission/golden/vybros_richter.out' },
+  { name: 'dispersion', toResults: DISPERSION_CASE, report: 'rasseiv.out',
+    golden: 'tests/dispersion/golden/typed_case.out' },
+];
+
+for (const c of CALCULATIONS) {
+  test(`${c.name}: typed results screen as native, golden report downloaded`, async () => {
+    const { page, errors, close } = await openPage(session);
+    await typeSteps(page, c.toResults);
+    await waitForKeyRead(page, codeCount(c.toResults));
+    const actual = await canvasRgb(page);
+    const expected = nativeShotRgb(c.toResults);
+    assert.ok(actual.equals(expected), `results screen differs from the native shot at ${differingPixels(actual, expected)}`);
+
+    await typeSteps(page, ['{Space}']);
+    const report = await reportBytes(page, c.report);
+    assert.ok(report.equals(golden(c.golden)), `${c.report} differs from ${c.golden}`);
+    assert.deepEqual(errors, []);
+    await close();
+  });
+}
+
+test('Esc in the main menu shows the closing box and "start again" runs the program anew', async () => {
+  const { page, errors, close } = await openPage(session);
+  await typeSteps(page, [...MENU, '{Esc}']);
+  await page.waitForFunction(() => window.karmitasPage.stats.status !== null);
+  assert.equal(await page.evaluate(() => window.karmitasPage.stats.status), 0);
+  const text = await page.$eval('#text-screen', (e) => (e.hidden ? '' : e.textContent));
+  for (const line of ['КАРМИТАС', 'Тепловых электростанций', 'Версия 1.0', 'лицензия MIT'])
+    assert.match(text, new RegExp(line));
+  assert.equal(await page.$eval('#screen', (e) => e.hidden), true);
+
+  await page.click('#start-again');
+  await page.waitForFunction(() => window.karmitasPage.stats.runs === 2 && window.karmitasPage.stats.waitingForKey);
+  assert.equal(await page.$eval('#screen', (e) => e.hidden), false);
+  assert.equal(await page.$eval('#start-again', (e) => e.hidden), true);
+  assert.deepEqual(errors, []);
+  await close();
+});
+
+test('Esc in a field ends the program with status 1 and the closing box', async () => {
+  const { page, close } = await openPage(session);
+  await typeSteps(page, [...EMISSION_FORM, '{Esc}']);
+  await page.waitForFunction(() => window.karmitasPage.stats.status !== null);
+  assert.equal(await page.evaluate(() => window.karmitasPage.stats.status), 1);
+  assert.match(await page.$eval('#text-screen', (e) => e.textContent), /КАРМИТАС/);
+  await close();
+});
+
+// Whether the page keeps a key event from the browser (its default action).
+test('the page takes the keys the program reads and leaves the browser its shortcuts', async () => {
+  const { page, close } = await openPage(session);
+  const cases = [
+    [{ key: 'ArrowDown' }, true], [{ key: 'ArrowUp' }, true], [{ key: ' ' }, true], [{ key: 'Enter' }, true],
+    [{ key: 'Backspace' }, true], [{ key: 'Escape' }, true], [{ key: '5' }, true], [{ key: 'Я' }, true],
+    [{ key: 'r', ctrlKey: true }, false], [{ key: 'l', altKey: true }, false], [{ key: 'c', metaKey: true }, false],
+    [{ key: 'F5' }, false], [{ key: 'F12' }, false], [{ key: 'Shift' }, false], [{ key: '€' }, false],
+  ];
+  const taken = await page.evaluate((list) => list.map(([init]) => {
+    const event = new KeyboardEvent('keydown', { ...init, bubbles: true, cancelable: true });
+    return !document.getElementById('screen').dispatchEvent(event);
+  }), cases);
+  assert.deepEqual(taken, cases.map(([, expected]) => expected));
+  await close();
+});
+
+test('the page works opened from file://', async () => {
+  const url = pathToFileURL(join(SITE, 'index.html')).href + '?clock=' + CLOCK;
+  const { page, errors, close } = await openPage(session, { url });
+  await typeSteps(page, MENU);
+  await waitForKeyRead(page, 1);
+  assert.deepEqual(errors, []);
+  await close();
+});
+
+// The forms filled from a case: Enter keeps each value, so the same report.
+const EMISSION_FIELDS = 7 + 7 + 7 + 5;
+const VTI_FROM_CASE = [...EMISSION_FORM, ...Array(EMISSION_FIELDS).fill('{Enter}'), '{Enter}', '{Space}'];
+
+test('the case file: kept across a reload, saved, and opened in another browser', async () => {
+  const first = await openPage(session);
+  await typeSteps(first.page, [...emissionCase(1), '{Enter}', '{Space}']);
+  await reportBytes(first.page, 'vybros.out');
+  const saved = await linkBytes(first.page, '#save-case');
+  assert.match(saved.toString(), /\[emission\]/);
+  assert.equal(await first.page.evaluate(() => localStorage.getItem('karmitas.case')), saved.toString());
+
+  const reloaded = await openPage(session, { context: first.context });
+  await typeSteps(reloaded.page, VTI_FROM_CASE);
+  assert.ok((await reportBytes(reloaded.page, 'vybros.out')).equals(golden('tests/emission/golden/vybros_vti.out')),
+            'after a reload');
+  assert.deepEqual([...first.errors, ...reloaded.errors], []);
+  await first.close();
+
+  const dir = mkdtempSync(join(tmpdir(), 'karmitas-case-'));
+  try {
+    const file = join(dir, 'case.toml');
+    writeFileSync(file, saved);
+    const other = await openPage(session);
+    const input = await other.page.$('#case-file');
+    await input.uploadFile(file);
+    await other.page.waitForFunction(() => window.karmitasPage.stats.runs === 2);
+    await typeSteps(other.page, VTI_FROM_CASE);
+    assert.ok((await reportBytes(other.page, 'vybros.out')).equals(golden('tests/emission/golden/vybros_vti.out')),
+              'opened');
+    assert.deepEqual(other.errors, []);
+    await other.close();
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('a case file the program refuses is shown and the kept one stays', async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'karmitas-case-'));
+  try {
+    const file = join(dir, 'bad.toml');
+    writeFileSync(file, '[emission]\nno_such_key = 1\n');
+    const { page, close } = await openPage(session);
+    await (await page.$('#case-file')).uploadFile(file);
+    await page.waitForFunction(() => window.karmitasPage.stats.status === 2);
+    assert.match(await page.$eval('#text-screen', (e) => e.textContent), /bad\.toml|case\.toml|no_such_key/);
+    assert.equal(await page.evaluate(() => localStorage.getItem('karmitas.case')), null);
+    await close();
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});

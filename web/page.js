@@ -1,0 +1,312 @@
+// The page around the program: the canvas and its scale, the keyboard, the
+// speaker, the report links, the closing text and "start again", the forms'
+// case file ("open case", "save case", the last one kept in the browser's
+// local storage). Loaded before karmitas.js, which finds this object as Module.
+'use strict';
+
+var Module = (function () {
+  const WIDTH = 640;
+  const HEIGHT = 480;
+  const REPORTS = ['vybros.out', 'rasseiv.out'];
+  // The forms' case file, as with karmitas --case FILE, and where the page keeps it.
+  const CASE_PATH = '/case.toml';
+  const CASE_STORAGE = 'karmitas.case';
+  // What nextCode gives to end the run (platform/browser/page_bridge.h).
+  const END_RUN = -2;
+  // The PC speaker's tone: the timer's 1193182 Hz divided by 1331, 100 ms.
+  const TONE_HZ = 896;
+  const TONE_S = 0.1;
+  // Modifier bits as karmitas_codes_for_key reads them.
+  const CTRL = 1, ALT = 2, META = 4, ALT_GRAPH = 8;
+
+  const $ = (id) => document.getElementById(id);
+  const stage = $('stage');
+  const canvas = $('screen');
+  const context = canvas.getContext('2d');
+  const textScreen = $('text-screen');
+
+  // Keys typed and not yet read, and the program's sleep waiting for one.
+  const queue = [];
+  let wakeOnKey = null;
+  let running = false;
+  let audio = null;
+  const reportStamps = {};
+  const reportUrls = {};
+  let caseStamp = null;
+  let caseUrl = null;
+  let openedCase = null;   // a case file opened on the page, for the next run
+  let restart = false;     // start a run as soon as this one ends
+
+  // Figures for the tests and the benchmark script (tools/bench_web.sh):
+  // when the first frame was drawn (ms since the page's navigation began),
+  // and from each key press (the event's time) to the canvas drawn after it
+  // and to the start of the browser frame that shows it.
+  const stats = {
+    firstFrameMs: null, keyToCanvasMs: [], keyToFrameMs: [],
+    codesRead: 0, waitingForKey: false, runs: 0, status: null,
+  };
+  let keyDownAt = null;
+
+  function paint(rgba) {
+    const pixels = new Uint8ClampedArray(Module.HEAPU8.buffer, rgba, WIDTH * HEIGHT * 4);
+    context.putImageData(new ImageData(pixels, WIDTH, HEIGHT), 0, 0);
+    const now = performance.now();
+    if (stats.firstFrameMs === null) stats.firstFrameMs = now;
+    if (keyDownAt !== null) {
+      const pressed = keyDownAt;
+      keyDownAt = null;
+      stats.keyToCanvasMs.push(now - pressed);
+      requestAnimationFrame((frameStart) => stats.keyToFrameMs.push(Math.max(frameStart, now) - pressed));
+    }
+  }
+
+  // The largest whole scale at which the screen fits the page (or the
+  // whole display in full screen).
+  function fit() {
+    const full = document.fullscreenElement === stage;
+    const reserved = full ? 0 : document.getElementById('controls').offsetHeight + 24;
+    const k = Math.max(1, Math.floor(Math.min(window.innerWidth / WIDTH, (window.innerHeight - reserved) / HEIGHT)));
+    canvas.style.width = WIDTH * k + 'px';
+    canvas.style.height = HEIGHT * k + 'px';
+    // 80 columns of a monospace font (0.6 em wide) across the same width.
+    textScreen.style.fontSize = (WIDTH * k) / 80 / 0.6 + 'px';
+    textScreen.style.width = WIDTH * k + 'px';
+    textScreen.style.height = HEIGHT * k + 'px';
+  }
+
+  function beep() {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    try {
+      if (!audio) audio = new Context();
+      const tone = audio.createOscillator();
+      const gain = audio.createGain();
+      tone.type = 'square';
+      tone.frequency.value = TONE_HZ;
+      gain.gain.value = 0.08;
+      tone.connect(gain).connect(audio.destination);
+      tone.start();
+      tone.stop(audio.currentTime + TONE_S);
+    } catch (e) {
+      // No sound: the beep stays silent, as in a window without a sound card.
+    }
+  }
+
+  // Offers each report the program has written (again) since the last look.
+  function refreshReports() {
+    for (const name of REPORTS) {
+      let stat;
+      try {
+        stat = Module.FS.stat('/' + name);
+      } catch (e) {
+        continue;
+      }
+      const stamp = stat.mtime.getTime() + ':' + stat.size + ':' + stat.ino;
+      if (reportStamps[name] === stamp) continue;
+      reportStamps[name] = stamp;
+      const bytes = Module.FS.readFile('/' + name);
+      if (reportUrls[name]) URL.revokeObjectURL(reportUrls[name]);
+      reportUrls[name] = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+      const link = $('report-' + name.replace('.out', ''));
+      link.href = reportUrls[name];
+      link.hidden = false;
+      $('reports').hidden = false;
+    }
+  }
+
+  function storedCase() {
+    try {
+      return localStorage.getItem(CASE_STORAGE);
+    } catch (e) {
+      return null;  // storage refused (a private window, file:// in some browsers)
+    }
+  }
+
+  // Keeps the case file the program wrote (or opened) in local storage and
+  // behind the "save case" link.
+  function refreshCase() {
+    let stat;
+    try {
+      stat = Module.FS.stat(CASE_PATH);
+    } catch (e) {
+      return;
+    }
+    const stamp = stat.mtime.getTime() + ':' + stat.size + ':' + stat.ino;
+    if (stamp === caseStamp) return;
+    caseStamp = stamp;
+    const text = Module.FS.readFile(CASE_PATH, { encoding: 'utf8' });
+    try {
+      localStorage.setItem(CASE_STORAGE, text);
+    } catch (e) {
+      // Not kept past this page; "save case" still has it.
+    }
+    if (caseUrl) URL.revokeObjectURL(caseUrl);
+    caseUrl = URL.createObjectURL(new Blob([text], { type: 'application/toml' }));
+    const link = $('save-case');
+    link.href = caseUrl;
+    link.hidden = false;
+  }
+
+  // The case the next run starts with: one just opened, else the last kept.
+  function placeCase() {
+    const text = openedCase !== null ? openedCase : storedCase();
+    openedCase = null;
+    try {
+      Module.FS.unlink(CASE_PATH);
+    } catch (e) {
+      // none yet
+    }
+    if (text !== null) Module.FS.writeFile(CASE_PATH, text);
+    caseStamp = null;
+  }
+
+  function modifiers(event) {
+    return (event.ctrlKey ? CTRL : 0) | (event.altKey ? ALT : 0) | (event.metaKey ? META : 0) |
+        (event.getModifierState && event.getModifierState('AltGraph') ? ALT_GRAPH : 0);
+  }
+
+  // The codes of a key event, by the program's own table; none for keys
+  // left to the browser (its shortcuts, function keys).
+  function codesOf(event) {
+    if (event.isComposing) return [];
+    const key = event.key || '';
+    const keyBytes = Module.lengthBytesUTF8(key) + 1;
+    const stack = Module.stackSave();
+    try {
+      const keyPtr = Module.stackAlloc(keyBytes);
+      Module.stringToUTF8(key, keyPtr, keyBytes);
+      const out = Module.stackAlloc(8);
+      const n = Module._karmitas_codes_for_key(keyPtr, modifiers(event), out);
+      const codes = [];
+      for (let i = 0; i < n; ++i) codes.push(Module.HEAP32[(out >> 2) + i]);
+      return codes;
+    } finally {
+      Module.stackRestore(stack);
+    }
+  }
+
+  function onKeyDown(event) {
+    if (!running) return;
+    const codes = codesOf(event);
+    if (codes.length === 0) return;
+    event.preventDefault();
+    if (keyDownAt === null) keyDownAt = event.timeStamp;
+    queue.push(...codes);
+    if (wakeOnKey) {
+      const wake = wakeOnKey;
+      wakeOnKey = null;
+      wake();
+    }
+  }
+
+  function clockParameter() {
+    const match = /^(\d{1,2}):(\d{1,2})$/.exec(new URLSearchParams(location.search).get('clock') || '');
+    if (!match || +match[1] > 23 || +match[2] > 59) return [-1, 0];
+    return [+match[1], +match[2]];
+  }
+
+  function showGraphics() {
+    textScreen.hidden = true;
+    canvas.hidden = false;
+    $('start-again').hidden = true;
+    $('fullscreen').hidden = false;
+  }
+
+  function start() {
+    showGraphics();
+    queue.length = 0;
+    running = true;
+    stats.runs += 1;
+    stats.status = null;
+    placeCase();
+    const [hour, minute] = clockParameter();
+    Module.ccall('karmitas_run', 'number', ['number', 'number', 'string'], [hour, minute, CASE_PATH],
+                 { async: true }).then((status) => {
+      running = false;
+      stats.status = status;
+      refreshReports();
+      if (status !== 2) refreshCase();  // 2: the case file was refused
+      if (restart) {
+        restart = false;
+        start();
+        return;
+      }
+      const again = $('start-again');
+      again.hidden = false;
+      again.focus();
+    });
+  }
+
+  const page = {
+    present: paint,
+    nextCode() {
+      if (queue.length === 0) {
+        stats.waitingForKey = true;
+        return -1;
+      }
+      stats.waitingForKey = false;
+      const code = queue.shift();
+      if (code !== END_RUN) stats.codesRead += 1;
+      return code;
+    },
+    whenKey(wake) {
+      refreshReports();
+      refreshCase();
+      if (queue.length > 0) {
+        wake();
+        return;
+      }
+      wakeOnKey = wake;
+    },
+    beep,
+    showText(text) {
+      canvas.hidden = true;
+      $('fullscreen').hidden = true;
+      if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+      textScreen.textContent = text;
+      textScreen.hidden = false;
+    },
+    stdout(text) {
+      console.log(text);
+    },
+    stats,
+  };
+
+  window.addEventListener('keydown', onKeyDown);
+  window.addEventListener('resize', fit);
+  document.addEventListener('fullscreenchange', fit);
+  $('fullscreen').addEventListener('click', () => {
+    if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+    canvas.focus();
+  });
+  $('start-again').addEventListener('click', start);
+  $('open-case').addEventListener('click', () => $('case-file').click());
+  $('case-file').addEventListener('change', async (event) => {
+    const file = event.target.files[0];
+    event.target.value = '';
+    if (!file) return;
+    openedCase = await file.text();
+    if (!running) {
+      start();
+      return;
+    }
+    // The forms take a case when the program starts: this run ends first.
+    restart = true;
+    queue.length = 0;
+    queue.push(END_RUN);
+    if (wakeOnKey) {
+      const wake = wakeOnKey;
+      wakeOnKey = null;
+      wake();
+    }
+  });
+  window.karmitasPage = page;
+  fit();
+
+  return {
+    page,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    onRuntimeInitialized: start,
+  };
+})();
