@@ -124,8 +124,13 @@ bool SdlMachine::create_window(std::string& error) {
   if (settings_.scale > fits)
     std::fprintf(stderr, "karmitas: --scale %d does not fit the desktop; using %d, the largest that fits\n",
                  settings_.scale, scale_);
-  window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale_,
-                             kScreenHeight * scale_, SDL_WINDOW_RESIZABLE);
+  // Made for OpenGL from the start where it can be, so that the renderer
+  // does not replace the window (a second window flashing up).
+  for (const Uint32 flags : {Uint32{SDL_WINDOW_RESIZABLE | SDL_WINDOW_OPENGL}, Uint32{SDL_WINDOW_RESIZABLE}}) {
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth * scale_,
+                               kScreenHeight * scale_, flags);
+    if (window_ != nullptr) break;
+  }
   // No vsync: a present must not hold a 3 ms fade step for a whole frame.
   if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ != nullptr)
@@ -181,7 +186,6 @@ void SdlMachine::present() {
   SDL_RenderPresent(renderer_);
   presented_generation_ = surface_.generation();
   last_present_ms_ = SDL_GetTicks64();
-  ++presents_;
 }
 
 void SdlMachine::present_if_due() {

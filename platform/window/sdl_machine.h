@@ -48,9 +48,6 @@ class SdlMachine final : public Machine {
   void present();
   int scale() const { return scale_; }
   bool window_shown() const { return window_shown_; }
-  bool fullscreen() const { return fullscreen_; }
-  // How many times the surface was shown.
-  int presents() const { return presents_; }
 
  private:
   class WindowConsole;
@@ -78,7 +75,6 @@ class SdlMachine final : public Machine {
   std::optional<std::uint64_t> presented_generation_;
   std::uint64_t last_present_ms_ = 0;
   std::uint64_t last_deadline_ms_ = 0;  // when the last timed wait was to end
-  int presents_ = 0;
   int scale_ = 1;
   SDL_Rect windowed_{};  // the window's place before full screen
   bool fullscreen_ = false;

@@ -76,9 +76,18 @@ class RealWindow : public testing::Test {
 
   // Whether the window shows the main menu whole at `scale`, centred in it.
   bool window_shows_main_menu(int scale) {
+    window_ = session_->find_window("karmitas");
     const auto g = session_->geometry(window_);
     if (g.w != kScreenWidth * scale || g.h != kScreenHeight * scale) return false;
     return mismatches(session_->grab(g.x, g.y, g.w, g.h), g.w, g.h, letterbox(g.w, g.h)) == 0;
+  }
+
+  // For a failure's message: where the window is and how much of it is wrong.
+  std::string describe_window() {
+    const auto g = session_->geometry(window_);
+    return "window at (" + std::to_string(g.x) + ", " + std::to_string(g.y) + ") " + std::to_string(g.w) + "x" +
+           std::to_string(g.h) + ", " + std::to_string(mismatches(session_->grab(g.x, g.y, g.w, g.h), g.w, g.h, letterbox(g.w, g.h))) +
+           " pixels differ";
   }
 
   bool screen_shows_main_menu_letterboxed() {
@@ -95,13 +104,13 @@ class RealWindow : public testing::Test {
   }
 
   void alt_enter_twice() {
-    ASSERT_TRUE(test::eventually([&] { return window_shows_main_menu(1); })) << "the window does not show the menu";
+    ASSERT_TRUE(test::eventually([&] { return window_shows_main_menu(1); })) << "the window does not show the menu: " << describe_window();
     const auto windowed = session_->geometry(window_);
     ASSERT_TRUE(session_->type_keys(window_, "alt+Return")) << "xdotool is not installed";
     EXPECT_TRUE(test::eventually([&] { return screen_shows_main_menu_letterboxed(); }))
         << "full screen does not show the whole picture at scale 2, centred, black around";
     ASSERT_TRUE(session_->type_keys(window_, "alt+Return"));
-    EXPECT_TRUE(test::eventually([&] { return window_shows_main_menu(1); })) << "the windowed size did not come back";
+    EXPECT_TRUE(test::eventually([&] { return window_shows_main_menu(1); })) << "the windowed size did not come back: " << describe_window();
     const auto back = session_->geometry(window_);
     EXPECT_EQ(back.x, windowed.x);
     EXPECT_EQ(back.y, windowed.y);
@@ -129,7 +138,7 @@ TEST_F(RealWindow, AltEnterTwiceUnderTwm) {
 TEST_F(RealWindow, ScaleThatDoesNotFitIsReducedWithOneLineAndTheTitleReadsInEveryProperty) {
   start_x(false);
   start_program({"--scale", "5"});
-  EXPECT_TRUE(test::eventually([&] { return window_shows_main_menu(2); }));
+  EXPECT_TRUE(test::eventually([&] { return window_shows_main_menu(2); })) << describe_window();
   EXPECT_EQ(program_->err(), "karmitas: --scale 5 does not fit the desktop; using 2, the largest that fits\n");
   // The legacy title as compound text: ISO 8859-5 designated to the right half.
   const auto legacy = session_->property(window_, "WM_NAME");

@@ -31,6 +31,10 @@ constexpr const char* kTwmConfig =
     "RandomPlacement\nUsePPosition \"on\"\nNoGrabServer\n"
     "TitleFont \"fixed\"\nResizeFont \"fixed\"\nMenuFont \"fixed\"\nIconFont \"fixed\"\nIconManagerFont \"fixed\"\n";
 
+// Windows come and go while the tests look at them (a window manager's
+// frames, the program's window): a request on one just gone is no failure.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 Child::Child(std::vector<std::string> argv, std::vector<std::pair<std::string, std::string>> env,
@@ -111,6 +115,7 @@ std::unique_ptr<XSession> XSession::start(bool with_window_manager, const std::f
   session->name_ = ":" + number;
   session->display_ = XOpenDisplay(session->name_.c_str());
   if (session->display_ == nullptr) return nullptr;
+  XSetErrorHandler(ignore_x_error);
   if (with_window_manager) {
     const auto config = scratch / "twmrc";
     std::ofstream(config) << kTwmConfig;
@@ -148,8 +153,11 @@ void XSession::kill_server() {
     const ::Window window = pending.back();
     pending.pop_back();
     XClassHint hint{};
+    XWindowAttributes attributes{};
+    // Only a shown window: SDL makes unmapped helper windows of the same class.
     if (XGetClassHint(display_, window, &hint)) {
-      const bool match = hint.res_class != nullptr && wm_class == hint.res_class;
+      const bool match = hint.res_class != nullptr && wm_class == hint.res_class &&
+                         XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable;
       XFree(hint.res_name);
       XFree(hint.res_class);
       if (match) return window;

@@ -54,7 +54,7 @@ class XSession {
   // Ends the X server under its clients.
   void kill_server();
 
-  // The top-level client window whose WM_CLASS is `wm_class`, or 0.
+  // The shown client window whose WM_CLASS is `wm_class`, or 0.
   ::Window find_window(const std::string& wm_class) const;
   struct Geometry {
     int x = 0, y = 0, w = 0, h = 0;  // position on the root window
