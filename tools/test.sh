@@ -28,6 +28,23 @@ for preset in default sanitize; do
   fi
 done
 
+# The browser build and its tests in headless Chromium (tests/web).
+echo "=== build: web"
+tools/web.sh
+echo "=== tests: web"
+log=$(mktemp)
+status=0
+node --test --test-reporter=tap tests/web/browser.test.mjs 2>&1 | tee "$log" || status=$?
+web_passed=$(sed -n 's/^# pass \([0-9]*\)$/\1/p' "$log" | tail -n 1)
+web_failed=$(sed -n 's/^# fail \([0-9]*\)$/\1/p' "$log" | tail -n 1)
+rm -f "$log"
+passed=$((passed + ${web_passed:-0}))
+failed=$((failed + ${web_failed:-0}))
+if [[ $status -ne 0 ]]; then
+  echo "tests: $passed passed, $((failed > 0 ? failed : 1)) failed"
+  exit "$status"
+fi
+
 # Each fuzz harness for a bounded time (seconds per harness).
 if [[ -f tools/fuzz.sh ]]; then
   echo "=== fuzz"
@@ -41,5 +58,6 @@ fi
 if [[ -f tools/bench_keys.sh ]]; then
   bash tools/bench_keys.sh build/karmitas
 fi
+bash tools/bench_web.sh
 echo "=== all passed"
 echo "tests: $passed passed, $failed failed"

@@ -11,7 +11,7 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 import {
-  CLOCK, ROOT, SITE, canvasRgb, codeCount, launch, linkBytes, nativeShotRgb, openPage, reportBytes, typeSteps, typed,
+  CLOCK, ROOT, SITE, canvasRgb, codeCount, launch, linkBytes, nativeCaseFile, nativeShotRgb, openPage, reportBytes, typeSteps, typed,
   waitForKeyRead,
 } from './browser_session.mjs';
 
@@ -144,10 +144,11 @@ const VTI_FROM_CASE = [...EMISSION_FORM, ...Array(EMISSION_FIELDS).fill('{Enter}
 
 test('the case file: kept across a reload, saved, and opened in another browser', async () => {
   const first = await openPage(session);
-  await typeSteps(first.page, [...emissionCase(1), '{Enter}', '{Space}']);
+  const typedCase = [...emissionCase(1), '{Enter}', '{Space}'];
+  await typeSteps(first.page, typedCase);
   await reportBytes(first.page, 'vybros.out');
   const saved = await linkBytes(first.page, '#save-case');
-  assert.match(saved.toString(), /\[emission\]/);
+  assert.ok(saved.equals(nativeCaseFile(typedCase)), 'the case file differs from the native one');
   assert.equal(await first.page.evaluate(() => localStorage.getItem('karmitas.case')), saved.toString());
 
   const reloaded = await openPage(session, { context: first.context });
@@ -183,7 +184,7 @@ test('a case file the program refuses is shown and the kept one stays', async ()
     const { page, close } = await openPage(session);
     await (await page.$('#case-file')).uploadFile(file);
     await page.waitForFunction(() => window.karmitasPage.stats.status === 2);
-    assert.match(await page.$eval('#text-screen', (e) => e.textContent), /bad\.toml|case\.toml|no_such_key/);
+    assert.match(await page.$eval('#text-screen', (e) => e.textContent), /unknown key 'no_such_key'/);
     assert.equal(await page.evaluate(() => localStorage.getItem('karmitas.case')), null);
     await close();
   } finally {

@@ -91,27 +91,40 @@ export async function canvasRgb(page) {
   return Buffer.from(base64, 'base64');
 }
 
-// The native program's last shot after the same steps (headless, same
-// clock): the screen on which it waits for the next key, as RGB bytes.
-export function nativeShotRgb(steps) {
+// Runs the native program headless on the steps (same clock) in a scratch
+// folder, with `options` added; `look(dir)` reads what it left there.
+function runNative(steps, options, look) {
   const dir = mkdtempSync(join(tmpdir(), 'karmitas-web-'));
   try {
     const script = join(dir, 'keys.txt');
     writeFileSync(script, steps.join('') + '\n');
     try {
-      execFileSync(NATIVE, ['--headless', '--keys', script, '--shots', join(dir, 'shots'), '--clock', CLOCK],
+      execFileSync(NATIVE, ['--headless', '--keys', script, '--clock', CLOCK, ...options(dir)],
                    { cwd: dir, stdio: 'ignore' });
     } catch (e) {
       if (e.status !== 3) throw e;  // 3: the script is used up, as intended
     }
+    return look(dir);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// The forms' case file the native program keeps (--case) after the steps.
+export function nativeCaseFile(steps) {
+  return runNative(steps, (dir) => ['--case', join(dir, 'case.toml')], (dir) => readFileSync(join(dir, 'case.toml')));
+}
+
+// The native program's last shot after the same steps: the screen on which
+// it waits for the next key, as RGB bytes.
+export function nativeShotRgb(steps) {
+  return runNative(steps, (dir) => ['--shots', join(dir, 'shots')], (dir) => {
     const last = readdirSync(join(dir, 'shots')).sort().pop();
     const png = PNG.sync.read(readFileSync(join(dir, 'shots', last)));
     const rgb = Buffer.alloc(png.width * png.height * 3);
     for (let i = 0, j = 0; i < png.data.length; i += 4, j += 3) png.data.copy(rgb, j, i, i + 3);
     return rgb;
-  } finally {
-    rmSync(dir, { recursive: true, force: true });
-  }
+  });
 }
 
 // The bytes behind a download link on the page (a report, the case file).
