@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <functional>
+#include <memory>
 
 namespace km {
 
@@ -24,25 +26,104 @@ std::optional<TimeOfDay> parse_clock(std::string_view text) {
   return TimeOfDay{*hour, *minute};
 }
 
+namespace {
+
+constexpr int kMinScale = 1;
+constexpr int kMaxScale = 64;
+// Values longer than this are cut in messages.
+constexpr std::size_t kShownValueLength = 20;
+
+std::string shown(const std::string& value) {
+  return value.size() <= kShownValueLength ? value : value.substr(0, kShownValueLength) + "...";
+}
+
+std::optional<int> parse_scale(const std::string& text) {
+  if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const int value = std::stoi(text);
+  if (value < kMinScale || value > kMaxScale) return std::nullopt;
+  return value;
+}
+
+// A check of an option's value whose failure says what the option takes.
+// No name of its own: the help shows only the option's value name.
+CLI::Validator takes(const std::string& what, std::function<bool(const std::string&)> ok) {
+  return CLI::Validator(
+      [what, ok](std::string& value) { return ok(value) ? std::string() : "takes " + what + ", not '" + shown(value) + "'"; },
+      "");
+}
+
+// The usage lines read as the README gives them: every option of the
+// program with its value name, then each subcommand.
+class UsageFormatter : public CLI::Formatter {
+ public:
+  std::string make_usage(const CLI::App* app, std::string name) const override {
+    if (app->get_parent() != nullptr) return CLI::Formatter::make_usage(app, std::move(name));
+    std::string line = "Usage: " + name;
+    for (const CLI::Option* option : app->get_options()) {
+      if (option == app->get_help_ptr() || option->get_name() == "--version") continue;
+      const std::string value = option->get_type_name();
+      line += " [" + option->get_name() + (value.empty() ? "" : " " + value) + "]";
+    }
+    std::string out = line + "\n";
+    for (const CLI::App* sub : app->get_subcommands([](const CLI::App*) { return true; })) {
+      std::string sub_line = std::string(7, ' ') + name + " " + sub->get_name();
+      bool any_option = false;
+      for (const CLI::Option* option : sub->get_options()) {
+        if (option == sub->get_help_ptr()) continue;
+        if (option->get_positional()) {
+          sub_line += " " + option->get_name();
+        } else {
+          any_option = true;
+        }
+      }
+      out += sub_line + (any_option ? " [OPTIONS]" : "") + "\n";
+    }
+    out += std::string(7, ' ') + name + " --help | --version\n";
+    return out;
+  }
+};
+
+// One line for standard error: the option and what it takes.
+std::string failure_line(const CLI::App* app, const CLI::Error& e) {
+  std::string what = e.what();
+  const std::size_t colon = what.find(": ");
+  if (dynamic_cast<const CLI::ValidationError*>(&e) != nullptr && colon != std::string::npos) {
+    what.replace(colon, 2, " ");  // "--scale takes ..."
+  } else if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr && colon != std::string::npos) {
+    const std::string name = what.substr(0, colon);
+    const CLI::Option* option = app->get_option_no_throw(name);
+    what = name + " takes " + (option ? option->get_type_name() : std::string("a value")) + ", and none was given";
+  } else if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr && colon != std::string::npos) {
+    what = "unknown option or argument " + shown(what.substr(colon + 2)) + " (karmitas --help lists them)";
+  }
+  return "karmitas: " + what + "\n";
+}
+
+}  // namespace
+
 CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
   CLI::App cli{"КАРМИТАС: emissions of steam boilers and their dispersion from the stack", "karmitas"};
-  cli.set_version_flag("--version", "karmitas " KARMITAS_VERSION);
+  cli.formatter(std::make_shared<UsageFormatter>());
+  cli.failure_message(failure_line);
+  cli.set_help_flag("-h,--help", "print this help and exit");
+  cli.set_version_flag("--version", "karmitas " KARMITAS_VERSION, "print the version and exit");
 
   CommandLine options;
-  std::string keys, shots, clock;
-  cli.add_flag("--headless", options.headless, "run without a window (keys from --keys, no real waits)");
-  cli.add_option("--keys", keys, "read key codes from a key script ('-' for standard input)")->type_name("FILE");
-  cli.add_option("--shots", shots, "write a PNG of the screen at each key read and at exit")->type_name("DIR");
-  cli.add_option("--clock", clock, "time of day the program shows")
+  std::string keys, shots, clock, scale;
+  cli.add_flag("--headless", options.headless, "no window: keys only from --keys, waits take no real time");
+  cli.add_option("--keys", keys, "key codes from a key script ('-' reads standard input)")->type_name("FILE");
+  cli.add_option("--shots", shots, "a PNG of the screen before each key code is read, and at exit")
+      ->type_name("DIR");
+  cli.add_option("--clock", clock, "the time of day the program shows (otherwise the local time)")
       ->type_name("HH:MM")
-      ->check(CLI::Validator(
-          [](std::string& value) {
-            return parse_clock(value) ? std::string() : "'" + value + "' is not a time HH:MM";
-          },
-          "HH:MM"));
-  cli.add_option("--scale", options.scale, "integer window scale (default: the largest that fits)")
+      ->check(takes("a time of day HH:MM from 0:00 to 23:59",
+                    [](const std::string& value) { return parse_clock(value).has_value(); }));
+  cli.add_option("--scale", scale,
+                 "integer window scale, " + std::to_string(kMinScale) + " to " + std::to_string(kMaxScale) +
+                     " (default: the largest that fits the desktop)")
       ->type_name("N")
-      ->check(CLI::Range(1, 64));
+      ->check(takes("a whole number from " + std::to_string(kMinScale) + " to " + std::to_string(kMaxScale),
+                    [](const std::string& value) { return parse_scale(value).has_value(); }));
 
   std::string case_file;
   cli.add_option("--case", case_file, "open the forms filled from a case file and keep their values in it")
@@ -60,7 +141,7 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
   run->add_flag("--png", batch.png, "each case's results screens as PNG pictures");
   run->add_option("--encoding", encoding, "encoding of the reports")
       ->type_name("cp866|utf-8")
-      ->check(CLI::IsMember({"cp866", "utf-8"}));
+      ->check(takes("cp866 or utf-8", [](const std::string& value) { return value == "cp866" || value == "utf-8"; }));
   CLI::App* case_template = cli.add_subcommand("template", "print a case file with every key, its meaning and unit");
   cli.require_subcommand(0, 1);
 
@@ -79,6 +160,7 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
   if (cli.count("--keys")) options.keys_file = keys;
   if (cli.count("--shots")) options.shots_dir = shots;
   if (cli.count("--clock")) options.clock = parse_clock(clock);
+  if (cli.count("--scale")) options.scale = *parse_scale(scale);
   if (cli.count("--case")) options.case_file = case_file;
   if (run->parsed()) {
     batch.encoding = encoding == "utf-8" ? ReportEncoding::Utf8 : ReportEncoding::Cp866;
@@ -88,7 +170,7 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
   options.case_template = case_template->parsed();
   if ((run->parsed() || options.case_template) && options.case_file) {
     outcome.status = 2;
-    outcome.err_text = "--case opens the forms; it does not go with 'run' or 'template'\n";
+    outcome.err_text = "karmitas: --case opens the forms; it does not go with 'run' or 'template'\n";
     return outcome;
   }
   outcome.options = options;

@@ -1,6 +1,8 @@
 #include "app/program.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -62,9 +64,15 @@ int run_shell(App& app, const CaseKeeper* case_file) {
 int program_main(int argc, char** argv) {
   const CommandLineOutcome parsed = parse_command_line(argc, argv);
   if (!parsed.options) {
-    std::fputs(parsed.out_text.c_str(), stdout);
     std::fputs(parsed.err_text.c_str(), stderr);
-    std::fflush(stdout);
+    // --help and --version: their text is the whole point, so a failed write is an error.
+    if (!parsed.out_text.empty()) {
+      std::fputs(parsed.out_text.c_str(), stdout);
+      if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        print_error(std::string("cannot write to standard output: ") + std::strerror(errno));
+        return kExitUsage;
+      }
+    }
     return parsed.status;
   }
   const CommandLine& options = *parsed.options;

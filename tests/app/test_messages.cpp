@@ -35,6 +35,84 @@ TEST(Messages, NoPictureLibraryIsOneLineNamingThePlacesSearched) {
                 "karmitas: key script exhausted\n");
 }
 
+test::RunResult run_with(std::vector<std::string> args) {
+  test::RunOptions options;
+  options.args = std::move(args);
+  return test::run_binary(options);
+}
+
+// The command-line block of the README's "Command line" section.
+std::vector<std::string> readme_usage() {
+  const std::string readme = test::read_file(fs::path(KARMITAS_SOURCE_DIR) / "README.md");
+  const std::size_t section = readme.find("\n## Command line\n");
+  std::vector<std::string> lines;
+  if (section == std::string::npos) return lines;
+  std::size_t at = readme.find("\n    ", section);
+  while (at != std::string::npos && at + 5 < readme.size() && readme.compare(at, 5, "\n    ") == 0) {
+    const std::size_t end = readme.find('\n', at + 1);
+    lines.push_back(readme.substr(at + 5, end - at - 5));
+    at = end;
+  }
+  return lines;
+}
+
+TEST(Messages, HelpShowsTheUsageTheReadmeDocumentsAndNoParserNoise) {
+  const auto run = run_with({"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  const auto usage = readme_usage();
+  ASSERT_FALSE(usage.empty());
+  for (std::size_t k = 0; k < usage.size(); ++k) {
+    const std::string shown = (k == 0 ? "Usage: " : "       ") + usage[k] + "\n";
+    EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "in\n" << run.out;
+  }
+  for (const char* noise : {"HH:MM:", "INT in", "[1 - 64]", "{cp866", "Print this help"})
+    EXPECT_EQ(run.out.find(noise), std::string::npos) << noise;
+}
+
+TEST(Messages, VersionIsTheOneTheScreensShow) {
+  const auto run = run_with({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "karmitas 1.00\n");  // the screens: "ВЕРСИЯ 1.00"
+}
+
+TEST(Messages, EachBadValueNamesItsOptionAndWhatItTakes) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"--scale", "abc"}, "--scale takes a whole number from 1 to 64, not 'abc'"},
+      {{"--scale", "0"}, "--scale takes a whole number from 1 to 64, not '0'"},
+      {{"--scale", "65"}, "--scale takes a whole number from 1 to 64, not '65'"},
+      {{"--scale"}, "--scale takes N, and none was given"},
+      {{"--clock", "24:00"}, "--clock takes a time of day HH:MM from 0:00 to 23:59, not '24:00'"},
+      {{"--clock", std::string(1000, '9')},
+       "--clock takes a time of day HH:MM from 0:00 to 23:59, not '99999999999999999999...'"},
+      {{"--keys"}, "--keys takes FILE, and none was given"},
+      {{"--bogus"}, "unknown option or argument --bogus (karmitas --help lists them)"},
+      {{"run", "c.toml", "--encoding", "latin1"}, "--encoding takes cp866 or utf-8, not 'latin1'"},
+  };
+  for (const Case& c : cases) {
+    const auto run = run_with(c.args);
+    EXPECT_EQ(run.status, 2) << c.line;
+    EXPECT_EQ(run.err, "karmitas: " + c.line + "\n");
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(Messages, AFailedWriteOfHelpOrVersionIsStatus2) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  test::TempDir dir;
+  for (const char* flag : {"--help", "--version"}) {
+    const std::string err = (dir.path() / "err.txt").string();
+    EXPECT_EQ(shell(std::string(KARMITAS_BINARY) + " " + flag + " > /dev/full 2> " + err), 2) << flag;
+    EXPECT_EQ(test::read_file(err), "karmitas: cannot write to standard output: No space left on device\n");
+    EXPECT_EQ(shell(std::string(KARMITAS_BINARY) + " " + flag + " >&- 2> " + err), 2) << flag;
+    EXPECT_EQ(test::read_file(err), "karmitas: cannot write to standard output: Bad file descriptor\n");
+  }
+}
+
 TEST(Messages, UnwritableShotDirectoryIsStatus2NamingIt) {
   // Nobody, not even the superuser, makes files in /proc/self.
   const auto run = test::run_karmitas("{Enter}{Esc}", {"--shots", "/proc/self"});
