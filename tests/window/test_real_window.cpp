@@ -104,9 +104,10 @@ class RealWindow : public testing::Test {
   }
 
   void alt_enter_twice() {
+    if (!XSession::can_type_keys()) GTEST_SKIP() << "xdotool is not installed";
     ASSERT_TRUE(test::eventually([&] { return window_shows_main_menu(1); })) << "the window does not show the menu: " << describe_window();
     const auto windowed = session_->geometry(window_);
-    ASSERT_TRUE(session_->type_keys(window_, "alt+Return")) << "xdotool is not installed";
+    ASSERT_TRUE(session_->type_keys(window_, "alt+Return"));
     EXPECT_TRUE(test::eventually([&] { return screen_shows_main_menu_letterboxed(); }))
         << "full screen does not show the whole picture at scale 2, centred, black around";
     ASSERT_TRUE(session_->type_keys(window_, "alt+Return"));
@@ -125,19 +126,25 @@ class RealWindow : public testing::Test {
 
 TEST_F(RealWindow, AltEnterTwiceWithoutAWindowManager) {
   start_x(false);
+  if (IsSkipped()) return;
   start_program({"--scale", "1"});
+  if (HasFatalFailure()) return;
   alt_enter_twice();
 }
 
 TEST_F(RealWindow, AltEnterTwiceUnderTwm) {
   start_x(true);
+  if (IsSkipped()) return;
   start_program({"--scale", "1"});
+  if (HasFatalFailure()) return;
   alt_enter_twice();
 }
 
 TEST_F(RealWindow, ScaleThatDoesNotFitIsReducedWithOneLineAndTheTitleReadsInEveryProperty) {
   start_x(false);
+  if (IsSkipped()) return;
   start_program({"--scale", "5"});
+  if (HasFatalFailure()) return;
   EXPECT_TRUE(test::eventually([&] { return window_shows_main_menu(2); })) << describe_window();
   EXPECT_EQ(program_->err(), "karmitas: --scale 5 does not fit the desktop; using 2, the largest that fits\n");
   // The legacy title as compound text: ISO 8859-5 designated to the right half.
@@ -153,11 +160,23 @@ TEST_F(RealWindow, ScaleThatDoesNotFitIsReducedWithOneLineAndTheTitleReadsInEver
 
 enum class Loss { kClientKilled, kWindowDestroyed, kServerEnded };
 
+std::string loss_name(Loss loss) {
+  switch (loss) {
+    case Loss::kClientKilled: return "ClientKilled";
+    case Loss::kWindowDestroyed: return "WindowDestroyed";
+    case Loss::kServerEnded: return "ServerEnded";
+  }
+  return "";
+}
+void PrintTo(Loss loss, std::ostream* out) { *out << loss_name(loss); }
+
 class WindowGone : public RealWindow, public testing::WithParamInterface<Loss> {};
 
 TEST_P(WindowGone, EndsWithTheClosingBoxAndStatus2) {
   start_x(false);
+  if (IsSkipped()) return;
   start_program({"--scale", "1"});
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(test::eventually([&] { return window_shows_main_menu(1); }));
   switch (GetParam()) {
     case Loss::kClientKilled:
@@ -179,14 +198,7 @@ TEST_P(WindowGone, EndsWithTheClosingBoxAndStatus2) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, WindowGone, testing::Values(Loss::kClientKilled, Loss::kWindowDestroyed, Loss::kServerEnded),
-                         [](const testing::TestParamInfo<Loss>& info) {
-                           switch (info.param) {
-                             case Loss::kClientKilled: return std::string("ClientKilled");
-                             case Loss::kWindowDestroyed: return std::string("WindowDestroyed");
-                             case Loss::kServerEnded: return std::string("ServerEnded");
-                           }
-                           return std::string();
-                         });
+                         [](const testing::TestParamInfo<Loss>& info) { return loss_name(info.param); });
 
 }  // namespace
 }  // namespace km

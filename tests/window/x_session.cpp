@@ -225,8 +225,9 @@ void XSession::request_close(::Window window) const {
   XFlush(display_);
 }
 
+bool XSession::can_type_keys() { return installed("xdotool"); }
+
 bool XSession::type_keys(::Window window, const std::string& xdotool_keys) const {
-  if (!installed("xdotool")) return false;
   const std::string command = "DISPLAY=" + name_ + " xdotool windowfocus --sync " + std::to_string(window) +
                               " key " + xdotool_keys + " >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;

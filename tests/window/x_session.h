@@ -67,6 +67,7 @@ class XSession {
   // The close request a window manager sends (WM_DELETE_WINDOW).
   void request_close(::Window window) const;
   // Keys through the XTEST extension (xdotool), as typed on the keyboard.
+  static bool can_type_keys();
   bool type_keys(::Window window, const std::string& xdotool_keys) const;
 
  private:
