@@ -38,11 +38,12 @@ var Module = (function () {
   let restart = false;     // start a run as soon as this one ends
 
   // Figures for the tests and the benchmark script (tools/bench_web.sh):
-  // when the first frame was drawn (ms since the page's navigation began),
+  // when the first frame was drawn and when the program first waited for a
+  // key (ms since the page's navigation began: the splash lies between),
   // and from each key press (the event's time) to the canvas drawn after it
   // and to the start of the browser frame that shows it.
   const stats = {
-    firstFrameMs: null, keyToCanvasMs: [], keyToFrameMs: [],
+    firstFrameMs: null, firstKeyWaitMs: null, keyToCanvasMs: [], keyToFrameMs: [],
     codesRead: 0, waitingForKey: false, runs: 0, status: null,
   };
   let keyDownAt = null;
@@ -242,6 +243,7 @@ var Module = (function () {
     nextCode() {
       if (queue.length === 0) {
         stats.waitingForKey = true;
+        if (stats.firstKeyWaitMs === null) stats.firstKeyWaitMs = performance.now();
         return -1;
       }
       stats.waitingForKey = false;

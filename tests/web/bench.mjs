@@ -1,6 +1,7 @@
 // Speed of the browser build in headless Chromium (a benchmark, not a test):
 //   page load: from the start of the navigation to the first frame on the
-//     canvas (the splash), over several fresh loads;
+//     canvas (the splash), over several fresh loads; and the splash itself,
+//     to the logo's first key read;
 //   key press: from a key event to the canvas drawn after it, and to the
 //     start of the browser frame that shows it, over key presses in the main
 //     menu (a menu bar moves) and in a field (a digit is echoed).
@@ -21,12 +22,16 @@ function summary(values) {
 const session = await launch();
 try {
   const loads = [];
+  const splashes = [];
   for (let i = 0; i < LOADS; ++i) {
     const { page, close } = await openPage(session);
     loads.push(await page.evaluate(() => window.karmitasPage.stats.firstFrameMs));
+    await page.waitForFunction(() => window.karmitasPage.stats.firstKeyWaitMs !== null, { timeout: 10000 });
+    splashes.push(await page.evaluate(() => window.karmitasPage.stats.firstKeyWaitMs - window.karmitasPage.stats.firstFrameMs));
     await close();
   }
   console.log(`page load to the first splash frame: ${summary(loads)}`);
+  console.log(`splash, first frame to the logo's key read (its waits add up to 1512 ms): ${summary(splashes)}`);
 
   const { page, close } = await openPage(session);
   let codes = 0;
