@@ -12,8 +12,7 @@
 #include "app/command_line.h"
 #include "cases/case_writer.h"
 #include "app/key_script_file.h"
-#include "dispersion/smog.h"
-#include "emission/vybros.h"
+#include "app/shell_run.h"
 #include "platform/headless_machine.h"
 #include "platform/painter.h"
 #include "platform/picture_library.h"
@@ -23,8 +22,6 @@
 #include "platform/text_console.h"
 #include "platform/window_loader.h"
 #include "shell/app.h"
-#include "shell/closing_screen.h"
-#include "shell/entry.h"
 #include "shell/program_state.h"
 
 namespace km {
@@ -36,27 +33,6 @@ std::string picture_library_missing(const PictureLibraryPlace& library) {
   std::string places;
   for (const std::string& place : library.searched) places += (places.empty() ? "" : ", ") + place;
   return "no picture library pelmar.lib in " + places + "; the screens go on without pictures";
-}
-
-// Runs the shell; returns the exit status. With a case file, Esc in a field
-// first writes the forms' values to it.
-int run_shell(App& app, const CaseKeeper* case_file) {
-  try {
-    run_program(app);
-    return kExitNormal;
-  } catch (const ProgramExit& exit) {
-    if (case_file && exit.status == kExitEditorEscape && !case_file->keep(app.state))
-      print_error(case_file->path() + ": cannot write the forms' values");
-    if (exit.closing_screen) {
-      try {
-        titul(app);
-      } catch (const ProgramExit&) {
-        // The closing box reads no keys; nothing can end it early.
-      }
-    }
-    if (!exit.message.empty()) print_error(exit.message);
-    return exit.status;
-  }
 }
 
 }  // namespace
@@ -146,14 +122,9 @@ int program_main(int argc, char** argv) {
   const PictureLibraryPlace library = find_picture_library(argc > 0 ? argv[0] : "karmitas");
   if (!library.found) print_error(picture_library_missing(library));
   PictureLibrary pictures(library.path);
-  Calculations calculations{vybros, smog};
-  if (case_file) {
-    // After every completed calculation the forms' values go to the file.
-    calculations = {[&](App& a) { vybros(a), case_file->keep_on_screen(a); },
-                    [&](App& a) { smog(a), case_file->keep_on_screen(a); }};
-  }
-  App app{painter, *machine, pictures, state, calculations};
-  int status = run_shell(app, case_file ? &*case_file : nullptr);
+  const CaseKeeper* kept = case_file ? &*case_file : nullptr;
+  App app{painter, *machine, pictures, state, program_calculations(kept)};
+  int status = run_shell(app, kept, print_error);
   if (shot_writer && !shot_writer->failed()) {
     try {
       shot_writer->write_next();  // the screen the program leaves

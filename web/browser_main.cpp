@@ -8,9 +8,7 @@
 #include <string>
 
 #include "app/case_keeper.h"
-
-#include "dispersion/smog.h"
-#include "emission/vybros.h"
+#include "app/shell_run.h"
 #include "platform/browser/browser_keys.h"
 #include "platform/browser/browser_machine.h"
 #include "platform/browser/page_bridge.h"
@@ -19,8 +17,6 @@
 #include "platform/program_exit.h"
 #include "platform/surface.h"
 #include "shell/app.h"
-#include "shell/closing_screen.h"
-#include "shell/entry.h"
 #include "shell/program_state.h"
 
 namespace {
@@ -49,24 +45,10 @@ EMSCRIPTEN_KEEPALIVE int karmitas_run(int clock_hour, int clock_minute, const ch
   Painter painter(surface);
   BrowserMachine machine(surface, clock);
   PictureLibrary pictures(locate_picture_library("karmitas"));
-  // After every completed calculation the forms' values go to the case file.
-  const Calculations calculations{[&](App& a) { vybros(a), case_file->keep_on_screen(a); },
-                                  [&](App& a) { smog(a), case_file->keep_on_screen(a); }};
-  App app{painter, machine, pictures, state, calculations};
-  try {
-    run_program(app);
-    return kExitNormal;
-  } catch (const ProgramExit& exit) {
-    if (exit.status == kExitEditorEscape) case_file->keep(app.state);
-    if (exit.closing_screen) {
-      try {
-        titul(app);
-      } catch (const ProgramExit&) {
-        // The closing box reads no keys; nothing can end it early.
-      }
-    }
-    return exit.status;
-  }
+  App app{painter, machine, pictures, state, program_calculations(&*case_file)};
+  return run_shell(app, &*case_file, [](const std::string& line) {
+    karmitas_page_stderr(line.data(), static_cast<int>(line.size()));
+  });
 }
 
 // The codes of a key event (its `key` value and modifier mask) into

@@ -271,6 +271,9 @@ var Module = (function () {
     stdout(text) {
       console.log(text);
     },
+    stderr(line) {
+      console.error('karmitas: ' + line);
+    },
     stats,
   };
 

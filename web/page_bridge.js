@@ -23,6 +23,9 @@ mergeInto(LibraryManager.library, {
   karmitas_page_stdout: function (text, length) {
     Module.page.stdout(UTF8ToString(text, length));
   },
+  karmitas_page_stderr: function (text, length) {
+    Module.page.stderr(UTF8ToString(text, length));
+  },
   karmitas_page_now_ms: function () {
     return performance.now();
   },

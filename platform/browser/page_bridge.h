@@ -21,6 +21,8 @@ void karmitas_page_beep();
 void karmitas_page_show_text(const char* utf8);
 // Text the program writes to standard output, for the browser's console.
 void karmitas_page_stdout(const char* text, int length);
+// A line for standard error, for the browser's console as an error.
+void karmitas_page_stderr(const char* text, int length);
 // Milliseconds of a monotonic clock.
 double karmitas_page_now_ms();
 }
