@@ -58,6 +58,12 @@ fi
 if [[ -f tools/bench_keys.sh ]]; then
   bash tools/bench_keys.sh build/karmitas
 fi
+# Their targets (at most 5 and 3 times) are reported, not enforced: a busy
+# machine must not fail the tests on time alone.
+bash tools/bench_shots.sh build/karmitas || true
+bash tools/bench_crafted_pictures.sh build/karmitas || true
+echo "=== kills during report writes"
+bash tools/kill_reports.sh build/karmitas 150
 bash tools/bench_web.sh
 echo "=== all passed"
 echo "tests: $passed passed, $failed failed"
