@@ -188,11 +188,11 @@ const std::vector<std::uint8_t>& PngEncoder::bytes() {
   return png_;
 }
 
-bool write_new_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0 && errno == EEXIST && ::unlink(path.c_str()) == 0)
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
+namespace {
+
+// Writes all of `bytes` to the open file `fd` and closes it; on failure
+// removes `path` and keeps the errno of the failure.
+bool fill_and_close(int fd, const std::string& path, const std::vector<std::uint8_t>& bytes) {
   const bool written = write_all(fd, bytes.data(), bytes.size());
   int error = errno;
   const bool closed = ::close(fd) == 0;
@@ -203,10 +203,23 @@ bool write_new_file(const std::string& path, const std::vector<std::uint8_t>& by
   return false;
 }
 
+}  // namespace
+
+bool write_new_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0 && errno == EEXIST && ::unlink(path.c_str()) == 0)
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  return fill_and_close(fd, path, bytes);
+}
+
 bool write_png(const std::string& path, const Surface& surface) {
   PngEncoder encoder;
   encoder.encode(surface);
-  return write_new_file(path, encoder.bytes());
+  // An existing file is written over and keeps its mode.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  return fill_and_close(fd, path, encoder.bytes());
 }
 
 }  // namespace km

@@ -76,8 +76,9 @@ class PngEncoder {
   std::vector<std::uint8_t> png_;
 };
 
-// Writes one surface as a PNG file; returns false when the file cannot be
-// written (and leaves no partial file).
+// Writes one surface as a PNG file (an existing one is written over and keeps
+// its mode); returns false when the file cannot be written, and then leaves
+// no partial file.
 bool write_png(const std::string& path, const Surface& surface);
 
 // Writes `bytes` as a new file `path` (an old one is removed first, so a
