@@ -112,12 +112,39 @@ test('Esc in a field ends the program with status 1 and the closing box', async 
   await close();
 });
 
+test('a refused entry beeps through Web Audio: the speaker\'s 896 Hz for 100 ms', async () => {
+  const { page, errors, close } = await openPage(session);
+  await page.evaluate(() => {
+    window.tones = [];
+    const create = AudioContext.prototype.createOscillator;
+    AudioContext.prototype.createOscillator = function () {
+      const tone = create.call(this);
+      const start = tone.start.bind(tone);
+      const stop = tone.stop.bind(tone);
+      tone.start = (when) => { window.tones.push({ type: tone.type, hz: tone.frequency.value, at: this.currentTime }); start(when); };
+      tone.stop = (when) => { window.tones.at(-1).length = when - window.tones.at(-1).at; stop(when); };
+      return tone;
+    };
+  });
+  const steps = [...EMISSION_FORM, '4', '{Enter}'];  // no coefficients for fuel code 4
+  await typeSteps(page, steps);
+  await waitForKeyRead(page, codeCount(steps));
+  const tones = await page.evaluate(() => window.tones);
+  assert.equal(tones.length, 1);
+  assert.equal(tones[0].type, 'square');
+  assert.equal(tones[0].hz, 896);
+  assert.ok(Math.abs(tones[0].length - 0.1) < 1e-6, `tone of ${tones[0].length} s`);
+  assert.deepEqual(errors, []);
+  await close();
+});
+
 // Whether the page keeps a key event from the browser (its default action).
 test('the page takes the keys the program reads and leaves the browser its shortcuts', async () => {
   const { page, close } = await openPage(session);
   const cases = [
     [{ key: 'ArrowDown' }, true], [{ key: 'ArrowUp' }, true], [{ key: ' ' }, true], [{ key: 'Enter' }, true],
     [{ key: 'Backspace' }, true], [{ key: 'Escape' }, true], [{ key: '5' }, true], [{ key: 'Я' }, true],
+    [{ key: '8', code: 'Numpad8', location: 3 }, true], [{ key: 'ArrowUp', code: 'Numpad8', location: 3 }, true],
     [{ key: 'r', ctrlKey: true }, false], [{ key: 'l', altKey: true }, false], [{ key: 'c', metaKey: true }, false],
     [{ key: 'F5' }, false], [{ key: 'F12' }, false], [{ key: 'Shift' }, false], [{ key: '€' }, false],
   ];
