@@ -68,7 +68,7 @@ class RealWindow : public testing::Test {
     std::vector<std::string> argv{KARMITAS_BINARY, "--keys", (dir_.path() / "keys.txt").string(), "--clock", "10:00"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     program_ = std::make_unique<test::Child>(
-        argv, std::vector<std::pair<std::string, std::string>>{{"DISPLAY", session_->name()}, {"SDL_AUDIODRIVER", "dummy"}},
+        argv, std::vector<std::pair<std::string, std::string>>{{"DISPLAY", session_->name()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}},
         dir_.path());
     ASSERT_TRUE(test::eventually([&] { return (window_ = session_->find_window("karmitas")) != 0; }, 30s))
         << program_->err();
