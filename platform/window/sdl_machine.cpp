@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string_view>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/program_exit.h"
 #include "platform/text_console.h"
@@ -302,9 +302,9 @@ void SdlMachine::wait_ms(int milliseconds) {
   // A wait that follows another at once (the steps of a fade) counts from
   // the end of that one, so the time a present takes inside a step is made
   // up in the next steps: 64 steps of 3 ms take 192 ms.
-  const Uint64 now = SDL_GetTicks64();
-  const Uint64 start = last_deadline_ms_ != 0 && now < last_deadline_ms_ + kFrameMs ? std::min(now, last_deadline_ms_) : now;
-  const Uint64 deadline = start + length;
+  const Uint64 called = SDL_GetTicks64();
+  const bool follows = last_deadline_ms_ != 0 && called < last_deadline_ms_ + kFrameMs;
+  const Uint64 deadline = (follows ? std::min(called, last_deadline_ms_) : called) + length;
   last_deadline_ms_ = deadline;
   // A wait of a frame or more is shown at once; shorter ones only when a
   // frame is due, so a fade of 3 ms steps takes 64 x 3 ms, not 64 frames.
