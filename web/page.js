@@ -8,9 +8,13 @@ var Module = (function () {
   const WIDTH = 640;
   const HEIGHT = 480;
   const REPORTS = ['vybros.out', 'rasseiv.out'];
-  // The forms' case file, as with karmitas --case FILE, and where the page keeps it.
-  const CASE_PATH = '/case.toml';
+  // The forms' case file, as with karmitas --case FILE, and where the page
+  // keeps it and its name (the name it was opened with, else case.toml).
   const CASE_STORAGE = 'karmitas.case';
+  const CASE_NAME_STORAGE = 'karmitas.case-name';
+  const NEW_CASE_NAME = 'case.toml';
+  // Names in the program's folder that a case file must not take.
+  const TAKEN_NAMES = new Set(['', '.', '..', 'pelmar.lib', 'tmp', 'home', 'dev', 'proc', ...REPORTS]);
   // What nextCode gives to end the run (platform/browser/page_bridge.h).
   const END_RUN = -2;
   // The PC speaker's tone: the timer's 1193182 Hz divided by 1331, 100 ms.
@@ -34,7 +38,8 @@ var Module = (function () {
   const reportUrls = {};
   let caseStamp = null;
   let caseUrl = null;
-  let openedCase = null;   // a case file opened on the page, for the next run
+  let openedCase = null;   // a case file opened on the page ({ name, text }), for the next run
+  let caseName = NEW_CASE_NAME;
   let restart = false;     // start a run as soon as this one ends
 
   // Figures for the tests and the benchmark script (tools/bench_web.sh):
@@ -115,9 +120,16 @@ var Module = (function () {
     }
   }
 
+  function caseFileName(name) {
+    const plain = name.replace(/[\/\\\0]/g, '_');
+    return TAKEN_NAMES.has(plain) ? NEW_CASE_NAME : plain;
+  }
+
   function storedCase() {
     try {
-      return localStorage.getItem(CASE_STORAGE);
+      const text = localStorage.getItem(CASE_STORAGE);
+      if (text === null) return null;
+      return { name: caseFileName(localStorage.getItem(CASE_NAME_STORAGE) || NEW_CASE_NAME), text };
     } catch (e) {
       return null;  // storage refused (a private window, file:// in some browsers)
     }
@@ -126,18 +138,20 @@ var Module = (function () {
   // Keeps the case file the program wrote (or opened) in local storage and
   // behind the "save case" link.
   function refreshCase() {
+    const path = '/' + caseName;
     let stat;
     try {
-      stat = Module.FS.stat(CASE_PATH);
+      stat = Module.FS.stat(path);
     } catch (e) {
       return;
     }
     const stamp = stat.mtime.getTime() + ':' + stat.size + ':' + stat.ino;
     if (stamp === caseStamp) return;
     caseStamp = stamp;
-    const text = Module.FS.readFile(CASE_PATH, { encoding: 'utf8' });
+    const text = Module.FS.readFile(path, { encoding: 'utf8' });
     try {
       localStorage.setItem(CASE_STORAGE, text);
+      localStorage.setItem(CASE_NAME_STORAGE, caseName);
     } catch (e) {
       // Not kept past this page; "save case" still has it.
     }
@@ -145,19 +159,21 @@ var Module = (function () {
     caseUrl = URL.createObjectURL(new Blob([text], { type: 'application/toml' }));
     const link = $('save-case');
     link.href = caseUrl;
+    link.download = caseName;
     link.hidden = false;
   }
 
   // The case the next run starts with: one just opened, else the last kept.
   function placeCase() {
-    const text = openedCase !== null ? openedCase : storedCase();
+    const next = openedCase || storedCase();
     openedCase = null;
+    caseName = next ? next.name : NEW_CASE_NAME;
     try {
-      Module.FS.unlink(CASE_PATH);
+      Module.FS.unlink('/' + caseName);
     } catch (e) {
       // none yet
     }
-    if (text !== null) Module.FS.writeFile(CASE_PATH, text);
+    if (next) Module.FS.writeFile('/' + caseName, next.text);
     caseStamp = null;
   }
 
@@ -221,7 +237,7 @@ var Module = (function () {
     stats.status = null;
     placeCase();
     const [hour, minute] = clockParameter();
-    Module.ccall('karmitas_run', 'number', ['number', 'number', 'string'], [hour, minute, CASE_PATH],
+    Module.ccall('karmitas_run', 'number', ['number', 'number', 'string'], [hour, minute, '/' + caseName],
                  { async: true }).then((status) => {
       running = false;
       stats.status = status;
@@ -290,7 +306,7 @@ var Module = (function () {
     const file = event.target.files[0];
     event.target.value = '';
     if (!file) return;
-    openedCase = await file.text();
+    openedCase = { name: caseFileName(file.name), text: await file.text() };
     if (!running) {
       start();
       return;

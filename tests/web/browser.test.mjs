@@ -187,7 +187,7 @@ test('the case file: kept across a reload, saved, and opened in another browser'
 
   const dir = mkdtempSync(join(tmpdir(), 'karmitas-case-'));
   try {
-    const file = join(dir, 'case.toml');
+    const file = join(dir, 'boiler 7.toml');
     writeFileSync(file, saved);
     const other = await openPage(session);
     const input = await other.page.$('#case-file');
@@ -196,6 +196,8 @@ test('the case file: kept across a reload, saved, and opened in another browser'
     await typeSteps(other.page, VTI_FROM_CASE);
     assert.ok((await reportBytes(other.page, 'vybros.out')).equals(golden('tests/emission/golden/vybros_vti.out')),
               'opened');
+    assert.equal(await other.page.$eval('#save-case', (a) => a.download), 'boiler 7.toml');
+    assert.ok((await linkBytes(other.page, '#save-case')).equals(saved), 'kept under its own name');
     assert.deepEqual(other.errors, []);
     await other.close();
   } finally {
@@ -211,7 +213,7 @@ test('a case file the program refuses is shown and the kept one stays', async ()
     const { page, close } = await openPage(session);
     await (await page.$('#case-file')).uploadFile(file);
     await page.waitForFunction(() => window.karmitasPage.stats.status === 2);
-    assert.match(await page.$eval('#text-screen', (e) => e.textContent), /unknown key 'no_such_key'/);
+    assert.match(await page.$eval('#text-screen', (e) => e.textContent), /bad\.toml:2: unknown key 'no_such_key'/);
     assert.equal(await page.evaluate(() => localStorage.getItem('karmitas.case')), null);
     await close();
   } finally {
