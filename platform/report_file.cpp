@@ -88,7 +88,7 @@ void take_over(int fd, const std::optional<OldReport>& old) {
   ::fchmod(fd, old->mode);
 }
 
-bool write_all(int fd, std::string_view bytes) {
+bool write_all(int fd, std::string_view bytes, ReportSync sync) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
@@ -97,7 +97,7 @@ bool write_all(int fd, std::string_view bytes) {
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
-  return ::fsync(fd) == 0;
+  return sync == ReportSync::kLater || ::fsync(fd) == 0;
 }
 
 std::string temporary_name(const std::string& name) {
@@ -155,15 +155,15 @@ bool place_unnamed(int dir, int fd, const std::string& name, bool replacing) {
 // An unnamed file in the directory: nothing of it stays when the process
 // dies before it is linked. Not every file system has them.
 bool replace_through_unnamed_file(int dir, const std::string& name, std::string_view bytes,
-                                  const std::optional<OldReport>& old) {
+                                  const std::optional<OldReport>& old, ReportSync sync) {
   FileDescriptor file(::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
   if (!file) return false;
   take_over(file.get(), old);
-  return write_all(file.get(), bytes) && place_unnamed(dir, file.get(), name, old.has_value());
+  return write_all(file.get(), bytes, sync) && place_unnamed(dir, file.get(), name, old.has_value());
 }
 
 bool replace_through_named_file(int dir, const std::string& name, std::string_view bytes,
-                                const std::optional<OldReport>& old) {
+                                const std::optional<OldReport>& old, ReportSync sync) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string temp = temporary_name(name);
     FileDescriptor file(::openat(dir, temp.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666));
@@ -172,7 +172,7 @@ bool replace_through_named_file(int dir, const std::string& name, std::string_vi
       return false;
     }
     take_over(file.get(), old);
-    const bool written = write_all(file.get(), bytes);
+    const bool written = write_all(file.get(), bytes, sync);
     if (!file.close() || !written || ::renameat(dir, temp.c_str(), dir, name.c_str()) != 0) {
       ::unlinkat(dir, temp.c_str(), 0);
       return false;
@@ -184,7 +184,7 @@ bool replace_through_named_file(int dir, const std::string& name, std::string_vi
 
 }  // namespace
 
-bool replace_report_file(const std::filesystem::path& target_path, std::string_view bytes) {
+bool replace_report_file(const std::filesystem::path& target_path, std::string_view bytes, ReportSync sync) {
   const TerminationSignalsHeld held;
   const std::filesystem::path directory = target_path.has_parent_path() ? target_path.parent_path() : ".";
   const std::string name = target_path.filename().string();
@@ -193,11 +193,11 @@ bool replace_report_file(const std::filesystem::path& target_path, std::string_v
 
   std::optional<OldReport> old;
   if (!inspect_old_report(dir.get(), name, old)) return false;
-  if (!replace_through_unnamed_file(dir.get(), name, bytes, old) &&
-      !replace_through_named_file(dir.get(), name, bytes, old)) {
+  if (!replace_through_unnamed_file(dir.get(), name, bytes, old, sync) &&
+      !replace_through_named_file(dir.get(), name, bytes, old, sync)) {
     return false;
   }
-  ::fsync(dir.get());  // the new name is on the disk too
+  if (sync == ReportSync::kEachFile) ::fsync(dir.get());  // the new name is on the disk too
   remove_leftovers(dir.get(), name);
   return true;
 }

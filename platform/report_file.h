@@ -14,9 +14,15 @@
 
 namespace km {
 
+// Whether each replacement waits until the file and its name are on the disk
+// (a report of the screens), or leaves that to one sync of the file system
+// after many files (a batch run).
+enum class ReportSync { kEachFile, kLater };
+
 // Writes `bytes` as the file `target`. False when the report could not be
 // written; an existing report that is read-only counts as a failure and is
 // left untouched.
-bool replace_report_file(const std::filesystem::path& target, std::string_view bytes);
+bool replace_report_file(const std::filesystem::path& target, std::string_view bytes,
+                         ReportSync sync = ReportSync::kEachFile);
 
 }  // namespace km

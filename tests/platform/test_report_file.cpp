@@ -34,10 +34,12 @@ struct ReportReplacement : ::testing::Test {
 };
 
 TEST_F(ReportReplacement, KeepsTheOldReportsMode) {
+  bool later = false;  // both ways of syncing
   for (mode_t mode : {0600, 0640, 0660, 0644, 0666, 0200}) {
     test::write_file(report, "old");
     ASSERT_EQ(::chmod(report.c_str(), mode), 0);
-    ASSERT_TRUE(replace_report_file(report, "new")) << std::oct << mode;
+    later = !later;
+    ASSERT_TRUE(replace_report_file(report, "new", later ? ReportSync::kLater : ReportSync::kEachFile)) << std::oct << mode;
     EXPECT_EQ(test::read_file(report), "new");
     EXPECT_EQ(status().st_mode & 07777, mode) << std::oct << mode;
   }
