@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "cases/field_value.h"
+#include "core/text/cp866.h"
 #include "cases/nearest_key.h"
 
 namespace km {
@@ -30,6 +32,24 @@ std::string_view type_name(toml::node_type type) {
     case toml::node_type::date_time: return "a date-time";
     default: return "nothing";
   }
+}
+
+// The text with control characters shown as \xNN, cut when long.
+std::string printable(std::string_view text, std::size_t limit = 64) {
+  std::string out;
+  for (char c : text.substr(0, limit)) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    } else {
+      out += c;
+    }
+  }
+  if (text.size() > limit) out += "...";
+  return out;
 }
 
 // A fault at a line of the file; the earliest one is reported.
@@ -125,24 +145,6 @@ class CaseTables {
   static std::string unknown(std::string_view key, std::string_view where, std::span<const std::string_view> known) {
     return "unknown key '" + printable(key) + "' in " + std::string(where) + " (nearest known key: '" +
            std::string(nearest_key(key, known)) + "')";
-  }
-
-  // The text with control characters shown as \xNN, cut when long.
-  static std::string printable(std::string_view text) {
-    std::string out;
-    for (char c : text.substr(0, 64)) {
-      const auto b = static_cast<unsigned char>(c);
-      if (b < 0x20 || b == 0x7F) {
-        static constexpr char kHex[] = "0123456789abcdef";
-        out += "\\x";
-        out += kHex[b >> 4];
-        out += kHex[b & 15];
-      } else {
-        out += c;
-      }
-    }
-    if (text.size() > 64) out += "...";
-    return out;
   }
 
   static bool plain_file_name(std::string_view name) {
@@ -246,9 +248,66 @@ toml::table parse_part(Part& part, std::string_view file) {
     return toml::parse(part.text, file);
   } catch (const toml::parse_error& e) {
     const long line = static_cast<long>(e.source().begin.line) + part.first_line - 1;
-    part.syntax = Fault{line, std::to_string(e.source().begin.column) + ": " + std::string(e.description())};
+    part.syntax = Fault{line, std::to_string(e.source().begin.column) + ": " + printable(e.description(), 200)};
     return {};
   }
+}
+
+// The first character outside strings and comments that the TOML reader
+// would test as whitespace through a table that lacks it (code points
+// U+00A1-U+0499, U+2D3E-U+3137 but U+3000, U+FB26-U+FEFE: toml++ 3.3
+// reaches an "unreachable" branch for them). Outside strings and comments no such
+// character is valid TOML, so it is refused here as a syntax error.
+std::optional<Fault> unreadable_character(std::string_view text) {
+  long line = 1, column = 1;
+  std::size_t i = 0;
+  const auto skip_past = [&](std::string_view end, bool escapes, bool stop_at_newline) {
+    while (i < text.size()) {
+      if (text[i] == '\n') {
+        if (stop_at_newline) return;
+        ++line, column = 0;
+      }
+      if (escapes && text[i] == '\\') {
+        i += 2, column += 2;
+        continue;
+      }
+      if (text.substr(i, end.size()) == end) {
+        i += end.size(), column += static_cast<long>(end.size());
+        return;
+      }
+      ++i, ++column;
+    }
+  };
+  while (i < text.size()) {
+    const char c = text[i];
+    const std::string_view three = text.substr(i, 3);
+    if (c == '#') {
+      skip_past("\n", false, true);
+    } else if (three == R"(""")" || three == "'''") {
+      const std::string end(three);
+      i += 3, column += 3;
+      skip_past(end, end[0] == '"', false);
+    } else if (c == '"' || c == '\'') {
+      ++i, ++column;
+      skip_past(std::string_view(&c, 1), c == '"', true);
+    } else if (c == '\n') {
+      ++i, ++line, column = 1;
+    } else if (static_cast<unsigned char>(c) < 0x80) {
+      ++i, ++column;
+    } else {
+      const std::size_t at = i;
+      const char32_t cp = cp866_detail::decode_utf8(text, i);
+      if ((cp >= 0xA1 && cp <= 0x499) || (cp >= 0x2D3E && cp <= 0x3137 && cp != 0x3000) ||
+          (cp >= 0xFB26 && cp <= 0xFEFE)) {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+        return Fault{line, std::to_string(column) + ": Error while parsing: unexpected character '" +
+                               std::string(text.substr(at, i - at)) + "' (" + code + ")"};
+      }
+      ++column;
+    }
+  }
+  return std::nullopt;
 }
 
 // Start offsets and line numbers of the lines that are exactly "[[case]]".
@@ -308,6 +367,8 @@ void run_parallel(std::size_t count, unsigned workers, const Job& job) {
 }  // namespace
 
 Result<CaseSet> parse_case_text(std::string_view text, std::string_view file_name, KeysNeeded needed) {
+  if (const std::optional<Fault> bad = unreadable_character(text))
+    return Failure{std::string(file_name) + ":" + std::to_string(bad->line) + ":" + bad->text};
   const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
   std::vector<Part> parts = split_parts(text, workers);
   run_parallel(parts.size(), workers, [&](std::size_t i) { parts[i].root = parse_part(parts[i], file_name); });

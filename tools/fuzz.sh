@@ -16,7 +16,10 @@ work="${FUZZ_WORK:-$(mktemp -d -t karmitas-fuzz.XXXXXX)}"
 mkdir -p "$work"
 
 # The platform sources the harnesses reach; nothing that needs SDL.
-sources=(platform/pcx.cpp platform/picture_library.cpp platform/surface.cpp platform/key_script.cpp platform/cp866.cpp)
+sources=(platform/pcx.cpp platform/picture_library.cpp platform/surface.cpp platform/key_script.cpp core/text/cp866.cpp)
+# The case-file reader, its calculations and JSON; toml++ compiled in, so the
+# fuzzer instruments it too.
+case_sources=("$root"/cases/*.cpp "$root"/core/emission/*.cpp "$root"/core/dispersion/*.cpp "$root"/core/text/*.cpp)
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -ffp-contract=off -I"$root"
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
 
@@ -27,8 +30,14 @@ for harness in "$root"/tests/fuzz/fuzz_*.cpp; do
   binary="$work/$stem"
   echo "== $stem: building"
   srcs=()
+  extra=()
+  if [[ $name == case_file ]]; then
+    for s in "${case_sources[@]}"; do [[ $s == */core/text/cp866.cpp ]] || srcs+=("$s"); done
+    # NDEBUG as in Debian's built library, whose own assertions are off.
+    extra=(-DTOML_HEADER_ONLY=1 -DNDEBUG -pthread)
+  fi
   for s in "${sources[@]}"; do srcs+=("$root/$s"); done
-  "$cxx" "${flags[@]}" "$harness" "${srcs[@]}" -o "$binary"
+  "$cxx" "${flags[@]}" "${extra[@]}" "$harness" "${srcs[@]}" -o "$binary"
   corpus="$work/corpus-$name"
   mkdir -p "$corpus"
   if [[ -d "$root/tests/fuzz/corpus/$name" ]]; then
