@@ -156,6 +156,19 @@ test('the page takes the keys the program reads and leaves the browser its short
   await close();
 });
 
+test('the canvas takes the largest whole scale that fits the page, with crisp pixels', async () => {
+  const { page, close } = await openPage(session);
+  const sizes = [];
+  for (const [width, height] of [[1400, 1100], [1000, 700], [2000, 1600], [600, 400]]) {
+    await page.setViewport({ width, height });
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    sizes.push(await page.$eval('#screen', (c) => [c.style.width, c.style.height, getComputedStyle(c).imageRendering]));
+  }
+  assert.deepEqual(sizes, [['1280px', '960px', 'pixelated'], ['640px', '480px', 'pixelated'],
+                           ['1920px', '1440px', 'pixelated'], ['640px', '480px', 'pixelated']]);
+  await close();
+});
+
 test('the page works opened from file://', async () => {
   const url = pathToFileURL(join(SITE, 'index.html')).href + '?clock=' + CLOCK;
   const { page, errors, close } = await openPage(session, { url });
