@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +47,8 @@ Child::Child(std::vector<std::string> argv, std::vector<std::pair<std::string, s
   args.push_back(nullptr);
   pid_ = fork();
   if (pid_ != 0) return;
+  // Ends with the test, even when the test itself is killed.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
   const int in = open("/dev/null", O_RDONLY);
   const int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int err = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
