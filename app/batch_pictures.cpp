@@ -40,8 +40,14 @@ struct ResultPictures::Screen {
     press_start_button(painter);
   }
 
+  const std::vector<std::uint8_t>& png() {
+    encoder.encode(surface);
+    return encoder.bytes();
+  }
+
   Surface surface;
   Painter painter{surface};
+  PngEncoder encoder;
   HeadlessMachine machine;
   PictureLibrary pictures;
   ProgramState state;
@@ -53,19 +59,19 @@ ResultPictures::ResultPictures(const std::string& picture_library)
 
 ResultPictures::~ResultPictures() = default;
 
-bool ResultPictures::emission(const EmissionResults& res, const std::string& path) {
+const std::vector<std::uint8_t>& ResultPictures::emission(const EmissionResults& res) {
   screen_->start();
   draw_emission_screen(screen_->app);
   draw_results_screen(screen_->app, res);
-  return write_png(path, screen_->surface);
+  return screen_->png();
 }
 
-bool ResultPictures::dispersion(const DispersionResults& res, const std::string& path) {
+const std::vector<std::uint8_t>& ResultPictures::dispersion(const DispersionResults& res) {
   screen_->start();
   draw_dispersion_screen(screen_->app);
   draw_results_panel(screen_->painter, res);
   draw_dispersion_charts(screen_->painter, res);
-  return write_png(path, screen_->surface);
+  return screen_->png();
 }
 
 }  // namespace km

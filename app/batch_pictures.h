@@ -1,10 +1,12 @@
 // The results screens of a batch case drawn by the program's own painter
 // (desktop, the calculation's screen, then its results: the pie or the
-// charts) and written as PNG pictures like the shots. One per thread.
+// charts) as PNG files like the shots. One per thread.
 #pragma once
 
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/dispersion/dispersion_model.h"
 #include "core/emission/emission_calc.h"
@@ -18,9 +20,9 @@ class ResultPictures {
   ResultPictures(const ResultPictures&) = delete;
   ResultPictures& operator=(const ResultPictures&) = delete;
 
-  // Draws the screen and writes it to `path`; false when it cannot be written.
-  bool emission(const EmissionResults& res, const std::string& path);
-  bool dispersion(const DispersionResults& res, const std::string& path);
+  // Draws the screen; the bytes of its PNG file.
+  const std::vector<std::uint8_t>& emission(const EmissionResults& res);
+  const std::vector<std::uint8_t>& dispersion(const DispersionResults& res);
 
  private:
   struct Screen;

@@ -26,6 +26,7 @@
 #include "core/text/cp866.h"
 #include "platform/picture_library.h"
 #include "platform/program_exit.h"
+#include "platform/report_file.h"
 
 namespace km {
 namespace {
@@ -115,7 +116,7 @@ class BatchRun {
       failed = true;
     }
     const bool files = options_.reports || options_.csv || options_.png;
-    if (const Result<Written> synced = files ? files_.sync(options_.out_dir) : Written{}; !synced) {
+    if (const Result<Written> synced = files ? sync_output(options_.out_dir) : Written{}; !synced) {
       std::fprintf(stderr, "karmitas: %s\n", synced.error().c_str());
       failed = true;
     }
@@ -153,31 +154,32 @@ class BatchRun {
     }
 
     const fs::path dir = set_.listed ? fs::path(options_.out_dir) / c.name : fs::path(options_.out_dir);
-    const auto keep = [&](const Result<Written>& written) {
-      if (written) return;
-      out.messages.push_back(written.error());
+    const auto place = [&](const char* name, std::string_view bytes) {
+      if (replace_report_file(dir / name, bytes, ReportSync::kLater)) return;
+      out.messages.push_back((dir / name).string() + ": cannot write");
       out.failed = true;
     };
+    const auto picture = [](const std::vector<std::uint8_t>& png) {
+      return std::string_view(reinterpret_cast<const char*>(png.data()), png.size());
+    };
     const bool files = options_.reports || options_.csv || options_.png;
-    if (set_.listed && files) keep(files_.make_directory(dir));
-    if (!out.failed) {
-      if (run.emission) {
-        if (options_.reports)
-          keep(files_.write(dir / kEmissionReportName,
-                            report_bytes(emission_report(*run.emission_inputs, *run.emission))));
-        if (pictures)
-          keep(files_.write_by(dir / "vybros.png",
-                                   [&](const std::string& path) { return pictures->emission(*run.emission, path); }));
+    if (set_.listed && files) {
+      if (const Result<Written> made = make_case_directory(dir); !made) {
+        out.messages.push_back(made.error());
+        out.failed = true;
+        return out;
       }
-      if (run.dispersion) {
-        if (options_.reports)
-          keep(files_.write(dir / kDispersionReportName,
-                            report_bytes(dispersion_report(*run.dispersion_inputs, *run.dispersion))));
-        if (options_.csv) keep(files_.write(dir / "profiles.csv", profiles_csv(*run.dispersion)));
-        if (pictures)
-          keep(files_.write_by(
-              dir / "rasseiv.png", [&](const std::string& path) { return pictures->dispersion(*run.dispersion, path); }));
-      }
+    }
+    if (run.emission) {
+      if (options_.reports)
+        place(kEmissionReportName, report_bytes(emission_report(*run.emission_inputs, *run.emission)));
+      if (pictures) place("vybros.png", picture(pictures->emission(*run.emission)));
+    }
+    if (run.dispersion) {
+      if (options_.reports)
+        place(kDispersionReportName, report_bytes(dispersion_report(*run.dispersion_inputs, *run.dispersion)));
+      if (options_.csv) place("profiles.csv", profiles_csv(*run.dispersion));
+      if (pictures) place("rasseiv.png", picture(pictures->dispersion(*run.dispersion)));
     }
     if (options_.json) out.json = case_json_line(c, number, run);
     return out;
@@ -185,7 +187,6 @@ class BatchRun {
 
   const BatchOptions& options_;
   const CaseSet& set_;
-  const BatchFiles files_;
   std::string picture_library_;
   std::vector<CaseOutput> outputs_;
   std::vector<char> ready_;
