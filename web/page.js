@@ -202,8 +202,20 @@ var Module = (function () {
     }
   }
 
+  // Full screen and back, as Alt+Enter does in the window.
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
+    canvas.focus();
+  }
+
   function onKeyDown(event) {
     if (!running) return;
+    if (event.key === 'Enter' && event.altKey && !event.ctrlKey && !event.metaKey && !canvas.hidden) {
+      event.preventDefault();
+      if (!event.repeat) toggleFullscreen();
+      return;
+    }
     const codes = codesOf(event);
     if (codes.length === 0) return;
     event.preventDefault();
@@ -227,6 +239,7 @@ var Module = (function () {
     canvas.hidden = false;
     $('start-again').hidden = true;
     $('fullscreen').hidden = false;
+    canvas.focus();
   }
 
   function start() {
@@ -296,10 +309,7 @@ var Module = (function () {
   window.addEventListener('keydown', onKeyDown);
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
-  $('fullscreen').addEventListener('click', () => {
-    if (stage.requestFullscreen) stage.requestFullscreen().catch(() => {});
-    canvas.focus();
-  });
+  $('fullscreen').addEventListener('click', toggleFullscreen);
   $('start-again').addEventListener('click', start);
   $('open-case').addEventListener('click', () => $('case-file').click());
   $('case-file').addEventListener('change', async (event) => {

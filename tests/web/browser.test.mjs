@@ -145,6 +145,7 @@ test('the page takes the keys the program reads and leaves the browser its short
     [{ key: 'ArrowDown' }, true], [{ key: 'ArrowUp' }, true], [{ key: ' ' }, true], [{ key: 'Enter' }, true],
     [{ key: 'Backspace' }, true], [{ key: 'Escape' }, true], [{ key: '5' }, true], [{ key: 'Я' }, true],
     [{ key: '8', code: 'Numpad8', location: 3 }, true], [{ key: 'ArrowUp', code: 'Numpad8', location: 3 }, true],
+    [{ key: 'Enter', altKey: true }, true],  // full screen, as in the window
     [{ key: 'r', ctrlKey: true }, false], [{ key: 'l', altKey: true }, false], [{ key: 'c', metaKey: true }, false],
     [{ key: 'F5' }, false], [{ key: 'F12' }, false], [{ key: 'Shift' }, false], [{ key: '€' }, false],
   ];
