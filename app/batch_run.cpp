@@ -127,7 +127,8 @@ class BatchRun {
  private:
   void work() {
     // This thread's heap grows once to what its cases use (see run_batch).
-    std::free(std::malloc(kWorkerHeap));
+    void* volatile heap = std::malloc(kWorkerHeap);  // volatile: kept although unused
+    std::free(heap);
     std::unique_ptr<ResultPictures> pictures;
     for (std::size_t k; (k = next_.fetch_add(1)) < set_.cases.size();) {
       if (options_.png && !pictures) pictures = std::make_unique<ResultPictures>(picture_library_);

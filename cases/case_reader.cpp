@@ -255,7 +255,7 @@ toml::table parse_part(Part& part, std::string_view file) {
 
 // The first character outside strings and comments that the TOML reader
 // would test as whitespace through a table that lacks it (code points
-// U+00A1-U+0499, U+2D3E-U+3137 but U+3000, U+FB26-U+FEFE: toml++ 3.3
+// U+00A1-U+0499, U+2C5E-U+3057 but U+3000, U+FB26-U+FEFE: toml++ 3.3
 // reaches an "unreachable" branch for them). Outside strings and comments no such
 // character is valid TOML, so it is refused here as a syntax error.
 std::optional<Fault> unreadable_character(std::string_view text) {
@@ -297,7 +297,7 @@ std::optional<Fault> unreadable_character(std::string_view text) {
     } else {
       const std::size_t at = i;
       const char32_t cp = cp866_detail::decode_utf8(text, i);
-      if ((cp >= 0xA1 && cp <= 0x499) || (cp >= 0x2D3E && cp <= 0x3137 && cp != 0x3000) ||
+      if ((cp >= 0xA1 && cp <= 0x499) || (cp >= 0x2C5E && cp <= 0x3057 && cp != 0x3000) ||
           (cp >= 0xFB26 && cp <= 0xFEFE)) {
         char code[16];
         std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
