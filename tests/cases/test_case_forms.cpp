@@ -63,6 +63,30 @@ TEST(CaseForms, OpenCalculateRewriteReopenAndEscKeepsTheValues) {
   EXPECT_EQ(after.Vtr, 1.0e-10f);
 }
 
+TEST(CaseForms, AFileThatCannotBeReplacedStaysWholeWithTheNotice) {
+  TempDir dir("km-case-forms-readonly");
+  const fs::path file = dir.path() / "case.toml";
+  write_file(file, emission_toml(1));
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  // Logo, menus and 26 fields are 31 codes, the VTI line and the results 2
+  // more: the 34th code is read under the notice.
+  const RunResult run = run_with_case(dir.path(), kOpenEmissionForm + enters(26) + "{Enter}{Space}{Space}{Esc}{Esc}");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(read_file(file), emission_toml(1));
+  ASSERT_GE(run.shots.size(), 35u);
+  const auto notice = read_png_indices(run.shots[33]);
+  const auto after = read_png_indices(run.shots[34]);
+  ASSERT_TRUE(notice && after);
+  const auto red_in_status_bar = [](const IndexedImage& image) {
+    int red = 0;
+    for (int y = 458; y <= 477; ++y)
+      for (int x = 60; x <= 300; ++x) red += image.pixels[static_cast<std::size_t>(y * image.width + x)] == 4;
+    return red;
+  };
+  EXPECT_GT(red_in_status_bar(*notice), 0) << "the notice in red";
+  EXPECT_EQ(red_in_status_bar(*after), 0) << "gone after a key";
+}
+
 TEST(CaseForms, AMissingFileIsCreatedAtTheFirstWrite) {
   TempDir dir("km-case-forms-new");
   const RunResult run = run_with_case(dir.path(), kDispersionKeys);
