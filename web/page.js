@@ -70,7 +70,7 @@ var Module = (function () {
   // whole display in full screen).
   function fit() {
     const full = document.fullscreenElement === stage;
-    const reserved = full ? 0 : document.getElementById('controls').offsetHeight + 24;
+    const reserved = full ? 0 : $('controls').offsetHeight + 24;
     const k = Math.max(1, Math.floor(Math.min(window.innerWidth / WIDTH, (window.innerHeight - reserved) / HEIGHT)));
     canvas.style.width = WIDTH * k + 'px';
     canvas.style.height = HEIGHT * k + 'px';
@@ -202,6 +202,14 @@ var Module = (function () {
     }
   }
 
+  // Ends the program's sleep for a key, now that one is queued.
+  function wakeProgram() {
+    if (!wakeOnKey) return;
+    const wake = wakeOnKey;
+    wakeOnKey = null;
+    wake();
+  }
+
   // Full screen and back, as Alt+Enter does in the window.
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
@@ -221,11 +229,7 @@ var Module = (function () {
     event.preventDefault();
     if (keyDownAt === null) keyDownAt = event.timeStamp;
     queue.push(...codes);
-    if (wakeOnKey) {
-      const wake = wakeOnKey;
-      wakeOnKey = null;
-      wake();
-    }
+    wakeProgram();
   }
 
   function clockParameter() {
@@ -325,11 +329,7 @@ var Module = (function () {
     restart = true;
     queue.length = 0;
     queue.push(END_RUN);
-    if (wakeOnKey) {
-      const wake = wakeOnKey;
-      wakeOnKey = null;
-      wake();
-    }
+    wakeProgram();
   });
   window.karmitasPage = page;
   fit();

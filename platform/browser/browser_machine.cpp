@@ -67,8 +67,8 @@ void BrowserMachine::wait_ms(int milliseconds) {
   const double end = start + std::max(0, milliseconds);
   scheduled_end_ms_ = end;
   const bool presented = (milliseconds >= kFrameMs || now - last_present_ms_ >= kFrameMs) && present();
-  // Behind the schedule the wait is over at once, unless a new frame needs
-  // the page to run and draw it.
+  // Behind the schedule the wait is over at once, unless a new frame went to
+  // the canvas: the browser shows it only while the program sleeps.
   if (end <= karmitas_page_now_ms() && !presented) return;
   do {
     const double left = end - karmitas_page_now_ms();
