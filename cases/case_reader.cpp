@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -253,58 +254,93 @@ toml::table parse_part(Part& part, std::string_view file) {
   }
 }
 
-// The first character outside strings and comments that the TOML reader
-// would test as whitespace through a table that lacks it (code points
-// U+00A1-U+0499, U+2C5E-U+3057 but U+3000, U+FB26-U+FEFE: toml++ 3.3
-// reaches an "unreachable" branch for them). Outside strings and comments no such
-// character is valid TOML, so it is refused here as a syntax error.
-std::optional<Fault> unreadable_character(std::string_view text) {
-  long line = 1, column = 1;
-  std::size_t i = 0;
-  const auto skip_past = [&](std::string_view end, bool escapes, bool stop_at_newline) {
-    while (i < text.size()) {
-      if (text[i] == '\n') {
-        if (stop_at_newline) return;
-        ++line, column = 0;
-      }
-      if (escapes && text[i] == '\\') {
-        i += 2, column += 2;
-        continue;
-      }
-      if (text.substr(i, end.size()) == end) {
-        i += end.size(), column += static_cast<long>(end.size());
-        return;
-      }
-      ++i, ++column;
+// Code points toml++ 3.3 cannot test as whitespace: its table for them
+// reaches an "unreachable" branch. No valid TOML has them outside strings
+// and comments, but the reader tests some characters of invalid text, and
+// the first character after a line-ending backslash of a multi-line string.
+bool untestable(char32_t cp) {
+  return (cp >= 0xA1 && cp <= 0x499) || (cp >= 0x2C5E && cp <= 0x3057 && cp != 0x3000) ||
+         (cp >= 0xFB26 && cp <= 0xFEFE);
+}
+
+// The text with each untestable code point replaced by one of the same
+// UTF-8 length that the reader tests safely and that is valid where the
+// first was (in strings and comments) and invalid where it was invalid;
+// nothing when the text has none. The lines and columns stay.
+std::optional<std::string> probe_copy(std::string_view text) {
+  std::optional<std::string> probe;
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
     }
-  };
-  while (i < text.size()) {
-    const char c = text[i];
-    const std::string_view three = text.substr(i, 3);
-    if (c == '#') {
-      skip_past("\n", false, true);
-    } else if (three == R"(""")" || three == "'''") {
-      const std::string end(three);
-      i += 3, column += 3;
-      skip_past(end, end[0] == '"', false);
-    } else if (c == '"' || c == '\'') {
-      ++i, ++column;
-      skip_past(std::string_view(&c, 1), c == '"', true);
-    } else if (c == '\n') {
-      ++i, ++line, column = 1;
-    } else if (static_cast<unsigned char>(c) < 0x80) {
-      ++i, ++column;
-    } else {
-      const std::size_t at = i;
-      const char32_t cp = cp866_detail::decode_utf8(text, i);
-      if ((cp >= 0xA1 && cp <= 0x499) || (cp >= 0x2C5E && cp <= 0x3057 && cp != 0x3000) ||
-          (cp >= 0xFB26 && cp <= 0xFEFE)) {
-        char code[16];
-        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
-        return Fault{line, std::to_string(column) + ": Error while parsing: unexpected character '" +
-                               std::string(text.substr(at, i - at)) + "' (" + code + ")"};
+    const std::size_t at = i;
+    if (!untestable(cp866_detail::decode_utf8(text, i))) continue;
+    if (!probe) probe.emplace(text);
+    // U+0500 and U+E000, two and three bytes like the code points they stand for.
+    probe->replace(at, i - at, i - at == 2 ? "\xD4\x80" : "\xEE\x80\x80");
+  }
+  return probe;
+}
+
+// The UTF-8 bytes of the character at `line` and `column` (both from 1,
+// columns counting characters); empty when there is none.
+std::string_view character_at(std::string_view text, long line, long column) {
+  std::size_t i = 0;
+  for (long l = 1; l < line; ++l) {
+    i = text.find('\n', i);
+    if (i == std::string_view::npos) return {};
+    ++i;
+  }
+  for (long c = 1; i < text.size() && text[i] != '\n'; ++c) {
+    const std::size_t at = i;
+    cp866_detail::decode_utf8(text, i);
+    if (c == column) return text.substr(at, i - at);
+  }
+  return {};
+}
+
+// In valid TOML: a line-ending backslash of a multi-line basic string whose
+// next character after the skipped whitespace is untestable.
+std::optional<Fault> untestable_after_backslash(std::string_view text) {
+  long line = 1;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::string_view rest = text.substr(i);
+    if (rest[0] == '#') {
+      i = std::min(text.find('\n', i), text.size());
+    } else if (rest.starts_with("'''")) {
+      const std::size_t end = text.find("'''", i + 3);
+      line += std::count(text.begin() + static_cast<long>(i), text.begin() + static_cast<long>(std::min(end, text.size())), '\n');
+      i = end == std::string_view::npos ? text.size() : end + 3;
+    } else if (rest.starts_with("\"\"\"")) {
+      for (i += 3; i < text.size() && !text.substr(i).starts_with("\"\"\"");) {
+        if (text[i] == '\n') ++line;
+        if (text[i] != '\\') {
+          ++i;
+          continue;
+        }
+        std::size_t k = i + 1;
+        while (k < text.size() && (text[k] == ' ' || text[k] == '\t' || text[k] == '\r' || text[k] == '\n')) ++k;
+        if (k > i + 1 && k < text.size()) {
+          const long skipped = std::count(text.begin() + static_cast<long>(i), text.begin() + static_cast<long>(k), '\n');
+          std::size_t next = k;
+          if (untestable(cp866_detail::decode_utf8(text, next)))
+            return Fault{line + skipped, "1: Error while parsing string: a line-ending backslash is followed by '" +
+                                             std::string(text.substr(k, next - k)) + "', which is not read here"};
+          line += skipped;
+          i = k;
+          continue;
+        }
+        i += 2;
       }
-      ++column;
+      i += 3;
+    } else if (rest[0] == '"' || rest[0] == '\'') {
+      for (++i; i < text.size() && text[i] != rest[0] && text[i] != '\n'; ++i)
+        if (rest[0] == '"' && text[i] == '\\') ++i;
+      ++i;
+    } else {
+      if (rest[0] == '\n') ++line;
+      ++i;
     }
   }
   return std::nullopt;
@@ -364,16 +400,37 @@ void run_parallel(std::size_t count, unsigned workers, const Job& job) {
   for (std::thread& t : threads) t.join();
 }
 
+// The first syntax error of the text, parsed part by part on `workers` threads.
+std::optional<Fault> syntax_error(std::vector<Part>& parts, std::string_view file_name, unsigned workers) {
+  run_parallel(parts.size(), workers, [&](std::size_t i) { parts[i].root = parse_part(parts[i], file_name); });
+  for (const Part& p : parts)
+    if (p.syntax) return p.syntax;
+  return std::nullopt;
+}
+
 }  // namespace
 
 Result<CaseSet> parse_case_text(std::string_view text, std::string_view file_name, KeysNeeded needed) {
-  if (const std::optional<Fault> bad = unreadable_character(text))
-    return Failure{std::string(file_name) + ":" + std::to_string(bad->line) + ":" + bad->text};
   const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
+  const auto failure = [&](const Fault& f) {
+    return Failure{std::string(file_name) + ":" + std::to_string(f.line) + ":" + f.text};
+  };
+  // Characters the reader cannot test: the text's syntax is judged on a
+  // copy without them first, and read only when valid.
+  if (const std::optional<std::string> probe = probe_copy(text)) {
+    std::vector<Part> probe_parts = split_parts(*probe, workers);
+    if (std::optional<Fault> bad = syntax_error(probe_parts, file_name, workers)) {
+      // A stand-in the message quotes is the text's character at the fault.
+      const std::string original(character_at(text, bad->line, std::atol(bad->text.c_str())));
+      for (const char* stand_in : {"\xD4\x80", "\xEE\x80\x80"})
+        for (std::size_t at; (at = bad->text.find(stand_in)) != std::string::npos;)
+          bad->text.replace(at, std::strlen(stand_in), original.empty() ? "?" : original);
+      return failure(*bad);
+    }
+    if (const std::optional<Fault> bad = untestable_after_backslash(text)) return failure(*bad);
+  }
   std::vector<Part> parts = split_parts(text, workers);
-  run_parallel(parts.size(), workers, [&](std::size_t i) { parts[i].root = parse_part(parts[i], file_name); });
-  for (const Part& p : parts)
-    if (p.syntax) return Failure{std::string(file_name) + ":" + std::to_string(p.syntax->line) + ":" + p.syntax->text};
+  if (const std::optional<Fault> bad = syntax_error(parts, file_name, workers)) return failure(*bad);
   // The header of a split file holds no entries; if it names "case" at all,
   // only the whole text tells what it means.
   if (parts.size() > 1 && parts[0].root.contains("case")) {

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"syntax", "[emission]\ntopl = 1\nwid_t = = 2\n",
                 "bad.toml:3:9: Error while parsing value: could not determine value type"},
         BadFile{"letter outside a string", "[emission]\nТег = 5\n",
-                "bad.toml:2:1: Error while parsing: unexpected character 'Т' (U+0422)"},
+                "bad.toml:2:1: Error while parsing root table: expected keys, tables, whitespace or comments, saw 'Т'"},
         BadFile{"unknown key", vti_with("Tag =", "Tga = 1600"),
                 "bad.toml:17: unknown key 'Tga' in [emission] (nearest known key: 'Tag')"},
         BadFile{"missing key", vti_with("Qpn =", "# no Qpn"),
