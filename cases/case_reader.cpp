@@ -283,6 +283,13 @@ std::optional<std::string> probe_copy(std::string_view text) {
   return probe;
 }
 
+// What the reader skips as whitespace and line ends (not the untestable ones).
+bool toml_whitespace(char32_t cp) {
+  return cp == ' ' || cp == '\t' || cp == '\r' || cp == '\n' || cp == 0xA0 || cp == 0x1680 || cp == 0x180E ||
+         (cp >= 0x2000 && cp <= 0x200B) || cp == 0x202F || cp == 0x205F || cp == 0x2060 || cp == 0x3000 ||
+         cp == 0xFEFF;
+}
+
 // The UTF-8 bytes of the character at `line` and `column` (both from 1,
 // columns counting characters); empty when there is none.
 std::string_view character_at(std::string_view text, long line, long column) {
@@ -320,7 +327,8 @@ std::optional<Fault> untestable_after_backslash(std::string_view text) {
           continue;
         }
         std::size_t k = i + 1;
-        while (k < text.size() && (text[k] == ' ' || text[k] == '\t' || text[k] == '\r' || text[k] == '\n')) ++k;
+        for (std::size_t next = k; k < text.size() && toml_whitespace(cp866_detail::decode_utf8(text, next)); next = k)
+          k = next;
         if (k > i + 1 && k < text.size()) {
           const long skipped = std::count(text.begin() + static_cast<long>(i), text.begin() + static_cast<long>(k), '\n');
           std::size_t next = k;
