@@ -1,7 +1,10 @@
 // What `karmitas run` is asked to do.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "platform/machine.h"
 
 namespace km {
 
@@ -15,6 +18,7 @@ struct BatchOptions {
   bool csv = false;   // NAME/profiles.csv
   bool png = false;   // NAME/vybros.png, NAME/rasseiv.png
   ReportEncoding encoding = ReportEncoding::Cp866;
+  std::optional<TimeOfDay> clock;  // the PNGs' status-bar clock; none: the local time
 };
 
 }  // namespace km

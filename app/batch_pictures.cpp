@@ -17,20 +17,20 @@
 namespace km {
 
 // The screens draw through an App; nothing here reads a key, so the machine
-// is a headless one without codes, showing the local time.
+// is a headless one without codes.
 namespace {
 
-HeadlessSettings local_clock() {
+HeadlessSettings showing(std::optional<TimeOfDay> clock) {
   HeadlessSettings settings;
-  settings.clock = std::nullopt;
+  settings.clock = clock;
   return settings;
 }
 
 }  // namespace
 
 struct ResultPictures::Screen {
-  explicit Screen(const std::string& library)
-      : machine({}, local_clock()), pictures(library),
+  Screen(const std::string& library, std::optional<TimeOfDay> clock)
+      : machine({}, showing(clock)), pictures(library),
         app{painter, machine, pictures, state, {}} {}
 
   void start() {
@@ -54,8 +54,8 @@ struct ResultPictures::Screen {
   App app;
 };
 
-ResultPictures::ResultPictures(const std::string& picture_library)
-    : screen_(std::make_unique<Screen>(picture_library)) {}
+ResultPictures::ResultPictures(const std::string& picture_library, std::optional<TimeOfDay> clock)
+    : screen_(std::make_unique<Screen>(picture_library, clock)) {}
 
 ResultPictures::~ResultPictures() = default;
 

@@ -3,19 +3,22 @@
 // charts) as PNG files like the shots. One per thread.
 #pragma once
 
-#include <memory>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/dispersion/dispersion_model.h"
 #include "core/emission/emission_calc.h"
+#include "platform/machine.h"
 
 namespace km {
 
 class ResultPictures {
  public:
-  explicit ResultPictures(const std::string& picture_library);
+  // clock: the time of day the status bar shows; none: the local time.
+  ResultPictures(const std::string& picture_library, std::optional<TimeOfDay> clock);
   ~ResultPictures();
   ResultPictures(const ResultPictures&) = delete;
   ResultPictures& operator=(const ResultPictures&) = delete;

@@ -131,7 +131,7 @@ class BatchRun {
     std::free(heap);
     std::unique_ptr<ResultPictures> pictures;
     for (std::size_t k; (k = next_.fetch_add(1)) < set_.cases.size();) {
-      if (options_.png && !pictures) pictures = std::make_unique<ResultPictures>(picture_library_);
+      if (options_.png && !pictures) pictures = std::make_unique<ResultPictures>(picture_library_, options_.clock);
       outputs_[k] = run_one(set_.cases[k], static_cast<int>(k + 1), pictures.get());
       {
         std::lock_guard lock(mutex_);

@@ -114,10 +114,11 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
   cli.add_option("--keys", keys, "key codes from a key script ('-' reads standard input)")->type_name("FILE");
   cli.add_option("--shots", shots, "a PNG of the screen before each key code is read, and at exit")
       ->type_name("DIR");
+  const auto clock_check = takes("a time of day HH:MM from 0:00 to 23:59",
+                                 [](const std::string& value) { return parse_clock(value).has_value(); });
   cli.add_option("--clock", clock, "the time of day the program shows (otherwise the local time)")
       ->type_name("HH:MM")
-      ->check(takes("a time of day HH:MM from 0:00 to 23:59",
-                    [](const std::string& value) { return parse_clock(value).has_value(); }));
+      ->check(clock_check);
   cli.add_option("--scale", scale,
                  "integer window scale, " + std::to_string(kMinScale) + " to " + std::to_string(kMaxScale) +
                      " (default: the largest that fits the desktop)")
@@ -139,6 +140,10 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
   run->add_flag("--no-reports", no_reports, "write no report files (only what --json, --csv, --png ask for)");
   run->add_flag("--csv", batch.csv, "the concentration profiles of each case as profiles.csv");
   run->add_flag("--png", batch.png, "each case's results screens as PNG pictures");
+  std::string run_clock;
+  run->add_option("--clock", run_clock, "the time of day the pictures' status bar shows (otherwise the local time)")
+      ->type_name("HH:MM")
+      ->check(clock_check);
   run->add_option("--encoding", encoding, "encoding of the reports")
       ->type_name("cp866|utf-8")
       ->check(takes("cp866 or utf-8", [](const std::string& value) { return value == "cp866" || value == "utf-8"; }));
@@ -165,6 +170,7 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
   if (run->parsed()) {
     batch.encoding = encoding == "utf-8" ? ReportEncoding::Utf8 : ReportEncoding::Cp866;
     batch.reports = !no_reports;
+    if (run->count("--clock")) batch.clock = parse_clock(run_clock);
     options.batch = batch;
   }
   options.case_template = case_template->parsed();

@@ -102,6 +102,25 @@ TEST(BatchRun, EntriesGetADirectoryEachAndEveryOutputAsked) {
   EXPECT_EQ(picture->pixels[static_cast<std::size_t>(300 * 640 + 620)], 7) << "the grey results panel";
 }
 
+TEST(BatchRun, PicturesShowTheClockAsked) {
+  TempDir dir("km-batch-clock");
+  ASSERT_EQ(run_cases(dir.path(), {example("emission_vti.toml").string(), "--png", "--clock", "10:00"}).status, 0);
+  const auto picture = read_png_indices((dir.path() / "vybros.png").string());
+  const auto golden =
+      read_png_indices((fs::path(KARMITAS_SOURCE_DIR) / "tests/screens/golden/emission_results_vti.png").string());
+  ASSERT_TRUE(picture && golden);
+  // The status bar's clock box, as the screen shows 10:00.
+  for (int y = 456; y < 480; ++y)
+    for (int x = 560; x < 640; ++x) {
+      const auto at = static_cast<std::size_t>(y * 640 + x);
+      ASSERT_EQ(picture->pixels[at], golden->pixels[at]) << "at (" << x << ", " << y << ")";
+    }
+
+  const RunResult bad = run_cases(dir.path(), {example("emission_vti.toml").string(), "--png", "--clock", "25:00"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err, "karmitas: --clock takes a time of day HH:MM from 0:00 to 23:59, not '25:00'\n");
+}
+
 TEST(BatchRun, OneCaseWritesIntoTheDirectoryItselfInTheEncodingAsked) {
   TempDir dir("km-batch-one");
   ASSERT_EQ(run_cases(dir.path(), {example("emission_vti.toml").string(), "--out", "cp"}).status, 0);
