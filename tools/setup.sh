@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build and the tests need (only those
-# missing), using sudo when not run as root.
+# missing), using sudo when not run as root. With --program: only what
+# building and starting the program needs (tools/run.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+program_only=false
+[[ "${1:-}" == --program ]] && program_only=true
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libpng-dev zlib1g-dev libcli11-dev
+  libsdl2-dev libx11-dev libpng-dev zlib1g-dev libcli11-dev
   libtomlplusplus-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   console-setup-linux hershey-fonts-data
 )
+if ! $program_only; then
 # The small font's legibility measurement (tools/ocr_small_font.sh).
 packages+=(tesseract-ocr tesseract-ocr-rus imagemagick)
 # The browser build and its tests (tools/web.sh, tests/web); npm only where
@@ -19,10 +23,11 @@ packages+=(emscripten nodejs chromium)
 command -v npm >/dev/null || packages+=(npm)
 # The window tests start their own X server, with and without a small window
 # manager, and type through XTEST; the splash script watches the server (xev).
-packages+=(libx11-dev xvfb twm xdotool x11-utils)
+packages+=(xvfb twm xdotool x11-utils)
 # The fuzz harnesses are built with clang's libFuzzer.
 if [[ -f tools/fuzz.sh ]]; then
   packages+=(clang libclang-rt-14-dev)
+fi
 fi
 
 missing=()
@@ -43,6 +48,6 @@ fi
 
 # The browser tests' npm packages, as locked (puppeteer-core drives the
 # Debian chromium; it downloads no browser).
-if [[ -f tests/web/package-lock.json ]] && { [[ ! -d tests/web/node_modules/puppeteer-core ]] || [[ ! -d tests/web/node_modules/pngjs ]]; }; then
+if ! $program_only && [[ -f tests/web/package-lock.json ]] && { [[ ! -d tests/web/node_modules/puppeteer-core ]] || [[ ! -d tests/web/node_modules/pngjs ]]; }; then
   (cd tests/web && npm ci --no-audit --no-fund)
 fi
