@@ -9,22 +9,22 @@
 
 namespace km {
 
-Result<Written> make_case_directory(const std::filesystem::path& dir) {
-  if (::mkdir(dir.c_str(), 0777) == 0) return Written{};
+Result<void> make_case_directory(const std::filesystem::path& dir) {
+  if (::mkdir(dir.c_str(), 0777) == 0) return {};
   const int error = errno;
   struct stat st {};
-  if (error == EEXIST && ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return Written{};
+  if (error == EEXIST && ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {};
   return Failure{dir.string() + ": cannot make the directory: " + std::strerror(error == EEXIST ? ENOTDIR : error)};
 }
 
-Result<Written> sync_output(const std::filesystem::path& dir) {
+Result<void> sync_output(const std::filesystem::path& dir) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return Failure{dir.string() + ": cannot sync: " + std::strerror(errno)};
   const bool synced = ::syncfs(fd) == 0;
   const int error = errno;
   ::close(fd);
   if (!synced) return Failure{dir.string() + ": cannot sync: " + std::strerror(error)};
-  return Written{};
+  return {};
 }
 
 }  // namespace km

@@ -6,16 +6,14 @@
 
 #include <filesystem>
 
-#include "cases/result.h"
+#include "core/result.h"
 
 namespace km {
 
-struct Written {};
-
 // Makes the directory `dir` when missing (its parent must exist).
-Result<Written> make_case_directory(const std::filesystem::path& dir);
+Result<void> make_case_directory(const std::filesystem::path& dir);
 
 // Flushes everything written below `dir` to the disk: one syncfs.
-Result<Written> sync_output(const std::filesystem::path& dir);
+Result<void> sync_output(const std::filesystem::path& dir);
 
 }  // namespace km

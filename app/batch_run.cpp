@@ -116,7 +116,7 @@ class BatchRun {
       failed = true;
     }
     const bool files = options_.reports || options_.csv || options_.png;
-    if (const Result<Written> synced = files ? sync_output(options_.out_dir) : Written{}; !synced) {
+    if (const Result<void> synced = files ? sync_output(options_.out_dir) : Result<void>{}; !synced) {
       std::fprintf(stderr, "karmitas: %s\n", synced.error().c_str());
       failed = true;
     }
@@ -156,8 +156,9 @@ class BatchRun {
 
     const fs::path dir = set_.listed ? fs::path(options_.out_dir) / c.name : fs::path(options_.out_dir);
     const auto place = [&](const char* name, std::string_view bytes) {
-      if (replace_report_file(dir / name, bytes, ReportSync::kLater)) return;
-      out.messages.push_back((dir / name).string() + ": cannot write");
+      const Result<void> written = replace_report_file(dir / name, bytes, ReportSync::kLater);
+      if (written) return;
+      out.messages.push_back(written.error());
       out.failed = true;
     };
     const auto picture = [](const std::vector<std::uint8_t>& png) {
@@ -165,7 +166,7 @@ class BatchRun {
     };
     const bool files = options_.reports || options_.csv || options_.png;
     if (set_.listed && files) {
-      if (const Result<Written> made = make_case_directory(dir); !made) {
+      if (const Result<void> made = make_case_directory(dir); !made) {
         out.messages.push_back(made.error());
         out.failed = true;
         return out;

@@ -75,7 +75,7 @@ Result<CaseKeeper> CaseKeeper::open(const std::string& path, ProgramState& state
   return CaseKeeper(path);
 }
 
-bool CaseKeeper::keep(const ProgramState& state) const {
+Result<void> CaseKeeper::keep(const ProgramState& state) const {
   const std::string text =
       case_file_text(emission_of(state), dispersion_of(state),
                      "КАРМИТАС case file, kept by the forms (karmitas --case FILE): each value as last\n"

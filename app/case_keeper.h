@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "cases/result.h"
+#include "core/result.h"
 #include "shell/app.h"
 #include "shell/program_state.h"
 
@@ -18,9 +18,9 @@ class CaseKeeper {
   // the failure is the line for standard error.
   static Result<CaseKeeper> open(const std::string& path, ProgramState& state);
 
-  // Writes the forms' values; false when the file could not be replaced
+  // Writes the forms' values; a failure when the file could not be replaced
   // (the old one stays whole).
-  bool keep(const ProgramState& state) const;
+  Result<void> keep(const ProgramState& state) const;
   // keep(), with the status-bar notice when the file is not written.
   void keep_on_screen(App& app) const;
 

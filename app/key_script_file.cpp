@@ -6,22 +6,16 @@
 
 #include <cerrno>
 #include <cstring>
-#include <optional>
 
 #include "platform/key_script.h"
 
 namespace km {
 namespace {
 
-struct ReadOutcome {
-  std::optional<std::string> text;
-  std::string error;  // when there is no text
-};
-
 // Reads all of `fd`, refusing a directory and anything above the size cap.
-ReadOutcome read_capped(int fd, const std::string& shown) {
+Result<std::string> read_capped(int fd, const std::string& shown) {
   const auto failed = [&](int error) {
-    return ReadOutcome{std::nullopt, "cannot read key script " + shown + ": " + std::strerror(error)};
+    return Failure{"cannot read key script " + shown + ": " + std::strerror(error)};
   };
   struct stat st {};
   if (::fstat(fd, &st) != 0) return failed(errno);
@@ -36,40 +30,32 @@ ReadOutcome read_capped(int fd, const std::string& shown) {
       return failed(errno);
     }
     if (text.size() + static_cast<std::size_t>(n) > kMaxKeyScriptBytes) {
-      return {std::nullopt, "key script " + shown + " is larger than " +
-                                std::to_string(kMaxKeyScriptBytes >> 20) + " MiB"};
+      return Failure{"key script " + shown + " is larger than " + std::to_string(kMaxKeyScriptBytes >> 20) +
+                     " MiB"};
     }
     text.append(buffer, static_cast<std::size_t>(n));
   }
-  return {std::move(text), {}};
+  return text;
 }
 
-ReadOutcome read_script(const std::string& path, const std::string& shown) {
+Result<std::string> read_script(const std::string& path, const std::string& shown) {
   if (path == "-") return read_capped(STDIN_FILENO, shown);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {std::nullopt, "cannot read key script " + shown + ": " + std::strerror(errno)};
-  ReadOutcome outcome = read_capped(fd, shown);
+  if (fd < 0) return Failure{"cannot read key script " + shown + ": " + std::strerror(errno)};
+  Result<std::string> outcome = read_capped(fd, shown);
   ::close(fd);
   return outcome;
 }
 
 }  // namespace
 
-LoadedKeys load_key_script(const std::string& path) {
-  LoadedKeys loaded;
+Result<std::vector<int>> load_key_script(const std::string& path) {
   const std::string shown = path == "-" ? std::string("standard input") : path;
-  const ReadOutcome read = read_script(path, shown);
-  if (!read.text) {
-    loaded.error = read.error;
-    return loaded;
-  }
-  KeyScript script = parse_key_script(*read.text);
-  if (!script.ok()) {
-    loaded.error = shown + ":" + std::to_string(script.error_line) + ": " + script.error;
-    return loaded;
-  }
-  loaded.codes = std::move(script.codes);
-  return loaded;
+  const Result<std::string> read = read_script(path, shown);
+  if (!read) return Failure{read.error()};
+  Result<std::vector<int>> script = parse_key_script(*read);
+  if (!script) return Failure{shown + ":" + script.error()};
+  return script;
 }
 
 }  // namespace km

@@ -5,22 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "core/result.h"
+
 namespace km {
 
 // A script is typed by hand or made by a tool; anything larger is a mistake
 // (a device, a wrong file) and is refused before it fills the memory.
 inline constexpr std::size_t kMaxKeyScriptBytes = std::size_t{4} << 20;
 
-struct LoadedKeys {
-  std::vector<int> codes;
-  // Empty when loaded; otherwise one line for standard error that names the
-  // file ("standard input" for "-"): "FILE:LINE: what" for a malformed
-  // script, "cannot read key script FILE: reason" or "key script FILE is
-  // larger than 4 MiB".
-  std::string error;
-};
-
-// `path` "-" reads standard input.
-LoadedKeys load_key_script(const std::string& path);
+// The script's key codes; `path` "-" reads standard input. The failure is one
+// line for standard error that names the file ("standard input" for "-"):
+// "FILE:LINE: what" for a malformed script, "cannot read key script FILE:
+// reason" or "key script FILE is larger than 4 MiB".
+Result<std::vector<int>> load_key_script(const std::string& path);
 
 }  // namespace km

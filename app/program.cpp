@@ -64,12 +64,12 @@ int program_main(int argc, char** argv) {
 
   std::vector<int> codes;
   if (options.keys_file) {
-    LoadedKeys keys = load_key_script(*options.keys_file);
-    if (!keys.error.empty()) {
-      print_error(keys.error);
+    Result<std::vector<int>> keys = load_key_script(*options.keys_file);
+    if (!keys) {
+      print_error(keys.error());
       return kExitUsage;
     }
-    codes = std::move(keys.codes);
+    codes = std::move(*keys);
   }
 
   ProgramState state;
@@ -87,9 +87,8 @@ int program_main(int argc, char** argv) {
   Painter painter(surface);
   std::optional<ShotWriter> shots;
   if (options.shots_dir) {
-    const std::string error = create_shot_directory(*options.shots_dir);
-    if (!error.empty()) {
-      print_error(error);
+    if (const Result<void> made = create_shot_directory(*options.shots_dir); !made) {
+      print_error(made.error());
       return kExitUsage;
     }
     shots.emplace(surface, *options.shots_dir);
@@ -111,12 +110,12 @@ int program_main(int argc, char** argv) {
     settings.shots = shot_writer;
     settings.script_codes = std::move(codes);
     settings.console = std::make_unique<StreamTextConsole>(stdout, stdout_is_terminal());
-    WindowOpening window = open_window_machine(surface, std::move(settings));
-    if (!window.machine) {
-      print_error(window.error);
+    Result<std::unique_ptr<Machine>> window = open_window_machine(surface, std::move(settings));
+    if (!window) {
+      print_error(window.error());
       return kExitUsage;
     }
-    machine = std::move(window.machine);
+    machine = std::move(*window);
   }
 
   const PictureLibraryPlace library = find_picture_library(argc > 0 ? argv[0] : "karmitas");

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "cases/case_set.h"
-#include "cases/result.h"
+#include "core/result.h"
 
 namespace km {
 

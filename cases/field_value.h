@@ -12,8 +12,8 @@
 #include <string>
 #include <variant>
 
-#include "cases/result.h"
 #include "core/fields/field_row.h"
+#include "core/result.h"
 
 namespace km {
 

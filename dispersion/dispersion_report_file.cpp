@@ -4,7 +4,7 @@
 
 namespace km {
 
-bool write_dispersion_report(const std::filesystem::path& target, const DispersionInputs& in,
+Result<void> write_dispersion_report(const std::filesystem::path& target, const DispersionInputs& in,
                              const DispersionResults& res) {
   return replace_report_file(target, dispersion_report(in, res));
 }

@@ -80,8 +80,9 @@ bool is_valid_utf8(char32_t cp, std::size_t length, std::string_view bytes) {
   return cp <= 0x10FFFF;
 }
 
-// Parses one line into `out`; returns an error text or nothing.
-std::string parse_line(std::string_view line, std::vector<int>& out) {
+// Parses one line, appending its codes to `out`; the failure says what is
+// wrong.
+Result<void> parse_line(std::string_view line, std::vector<int>& out) {
   std::size_t i = 0;
   while (i < line.size() && is_blank(line[i])) ++i;
   if (i < line.size() && line[i] == '#') return {};
@@ -91,15 +92,15 @@ std::string parse_line(std::string_view line, std::vector<int>& out) {
       ++i;
       continue;
     }
-    if (c == '\0') return "a NUL byte is no key (write {0} for code 0)";
+    if (c == '\0') return Failure{"a NUL byte is no key (write {0} for code 0)"};
     if (c == '{') {
       const std::size_t close = line.find('}', i + 1);
-      if (close == std::string_view::npos) return "unclosed '{'";
+      if (close == std::string_view::npos) return Failure{"unclosed '{'"};
       const std::string_view name = line.substr(i + 1, close - i - 1);
       i = close + 1;
       if (all_digits(name)) {
         const auto value = key_code_value(name);
-        if (!value) return "key code " + shown(name) + " is above 255";
+        if (!value) return Failure{"key code " + shown(name) + " is above 255"};
         out.push_back(*value);
         continue;
       }
@@ -111,7 +112,7 @@ std::string parse_line(std::string_view line, std::vector<int>& out) {
           break;
         }
       }
-      if (!found) return "unknown key name {" + shown(name) + "}";
+      if (!found) return Failure{"unknown key name {" + shown(name) + "}"};
       continue;
     }
     // One character, typed as its CP866 code.
@@ -119,9 +120,9 @@ std::string parse_line(std::string_view line, std::vector<int>& out) {
     const char32_t cp = cp866_detail::decode_utf8(line, next);
     const std::string_view bytes = line.substr(i, next - i);
     i = next;
-    if (!is_valid_utf8(cp, bytes.size(), bytes)) return "invalid UTF-8 (bytes " + hex_bytes(bytes) + ")";
+    if (!is_valid_utf8(cp, bytes.size(), bytes)) return Failure{"invalid UTF-8 (bytes " + hex_bytes(bytes) + ")"};
     const char encoded = cp866_detail::encode_char(cp);
-    if (encoded == '?' && cp != U'?') return "character '" + std::string(bytes) + "' has no CP866 code";
+    if (encoded == '?' && cp != U'?') return Failure{"character '" + std::string(bytes) + "' has no CP866 code"};
     out.push_back(static_cast<unsigned char>(encoded));
   }
   return {};
@@ -129,25 +130,20 @@ std::string parse_line(std::string_view line, std::vector<int>& out) {
 
 }  // namespace
 
-KeyScript parse_key_script(std::string_view text) {
+Result<std::vector<int>> parse_key_script(std::string_view text) {
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-  KeyScript script;
+  std::vector<int> codes;
   int line_number = 0;
   std::size_t start = 0;
   while (start <= text.size()) {
     ++line_number;
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
-    std::string error = parse_line(text.substr(start, end - start), script.codes);
-    if (!error.empty()) {
-      script.codes.clear();
-      script.error = std::move(error);
-      script.error_line = line_number;
-      return script;
-    }
+    const Result<void> parsed = parse_line(text.substr(start, end - start), codes);
+    if (!parsed) return Failure{std::to_string(line_number) + ": " + parsed.error()};
     start = end + 1;
   }
-  return script;
+  return codes;
 }
 
 }  // namespace km

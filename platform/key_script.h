@@ -15,17 +15,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/result.h"
+
 namespace km {
 
-struct KeyScript {
-  std::vector<int> codes;
-  // Empty when the text is well formed; otherwise what is wrong and on which
-  // line (from 1).
-  std::string error;
-  int error_line = 0;
-  bool ok() const { return error.empty(); }
-};
-
-KeyScript parse_key_script(std::string_view utf8_text);
+// The key codes, or the first fault as "LINE: what" (lines from 1).
+Result<std::vector<int>> parse_key_script(std::string_view utf8_text);
 
 }  // namespace km

@@ -184,22 +184,23 @@ bool replace_through_named_file(int dir, const std::string& name, std::string_vi
 
 }  // namespace
 
-bool replace_report_file(const std::filesystem::path& target_path, std::string_view bytes, ReportSync sync) {
+Result<void> replace_report_file(const std::filesystem::path& target_path, std::string_view bytes, ReportSync sync) {
   const TerminationSignalsHeld held;
+  const Failure failed{target_path.string() + ": cannot write"};
   const std::filesystem::path directory = target_path.has_parent_path() ? target_path.parent_path() : ".";
   const std::string name = target_path.filename().string();
   FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!dir || name.empty()) return false;
+  if (!dir || name.empty()) return failed;
 
   std::optional<OldReport> old;
-  if (!inspect_old_report(dir.get(), name, old)) return false;
+  if (!inspect_old_report(dir.get(), name, old)) return failed;
   if (!replace_through_unnamed_file(dir.get(), name, bytes, old, sync) &&
       !replace_through_named_file(dir.get(), name, bytes, old, sync)) {
-    return false;
+    return failed;
   }
   if (sync == ReportSync::kEachFile) ::fsync(dir.get());  // the new name is on the disk too
   remove_leftovers(dir.get(), name);
-  return true;
+  return {};
 }
 
 }  // namespace km

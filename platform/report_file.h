@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "core/result.h"
+
 namespace km {
 
 // Whether each replacement waits until the file and its name are on the disk
@@ -19,10 +21,10 @@ namespace km {
 // after many files (a batch run).
 enum class ReportSync { kEachFile, kLater };
 
-// Writes `bytes` as the file `target`. False when the report could not be
-// written; an existing report that is read-only counts as a failure and is
-// left untouched.
-bool replace_report_file(const std::filesystem::path& target, std::string_view bytes,
+// Writes `bytes` as the file `target`. When the report could not be written
+// the failure is "TARGET: cannot write"; an existing report that is
+// read-only counts as a failure and is left untouched.
+Result<void> replace_report_file(const std::filesystem::path& target, std::string_view bytes,
                          ReportSync sync = ReportSync::kEachFile);
 
 }  // namespace km

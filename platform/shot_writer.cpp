@@ -35,13 +35,13 @@ void ShotWriter::write_next() {
   }
 }
 
-std::string create_shot_directory(const std::string& directory) {
+Result<void> create_shot_directory(const std::string& directory) {
   std::error_code ec;
   std::filesystem::create_directories(directory, ec);
-  if (ec) return "cannot create shot directory " + directory + ": " + ec.message();
-  if (!std::filesystem::is_directory(directory, ec)) return "shot path " + directory + " is not a directory";
+  if (ec) return Failure{"cannot create shot directory " + directory + ": " + ec.message()};
+  if (!std::filesystem::is_directory(directory, ec)) return Failure{"shot path " + directory + " is not a directory"};
   if (::access(directory.c_str(), W_OK | X_OK) != 0)
-    return "cannot write shots in " + directory + ": " + std::strerror(errno);
+    return Failure{"cannot write shots in " + directory + ": " + std::strerror(errno)};
   return {};
 }
 

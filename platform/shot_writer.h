@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/result.h"
 #include "platform/png_writer.h"
 #include "platform/surface.h"
 
@@ -35,8 +36,8 @@ class ShotWriter {
 // The path of shot number `n` (from 1) in `directory`.
 std::string shot_path(const std::string& directory, int n);
 
-// Creates the directory (and its parents) when missing; returns an error text
-// or nothing.
-std::string create_shot_directory(const std::string& directory);
+// Creates the directory (and its parents) when missing; fails when it cannot,
+// or when shots cannot be written in it.
+Result<void> create_shot_directory(const std::string& directory);
 
 }  // namespace km

@@ -23,8 +23,7 @@ std::vector<std::filesystem::path> module_candidates() {
 
 }  // namespace
 
-WindowOpening open_window_machine(const Surface& surface, WindowSettings settings) {
-  WindowOpening opening;
+Result<std::unique_ptr<Machine>> open_window_machine(const Surface& surface, WindowSettings settings) {
   std::string places;
   for (const auto& candidate : module_candidates()) {
     std::error_code ec;
@@ -34,20 +33,17 @@ WindowOpening open_window_machine(const Surface& surface, WindowSettings setting
     }
     // Kept loaded to the end of the process: the machine's code is in it.
     void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) {
-      opening.error = std::string("cannot load the window module (") + dlerror() + "); use --headless to run without a window";
-      return opening;
-    }
+    if (module == nullptr)
+      return Failure{std::string("cannot load the window module (") + dlerror() + "); use --headless to run without a window"};
     auto open = reinterpret_cast<OpenWindowFunction>(dlsym(module, kOpenWindowSymbol));
-    if (open == nullptr) {
-      opening.error = candidate.string() + " is not the window module; use --headless to run without a window";
-      return opening;
-    }
-    opening.machine.reset(open(surface, settings, opening.error));
-    return opening;
+    if (open == nullptr)
+      return Failure{candidate.string() + " is not the window module; use --headless to run without a window"};
+    std::string error;
+    std::unique_ptr<Machine> machine(open(surface, settings, error));
+    if (!machine) return Failure{std::move(error)};
+    return machine;
   }
-  opening.error = "the window module is missing (looked for " + places + "); use --headless to run without a window";
-  return opening;
+  return Failure{"the window module is missing (looked for " + places + "); use --headless to run without a window"};
 }
 
 }  // namespace km

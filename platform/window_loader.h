@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/result.h"
 #include "platform/machine.h"
 #include "platform/surface.h"
 #include "platform/window_settings.h"
@@ -13,17 +14,13 @@
 namespace km {
 
 // The opened window's machine, or why there is none (no display, no module).
-struct WindowOpening {
-  std::unique_ptr<Machine> machine;
-  std::string error;
-};
-
 // Looks for the module beside the program, then in the installation's
 // library directory.
-WindowOpening open_window_machine(const Surface& surface, WindowSettings settings);
+Result<std::unique_ptr<Machine>> open_window_machine(const Surface& surface, WindowSettings settings);
 
 // The module's one entry point: the machine (owned by the caller), or
-// nullptr with `error` set.
+// nullptr with `error` set. It has C linkage (found by dlsym), so it keeps
+// to a raw pointer and a string; open_window_machine makes the Result.
 using OpenWindowFunction = Machine* (*)(const Surface& surface, WindowSettings& settings, std::string& error);
 inline constexpr const char* kOpenWindowSymbol = "karmitas_open_window";
 inline constexpr const char* kWindowModuleName = "karmitas-window.so";

@@ -76,14 +76,12 @@ SdlMachine::SdlMachine(const Surface& surface, WindowSettings settings)
   console_ = std::make_unique<WindowConsole>(*this, std::move(inner));
 }
 
-std::unique_ptr<SdlMachine> SdlMachine::open(const Surface& surface, WindowSettings settings, std::string& error) {
+Result<std::unique_ptr<SdlMachine>> SdlMachine::open(const Surface& surface, WindowSettings settings) {
   // An explicit SDL video driver (offscreen, dummy, ...) needs no display server.
-  if (!env_set("SDL_VIDEODRIVER") && !env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY")) {
-    error = "no display available (DISPLAY and WAYLAND_DISPLAY are unset); use --headless to run without a window";
-    return nullptr;
-  }
+  if (!env_set("SDL_VIDEODRIVER") && !env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY"))
+    return Failure{"no display available (DISPLAY and WAYLAND_DISPLAY are unset); use --headless to run without a window"};
   std::unique_ptr<SdlMachine> machine(new SdlMachine(surface, std::move(settings)));
-  if (!machine->create_window(error)) return nullptr;
+  if (const Result<void> created = machine->create_window(); !created) return Failure{created.error()};
   return machine;
 }
 
@@ -100,25 +98,21 @@ int SdlMachine::fitting_scale() const {
   return std::max(1, whole_scale_within(usable.w, usable.h - 40));
 }
 
-bool SdlMachine::create_window(std::string& error) {
+Result<void> SdlMachine::create_window() {
   // Only the display server the environment names is tried, so an
   // unreachable one fails with our message alone.
   if (!env_set("SDL_VIDEODRIVER")) {
     if (env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (env_set("WAYLAND_DISPLAY") && !env_set("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open a window (") + SDL_GetError() + "); use --headless to run without a window";
-    return false;
-  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return Failure{std::string("cannot open a window (") + SDL_GetError() + "); use --headless to run without a window"};
   // When the display server cannot be reached SDL falls back to drivers
   // nobody sees (offscreen, the console framebuffer); a window there would
   // wait for keys forever. Those are used only when asked for by name.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if (!env_set("SDL_VIDEODRIVER") && driver != "x11" && driver != "wayland") {
-    error = "cannot reach the display (SDL video driver \"" + driver + "\"); use --headless to run without a window";
-    return false;
-  }
+  if (!env_set("SDL_VIDEODRIVER") && driver != "x11" && driver != "wayland")
+    return Failure{"cannot reach the display (SDL video driver \"" + driver + "\"); use --headless to run without a window"};
   const int fits = fitting_scale();
   scale_ = settings_.scale > 0 ? std::min(settings_.scale, fits) : fits;
   if (settings_.scale > fits)
@@ -136,15 +130,13 @@ bool SdlMachine::create_window(std::string& error) {
   if (renderer_ != nullptr)
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
                                  kScreenHeight);
-  if (texture_ == nullptr) {
-    error = std::string("cannot open a window (") + SDL_GetError() + "); use --headless to run without a window";
-    return false;
-  }
+  if (texture_ == nullptr)
+    return Failure{std::string("cannot open a window (") + SDL_GetError() + "); use --headless to run without a window"};
   x11_ = std::make_unique<X11Window>(window_);
   x11_->set_legacy_title(kTitle);
   SDL_StartTextInput();
   window_shown_ = true;
-  return true;
+  return {};
 }
 
 SdlMachine::~SdlMachine() {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/result.h"
 #include "platform/machine.h"
 #include "platform/shot_writer.h"
 #include "platform/surface.h"
@@ -24,10 +25,10 @@ namespace km {
 
 class SdlMachine final : public Machine {
  public:
-  // Opens the window; nullptr, with `error` set, when there is no display.
+  // Opens the window; fails when there is no display.
   // A scale too large for the desktop is reduced to the largest that fits,
   // with one line on standard error.
-  static std::unique_ptr<SdlMachine> open(const Surface& surface, WindowSettings settings, std::string& error);
+  static Result<std::unique_ptr<SdlMachine>> open(const Surface& surface, WindowSettings settings);
   ~SdlMachine() override;
 
   // Closing the window ends the program as Esc in the main menu does
@@ -52,7 +53,7 @@ class SdlMachine final : public Machine {
  private:
   class WindowConsole;
   SdlMachine(const Surface& surface, WindowSettings settings);
-  bool create_window(std::string& error);
+  Result<void> create_window();
   int fitting_scale() const;
   // Handles one event: keys go to the queue; a close request throws.
   void handle(const SDL_Event& event);

@@ -135,7 +135,7 @@ TEST_F(ReportFile, FailedWriteKeepsTheOldReportAndLeavesNoTemporary) {
   small.rlim_cur = 512;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   const DispersionInputs in = test::example_a();
-  const bool written = write_dispersion_report(target, in, test::results_of(in));
+  const bool written = write_dispersion_report(target, in, test::results_of(in)).ok();
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, old_handler);
 

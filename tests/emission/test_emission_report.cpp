@@ -159,7 +159,7 @@ TEST_F(ReportFile, ReadOnlyDirectoryKeepsTheOldReport) {
   if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only directories";
   write_file(report(), "old report");
   fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  const bool written = replace_report_file(dir.path() / kEmissionReportName, "new report");
+  const bool written = replace_report_file(dir.path() / kEmissionReportName, "new report").ok();
   fs::permissions(dir.path(), fs::perms::owner_all);
   EXPECT_FALSE(written);
   EXPECT_EQ(read_file(report()), "old report");

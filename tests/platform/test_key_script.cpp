@@ -15,9 +15,9 @@ struct GoodScript {
 class KeyScriptParses : public testing::TestWithParam<GoodScript> {};
 
 TEST_P(KeyScriptParses, GivesTheCodes) {
-  const KeyScript script = parse_key_script(GetParam().text);
-  ASSERT_TRUE(script.ok()) << "line " << script.error_line << ": " << script.error;
-  EXPECT_EQ(script.codes, GetParam().codes);
+  const Result<std::vector<int>> script = parse_key_script(GetParam().text);
+  ASSERT_TRUE(script.ok()) << "line " << (script ? "" : script.error());
+  EXPECT_EQ(*script, GetParam().codes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,11 +51,9 @@ struct BadScript {
 class KeyScriptRejects : public testing::TestWithParam<BadScript> {};
 
 TEST_P(KeyScriptRejects, NamesTheLineAndTheFault) {
-  const KeyScript script = parse_key_script(GetParam().text);
-  EXPECT_FALSE(script.ok());
-  EXPECT_EQ(script.error_line, GetParam().line);
-  EXPECT_EQ(script.error, GetParam().message);
-  EXPECT_TRUE(script.codes.empty());
+  const Result<std::vector<int>> script = parse_key_script(GetParam().text);
+  ASSERT_FALSE(script.ok());
+  EXPECT_EQ(script.error(), std::to_string(GetParam().line) + ": " + GetParam().message);
 }
 
 using namespace std::string_literals;

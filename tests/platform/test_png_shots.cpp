@@ -86,7 +86,8 @@ TEST(PngShot, EverySurfaceOfASequenceDecodesToItself) {
 TEST(ShotDirectory, CreatedWithParentsAndNumberedFromOne) {
   test::TempDir dir;
   const std::string shots = (dir.path() / "a" / "b").string();
-  EXPECT_EQ(create_shot_directory(shots), "");
+  const Result<void> made = create_shot_directory(shots);
+  ASSERT_TRUE(made.ok()) << made.error();
   Surface surface;
   ShotWriter writer(surface, shots);
   writer.write_next();
@@ -96,7 +97,9 @@ TEST(ShotDirectory, CreatedWithParentsAndNumberedFromOne) {
   // A plain file where the directory should be is an error, not a crash.
   const std::string file = (dir.path() / "f").string();
   std::ofstream(file) << "x";
-  EXPECT_NE(create_shot_directory(file), "");
+  const Result<void> refused = create_shot_directory(file);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.error(), "");
 }
 
 TEST(ShotWriter, AScreenShownBeforeIsALinkToItsFirstShotAndTheNumberingGoesOn) {

@@ -10,9 +10,9 @@
 namespace km::test {
 
 std::vector<int> keys(std::string_view script) {
-  KeyScript parsed = parse_key_script(script);
-  EXPECT_TRUE(parsed.ok()) << "key script line " << parsed.error_line << ": " << parsed.error;
-  return parsed.codes;
+  Result<std::vector<int>> parsed = parse_key_script(script);
+  EXPECT_TRUE(parsed.ok()) << "key script line " << (parsed ? "" : parsed.error());
+  return parsed ? std::move(*parsed) : std::vector<int>{};
 }
 
 std::string test_picture_library() { return locate_picture_library(KARMITAS_BINARY); }

@@ -27,10 +27,12 @@ class WindowBackend : public testing::Test {
     settings.clock = TimeOfDay{14, 30};
     settings.script_codes = std::move(script);
     settings.shots = shots;
-    std::string error;
-    auto machine = SdlMachine::open(surface, std::move(settings), error);
-    if (!machine) ADD_FAILURE() << error;
-    return machine;
+    Result<std::unique_ptr<SdlMachine>> machine = SdlMachine::open(surface, std::move(settings));
+    if (!machine) {
+      ADD_FAILURE() << machine.error();
+      return nullptr;
+    }
+    return std::move(*machine);
   }
   Surface surface;
 };

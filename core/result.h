@@ -1,7 +1,10 @@
-// The one way the case files report failure: a value, or the reason there
-// is none (one line for the user).
+// The one way failures are reported: a value, or the reason there is none
+// (one line for the user). Result<void> is for operations that give no
+// value: `return {};` when done, `return Failure{...};` when not. (No alias
+// such as "Status": Xlib defines that name as a macro.)
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -13,7 +16,7 @@ struct Failure {
 };
 
 template <class T>
-class Result {
+class [[nodiscard]] Result {
  public:
   Result(T value) : state_(std::move(value)) {}
   Result(Failure failure) : state_(std::move(failure)) {}
@@ -31,6 +34,20 @@ class Result {
 
  private:
   std::variant<T, Failure> state_;
+};
+
+template <>
+class [[nodiscard]] Result<void> {
+ public:
+  Result() = default;  // done
+  Result(Failure failure) : failure_(std::move(failure)) {}
+
+  bool ok() const { return !failure_.has_value(); }
+  explicit operator bool() const { return ok(); }
+  const std::string& error() const { return failure_.value().reason; }
+
+ private:
+  std::optional<Failure> failure_;
 };
 
 }  // namespace km
