@@ -2,6 +2,7 @@
 
 #include "core/text/number_text.h"
 #include "platform/colours.h"
+#include "platform/painter_state.h"
 
 namespace km {
 
@@ -20,22 +21,17 @@ void show_vti_diagnostic(App& app, const VtiCoefficients& c) {
   // The console's teletype output in graphics mode: 8x8 cells from column 0,
   // the newline moves to text row 1. Each cell is written whole, light grey
   // on black, so the line stays legible over the grey top bar.
-  Painter& g = app.g;
-  const int colour = g.getcolor();
-  const int fill_pattern = g.fill_pattern(), fill_colour = g.fill_colour();
-  const int font = g.text_font(), direction = g.text_direction(), size = g.text_size();
-  const int jh = g.justify_horizontal(), jv = g.justify_vertical();
-  const std::string_view row_text = std::string_view(line).substr(1);
-  g.setfillstyle(SOLID_FILL, colours::kBlack);
-  g.bar(0, 8, 8 * static_cast<int>(row_text.size()) - 1, 15);
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
-  g.settextjustify(LEFT_TEXT, TOP_TEXT);
-  g.setcolor(colours::kGrey);
-  g.outtextxy(0, 8, row_text);
-  g.setcolor(colour);
-  g.setfillstyle(fill_pattern, fill_colour);
-  g.settextstyle(font, direction, size);
-  g.settextjustify(jh, jv);
+  {
+    Painter& g = app.g;
+    const PainterStateSaver saved(g);
+    const std::string_view row_text = std::string_view(line).substr(1);
+    g.setfillstyle(SOLID_FILL, colours::kBlack);
+    g.bar(0, 8, 8 * static_cast<int>(row_text.size()) - 1, 15);
+    g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+    g.settextjustify(LEFT_TEXT, TOP_TEXT);
+    g.setcolor(colours::kGrey);
+    g.outtextxy(0, 8, row_text);
+  }
 
   app.io.read_key();
 }

@@ -12,7 +12,7 @@ void Painter::bar(int x1, int y1, int x2, int y2) {
   const int top = std::max(std::min(y1, y2), 0);
   const int bottom = std::min(std::max(y1, y2), kScreenHeight - 1);
   if (left > right || top > bottom) return;
-  const FillStyle style(fill_pattern_, fill_colour_);
+  const FillStyle style(state_.fill_pattern, state_.fill_colour);
   for (int y = top; y <= bottom; ++y) style.fill_span(surface_, y, left, right);
 }
 

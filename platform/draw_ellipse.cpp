@@ -77,7 +77,7 @@ std::vector<Point> arc_pixels(int x, int y, ArcSpan span, int rx, int ry) {
 // Arcs are drawn solid whatever the line style.
 void Painter::ellipse(int x, int y, int stangle, int endangle, int xradius, int yradius) {
   const ArcSpan span = normalise_arc(stangle, endangle);
-  const auto colour = static_cast<std::uint8_t>(colour_);
+  const auto colour = static_cast<std::uint8_t>(state_.colour);
   for (Point p : arc_pixels(x, y, span, xradius, yradius)) surface_.set_pixel(p.x, p.y, colour);
   const int rx = clamp_radius(xradius), ry = clamp_radius(yradius);
   const Point start = arc_point(x, y, rx, ry, span.start);
@@ -97,13 +97,13 @@ void Painter::fillellipse(int x, int y, int xradius, int yradius) {
     left[r] = std::min(left[r], p.x);
     right[r] = std::max(right[r], p.x);
   }
-  const FillStyle style(fill_pattern_, fill_colour_);
+  const FillStyle style(state_.fill_pattern, state_.fill_colour);
   for (std::size_t r = 0; r < left.size(); ++r) {
     const int row = y - ry + static_cast<int>(r);
     if (row < 0 || row >= kScreenHeight || left[r] > right[r]) continue;
     style.fill_span(surface_, row, std::max(left[r], 0), std::min(right[r], kScreenWidth - 1));
   }
-  const auto colour = static_cast<std::uint8_t>(colour_);
+  const auto colour = static_cast<std::uint8_t>(state_.colour);
   for (Point p : outline) surface_.set_pixel(p.x, p.y, colour);
 }
 

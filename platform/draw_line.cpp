@@ -64,7 +64,7 @@ void raster_line(Surface& s, int x1, int y1, int x2, int y2, std::uint8_t colour
 }  // namespace
 
 void Painter::line(int x1, int y1, int x2, int y2) {
-  raster_line(surface_, x1, y1, x2, y2, static_cast<std::uint8_t>(colour_), style_bits(line_style_, line_pattern_));
+  raster_line(surface_, x1, y1, x2, y2, static_cast<std::uint8_t>(state_.colour), style_bits(state_.line_style, state_.line_pattern));
 }
 
 void Painter::rectangle(int left, int top, int right, int bottom) {

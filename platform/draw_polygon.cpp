@@ -68,7 +68,7 @@ void fill_polygon_interior(Surface& surface, const FillStyle& style, std::span<c
 
 void Painter::fillpoly(std::span<const Point> points) {
   if (points.empty()) return;
-  if (points.size() >= 3) fill_polygon_interior(surface_, FillStyle(fill_pattern_, fill_colour_), points);
+  if (points.size() >= 3) fill_polygon_interior(surface_, FillStyle(state_.fill_pattern, state_.fill_colour), points);
   for (std::size_t i = 0; i < points.size(); ++i) {
     const Point a = points[i], b = points[(i + 1) % points.size()];
     line(a.x, a.y, b.x, b.y);

@@ -111,31 +111,31 @@ void draw_small_text(Surface& s, const Placement& at, std::string_view text, std
 }  // namespace
 
 int Painter::textwidth(std::string_view text) const {
-  if (font_ == SMALL_FONT) return div_round(small_units(text) * kScaleXNum, kScaleXDen);
+  if (state_.font == SMALL_FONT) return div_round(small_units(text) * kScaleXNum, kScaleXDen);
   return kBitmapSize * static_cast<int>(text.size());
 }
 
 int Painter::textheight(std::string_view) const {
-  return font_ == SMALL_FONT ? kSmallHeight : kBitmapSize;
+  return state_.font == SMALL_FONT ? kSmallHeight : kBitmapSize;
 }
 
 void Painter::outtextxy(int x, int y, std::string_view text) {
   if (text.empty()) return;
   const int width = textwidth(text), height = textheight(text);
-  Placement at{0, 0, direction_ == VERT_DIR, width};
-  const int along = justify_shift(justify_h_, width, CENTER_TEXT, RIGHT_TEXT);
+  Placement at{0, 0, state_.direction == VERT_DIR, width};
+  const int along = justify_shift(state_.justify_h, width, CENTER_TEXT, RIGHT_TEXT);
   if (at.vertical) {
     // Top justification puts the box left of x, bottom right of x.
-    const int across = justify_shift(justify_v_, height, VCENTER_TEXT, TOP_TEXT);
+    const int across = justify_shift(state_.justify_v, height, VCENTER_TEXT, TOP_TEXT);
     at.x0 = x - across;
     at.y0 = y - along;
   } else {
-    const int across = justify_shift(justify_v_, height, VCENTER_TEXT, BOTTOM_TEXT);
+    const int across = justify_shift(state_.justify_v, height, VCENTER_TEXT, BOTTOM_TEXT);
     at.x0 = x - along;
     at.y0 = y - across;
   }
-  const auto colour = static_cast<std::uint8_t>(colour_);
-  if (font_ == SMALL_FONT) draw_small_text(surface_, at, text, colour);
+  const auto colour = static_cast<std::uint8_t>(state_.colour);
+  if (state_.font == SMALL_FONT) draw_small_text(surface_, at, text, colour);
   else draw_bitmap_text(surface_, at, text, colour);
 }
 

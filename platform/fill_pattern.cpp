@@ -56,6 +56,6 @@ void FillStyle::fill_span(Surface& surface, int y, int x0, int x1) const {
   surface.touch_rows(y, y);
 }
 
-int Painter::fill_colour_at(int x, int y) const { return FillStyle(fill_pattern_, fill_colour_).colour_at(x, y); }
+int Painter::fill_colour_at(int x, int y) const { return FillStyle(state_.fill_pattern, state_.fill_colour).colour_at(x, y); }
 
 }  // namespace km

@@ -69,7 +69,7 @@ struct Segment {
 void Painter::floodfill(int x, int y, int border) {
   const auto stop = static_cast<std::uint8_t>(border & 15);
   if (!Surface::contains(x, y) || surface_.pixel(x, y) == stop) return;
-  const FillStyle style(fill_pattern_, fill_colour_);
+  const FillStyle style(state_.fill_pattern, state_.fill_colour);
   VisitedMask visited;
   std::vector<Segment> pending;
   pending.reserve(256);

@@ -42,6 +42,23 @@ struct ArcCoords {
   int xend = 0, yend = 0;
 };
 
+// What the state operations set: the drawing colour, the fill and line
+// styles, the text style and its justification (not the last arc's record).
+struct DrawingState {
+  int colour = 15;
+  int fill_pattern = SOLID_FILL;
+  int fill_colour = 15;
+  int line_style = SOLID_LINE;
+  unsigned line_pattern = 0xFFFF;
+  int line_thickness = 1;
+  int font = DEFAULT_FONT;
+  int direction = HORIZ_DIR;
+  int text_size = 0;
+  int justify_h = LEFT_TEXT;
+  int justify_v = TOP_TEXT;
+  friend bool operator==(const DrawingState&, const DrawingState&) = default;
+};
+
 // 8x8 bit rows of a fill pattern; bit 7 of a row is its leftmost pixel.
 using PatternRows = std::array<std::uint8_t, 8>;
 PatternRows fill_pattern_rows(int pattern);
@@ -60,39 +77,43 @@ class Painter {
   void getaspectratio(int& xasp, int& yasp) const;
 
   // --- state ---
-  void setcolor(int colour) { colour_ = colour & 15; }
-  int getcolor() const { return colour_; }
+  void setcolor(int colour) { state_.colour = colour & 15; }
+  int getcolor() const { return state_.colour; }
   void setfillstyle(int pattern, int colour) {
-    fill_pattern_ = pattern;
-    fill_colour_ = colour & 15;
+    state_.fill_pattern = pattern;
+    state_.fill_colour = colour & 15;
   }
-  int fill_pattern() const { return fill_pattern_; }
-  int fill_colour() const { return fill_colour_; }
+  int fill_pattern() const { return state_.fill_pattern; }
+  int fill_colour() const { return state_.fill_colour; }
   // style SOLID_LINE or DOTTED_LINE; thickness 1, 2 or 3 does not widen lines.
   void setlinestyle(int style, unsigned pattern, int thickness) {
-    line_style_ = style;
-    line_pattern_ = pattern;
-    line_thickness_ = thickness;
+    state_.line_style = style;
+    state_.line_pattern = pattern;
+    state_.line_thickness = thickness;
   }
-  int line_style() const { return line_style_; }
-  int line_thickness() const { return line_thickness_; }
+  int line_style() const { return state_.line_style; }
+  int line_thickness() const { return state_.line_thickness; }
 
   // (DEFAULT_FONT, HORIZ_DIR, 0): 8x8 bitmap font; (DEFAULT_FONT, VERT_DIR, 0):
   // the same turned to read upwards; (SMALL_FONT, HORIZ_DIR, 4): small stroked font.
   void settextstyle(int font, int direction, int size) {
-    font_ = font;
-    direction_ = direction;
-    text_size_ = size;
+    state_.font = font;
+    state_.direction = direction;
+    state_.text_size = size;
   }
-  int text_font() const { return font_; }
-  int text_direction() const { return direction_; }
-  int text_size() const { return text_size_; }
+  int text_font() const { return state_.font; }
+  int text_direction() const { return state_.direction; }
+  int text_size() const { return state_.text_size; }
   void settextjustify(int horizontal, int vertical) {
-    justify_h_ = horizontal;
-    justify_v_ = vertical;
+    state_.justify_h = horizontal;
+    state_.justify_v = vertical;
   }
-  int justify_horizontal() const { return justify_h_; }
-  int justify_vertical() const { return justify_v_; }
+  int justify_horizontal() const { return state_.justify_h; }
+  int justify_vertical() const { return state_.justify_v; }
+
+  // All of the above at once (see PainterStateSaver, platform/painter_state.h).
+  const DrawingState& drawing_state() const { return state_; }
+  void set_drawing_state(const DrawingState& state) { state_ = state; }
 
   // --- drawing ---
   void putpixel(int x, int y, int colour) { surface_.set_pixel(x, y, static_cast<std::uint8_t>(colour)); }
@@ -131,17 +152,7 @@ class Painter {
 
  private:
   Surface& surface_;
-  int colour_ = 15;
-  int fill_pattern_ = SOLID_FILL;
-  int fill_colour_ = 15;
-  int line_style_ = SOLID_LINE;
-  unsigned line_pattern_ = 0xFFFF;
-  int line_thickness_ = 1;
-  int font_ = DEFAULT_FONT;
-  int direction_ = HORIZ_DIR;
-  int text_size_ = 0;
-  int justify_h_ = LEFT_TEXT;
-  int justify_v_ = TOP_TEXT;
+  DrawingState state_;
   ArcCoords arc_{};
 };
 
