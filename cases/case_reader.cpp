@@ -429,10 +429,12 @@ Result<CaseSet> parse_case_text(std::string_view text, std::string_view file_nam
     std::vector<Part> probe_parts = split_parts(*probe, workers);
     if (std::optional<Fault> bad = syntax_error(probe_parts, file_name, workers)) {
       // A stand-in the message quotes is the text's character at the fault.
-      const std::string original(character_at(text, bad->line, std::atol(bad->text.c_str())));
+      // The search goes on after each replacement, which may itself hold a stand-in.
+      std::string original(character_at(text, bad->line, std::atol(bad->text.c_str())));
+      if (original.empty()) original = "?";
       for (const char* stand_in : {"\xD4\x80", "\xEE\x80\x80"})
-        for (std::size_t at; (at = bad->text.find(stand_in)) != std::string::npos;)
-          bad->text.replace(at, std::strlen(stand_in), original.empty() ? "?" : original);
+        for (std::size_t at = 0; (at = bad->text.find(stand_in, at)) != std::string::npos; at += original.size())
+          bad->text.replace(at, std::strlen(stand_in), original);
       return failure(*bad);
     }
     if (const std::optional<Fault> bad = untestable_after_backslash(text)) return failure(*bad);

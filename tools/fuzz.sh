@@ -44,7 +44,8 @@ for harness in "$root"/tests/fuzz/fuzz_*.cpp; do
     cp -r "$root/tests/fuzz/corpus/$name/." "$corpus/"
   fi
   echo "== $stem: fuzzing for ${seconds}s"
-  if ! (cd "$work" && "$binary" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 \
+  # -timeout: an input that takes longer than 10 s is reported as a hang.
+  if ! (cd "$work" && "$binary" -max_total_time="$seconds" -timeout=10 -max_len=65536 -rss_limit_mb=2048 \
           -artifact_prefix="$work/$stem-" "$corpus"); then
     echo "== $stem: FAILED, see the crash input in $work" >&2
     status=1

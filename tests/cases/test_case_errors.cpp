@@ -59,6 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad.toml:3:9: Error while parsing value: could not determine value type"},
         BadFile{"letter outside a string", "[emission]\nТег = 5\n",
                 "bad.toml:2:1: Error while parsing root table: expected keys, tables, whitespace or comments, saw 'Т'"},
+        // U+0500 is also what the reader's syntax check puts in place of Т; quoting it must not loop.
+        BadFile{"letter like the stand in", "\u0500 = 5\n# Т\n",
+                "bad.toml:1:1: Error while parsing root table: expected keys, tables, whitespace or comments, saw '\u0500'"},
         BadFile{"unknown key", vti_with("Tag =", "Tga = 1600"),
                 "bad.toml:17: unknown key 'Tga' in [emission] (nearest known key: 'Tag')"},
         BadFile{"missing key", vti_with("Qpn =", "# no Qpn"),
