@@ -11,16 +11,11 @@
 # With a limit (e.g. 0.3), the json run's best time above it fails (status 1).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-program=$(realpath -m "${1:-$root/build/karmitas}")
+source "$root/tools/script_start.sh"
+start_script bench_batch "${1:-}"
 cases=${2:-10000}
 limit=${3:-}
-if [[ ! -x "$program" ]]; then
-  echo "bench_batch: no program at $program (build it first)" >&2
-  exit 2
-fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 file="$work/cases.toml"
 
 awk -v n="$cases" 'BEGIN {
@@ -54,7 +49,7 @@ reports=$(best "$program" run "$file" --json --out "$out_dir")
 lines=$("$program" run "$file" --json --no-reports | wc -l)
 echo "bench_batch: $cases cases ($lines JSON lines), both calculations, 100-point profiles"
 echo "bench_batch: to JSON only:            ${json} s"
-echo "bench_batch: to JSON and the reports: ${reports} s (20,000 files and one syncfs)"
+echo "bench_batch: to JSON and the reports: ${reports} s ($((2 * cases)) files and one syncfs)"
 if [[ -n $limit ]] && awk -v a="$json" -v b="$limit" 'BEGIN { exit !(a > b) }'; then
   echo "bench_batch: the JSON run took ${json} s, above the limit of ${limit} s" >&2
   exit 1

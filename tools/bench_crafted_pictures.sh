@@ -9,17 +9,14 @@
 #   tools/bench_crafted_pictures.sh [path/to/karmitas]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-program=$(realpath -m "${1:-$root/build/karmitas}")
+source "$root/tools/script_start.sh"
+start_script bench_crafted_pictures "${1:-}"
 shipped="$(dirname "$program")/pelmar.lib"
-for f in "$program" "$shipped"; do
-  if [[ ! -e "$f" ]]; then
-    echo "bench_crafted_pictures: $f is missing (build the program first)" >&2
-    exit 2
-  fi
-done
+if [[ ! -e "$shipped" ]]; then
+  echo "bench_crafted_pictures: $shipped is missing (build the program first)" >&2
+  exit 2
+fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/shipped" "$work/crafted"
 cp "$shipped" "$work/shipped/pelmar.lib"
 

@@ -7,15 +7,10 @@
 #   tools/bench_keys.sh [path/to/karmitas] [number-of-codes]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-program=$(realpath -m "${1:-$root/build/karmitas}")
+source "$root/tools/script_start.sh"
+start_script bench_keys "${1:-}"
 target=${2:-10000}
-if [[ ! -x "$program" ]]; then
-  echo "bench_keys: no program at $program (build it first)" >&2
-  exit 2
-fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 script="$work/keys.txt"
 
 "$root/tools/key_walk.sh" "$target" > "$script"

@@ -6,15 +6,10 @@
 #   tools/bench_shots.sh [path/to/karmitas] [number-of-codes]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-program=$(realpath -m "${1:-$root/build/karmitas}")
+source "$root/tools/script_start.sh"
+start_script bench_shots "${1:-}"
 target=${2:-1000}
-if [[ ! -x "$program" ]]; then
-  echo "bench_shots: no program at $program (build it first)" >&2
-  exit 2
-fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 keys="$work/keys.txt"
 "$root/tools/key_walk.sh" "$target" > "$keys"
 cd "$work"

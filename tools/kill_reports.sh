@@ -11,15 +11,10 @@
 set -euo pipefail
 set -m  # background runs keep the default SIGINT action
 root=$(cd "$(dirname "$0")/.." && pwd)
-program=$(realpath -m "${1:-$root/build/karmitas}")
+source "$root/tools/script_start.sh"
+start_script kill_reports "${1:-}"
 trials=${2:-300}
-if [[ ! -x "$program" ]]; then
-  echo "kill_reports: no program at $program (build it first)" >&2
-  exit 2
-fi
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 keys="$work/keys.txt"
 enters() { local k; for ((k = 0; k < $1; ++k)); do printf '{Enter} '; done; }
 {

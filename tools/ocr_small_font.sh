@@ -8,17 +8,12 @@
 # Needs tesseract-ocr, tesseract-ocr-rus and imagemagick (tools/setup.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-program=$(realpath -m "${1:-$root/build/karmitas}")
-if [[ ! -x "$program" ]]; then
-  echo "ocr_small_font: no program at $program (build it first)" >&2
-  exit 2
-fi
+source "$root/tools/script_start.sh"
+start_script ocr_small_font "${1:-}"
 for tool in tesseract convert iconv; do
   command -v "$tool" >/dev/null || { echo "ocr_small_font: $tool is missing (tools/setup.sh)" >&2; exit 2; }
 done
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 keep=${2:-}
 
 # Logo away, down twice to "ПОМОЩЬ", open it; the help window is the screen
