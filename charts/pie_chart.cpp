@@ -4,7 +4,7 @@
 #include <string>
 
 #include "charts/pie_chart.h"
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 #include "shell/frames.h"
 
 namespace km {

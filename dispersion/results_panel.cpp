@@ -1,7 +1,7 @@
 // Rows of the results panel: given wind first, then the dangerous-wind
 // values under "БЕЗ УЧЕТА ВЕТРА", then the dangerous wind speed.
 #include "dispersion/results_panel.h"
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 
 namespace km {
 

@@ -8,7 +8,7 @@
 #include "dispersion/dispersion_screens.h"
 #include "dispersion/results_panel.h"
 #include "platform/colours.h"
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 #include "shell/calc_menu.h"
 #include "shell/frames.h"
 #include "shell/main_menu.h"

@@ -2,7 +2,7 @@
 
 #include "core/text/number_text.h"
 #include "platform/colours.h"
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 
 namespace km {
 

@@ -31,10 +31,6 @@ struct StrokeGlyph {
 extern const std::array<StrokeGlyph, 256> kStrokeGlyphs;
 extern const Stroke kStrokes[];
 
-// Hershey units of the cap line to baseline and cap line to descender line.
-inline constexpr int kStrokeCapUnits = 21;
-inline constexpr int kStrokeDepthUnits = 28;
-
 // The small font's scale: 3/10 pixel per unit across, 7/20 down, so capitals
 // are 8 pixel rows high (0-7) and the lower case 6 (2-7). Every advance is a
 // multiple of kStrokeScaleXDen units, so each glyph lands on the same pixels

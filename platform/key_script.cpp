@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 
 namespace km {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/memory_console.h"
 
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 
 namespace km {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 
 namespace km {
 

@@ -1,7 +1,7 @@
 // The about window "СПРАВКА": version, purpose and the program's credits.
 #include <array>
 
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 #include "shell/info_window.h"
 #include "shell/picture_names.h"
 

@@ -1,7 +1,7 @@
 #include "shell/calc_menu.h"
 
 #include "platform/colours.h"
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 #include "platform/key_codes.h"
 #include "shell/frames.h"
 #include "shell/main_menu.h"

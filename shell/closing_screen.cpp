@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 
 namespace km {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/colours.h"
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 #include "shell/frames.h"
 
 namespace km {

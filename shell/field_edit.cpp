@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/colours.h"
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 
 namespace km {
 

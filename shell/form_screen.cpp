@@ -1,7 +1,7 @@
 #include "shell/form_screen.h"
 
 #include "platform/colours.h"
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 #include "shell/frames.h"
 
 namespace km {

@@ -1,7 +1,7 @@
 // The user help window "ПОМОЩЬ ПОЛЬЗОВАТЕЛЮ": what the program computes and how.
 #include <array>
 
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 #include "shell/info_window.h"
 
 namespace km {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/colours.h"
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 #include "platform/key_codes.h"
 #include "shell/warning_dialog.h"
 

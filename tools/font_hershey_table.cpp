@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 #include "platform/font_tables.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "platform/window/sdl_keys.h"
 
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 
 namespace km {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 #include "platform/painter.h"
 
 namespace km {

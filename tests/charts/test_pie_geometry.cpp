@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "charts/pie_chart.h"
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 #include "platform/painter.h"
 #include "platform/surface.h"
 

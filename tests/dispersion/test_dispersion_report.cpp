@@ -15,7 +15,7 @@
 #include "dispersion/dispersion_report_file.h"
 #include "platform/report_file.h"
 #include "dispersion_examples.h"
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 
 namespace km {
 namespace {

@@ -18,7 +18,7 @@
 #include "dispersion/results_panel.h"
 #include "dispersion/results_screen.h"
 #include "dispersion_examples.h"
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 #include "platform/png_writer.h"
 #include "shell/palette_setup.h"
 

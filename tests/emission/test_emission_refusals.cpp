@@ -10,7 +10,7 @@
 
 #include "core/emission/emission_fields.h"
 #include "emission_examples.h"
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 #include "platform/painter.h"
 #include "platform/surface.h"
 

@@ -12,7 +12,7 @@
 #include "core/emission/emission_report.h"
 #include "platform/report_file.h"
 #include "emission_examples.h"
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 #include "test_support.h"
 
 namespace km::test {

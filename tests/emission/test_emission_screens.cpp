@@ -15,7 +15,7 @@
 #include "emission/vybros.h"
 #include "emission_examples.h"
 #include "form_probe.h"
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 #include "platform/program_exit.h"
 #include "shell/desktop.h"
 #include "test_support.h"

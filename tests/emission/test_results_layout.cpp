@@ -12,7 +12,7 @@
 #include "emission/results_layout.h"
 #include "emission/toxicity_sectors.h"
 #include "emission_examples.h"
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 
 namespace km::test {
 namespace {

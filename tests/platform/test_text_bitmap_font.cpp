@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 #include "tests/platform/text_canvas.h"
 
 namespace km {

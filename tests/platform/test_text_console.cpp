@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 #include "platform/text_console.h"
 
 namespace km {

@@ -2,7 +2,7 @@
 // the whole text by a share of its width or height, nothing else changes.
 #include <string>
 
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 #include "tests/platform/text_canvas.h"
 
 namespace km {

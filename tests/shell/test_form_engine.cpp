@@ -8,7 +8,7 @@
 
 #include "emission/emission_form.h"
 #include "form_probe.h"
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 #include "shell/form_engine.h"
 #include "shell/impossible_calculation_window.h"
 #include "test_support.h"

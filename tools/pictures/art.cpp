@@ -5,7 +5,7 @@
 #include <cmath>
 #include <map>
 
-#include "platform/cp866.h"
+#include "core/text/cp866.h"
 
 namespace km::pictures {
 namespace {
