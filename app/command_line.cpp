@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "core/text/utf8_cut.h"
+
 namespace km {
 
 std::optional<TimeOfDay> parse_clock(std::string_view text) {
@@ -34,7 +36,7 @@ constexpr int kMaxScale = 64;
 constexpr std::size_t kShownValueLength = 20;
 
 std::string shown(const std::string& value) {
-  return value.size() <= kShownValueLength ? value : value.substr(0, kShownValueLength) + "...";
+  return value.size() <= kShownValueLength ? value : std::string(utf8_prefix(value, kShownValueLength)) + "...";
 }
 
 std::optional<int> parse_scale(const std::string& text) {

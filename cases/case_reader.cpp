@@ -7,14 +7,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <new>
 #include <iterator>
 #include <atomic>
 #include <unordered_map>
 #include <thread>
+#include <tuple>
 
+#include "cases/case_file_limits.h"
 #include "cases/field_value.h"
 #include "core/text/cp866.h"
+#include "core/text/utf8_cut.h"
 #include "cases/nearest_key.h"
 
 namespace km {
@@ -35,10 +38,10 @@ std::string_view type_name(toml::node_type type) {
   }
 }
 
-// The text with control characters shown as \xNN, cut when long.
+// The text with control characters shown as \xNN, cut when long (between characters).
 std::string printable(std::string_view text, std::size_t limit = 64) {
   std::string out;
-  for (char c : text.substr(0, limit)) {
+  for (char c : utf8_prefix(text, limit)) {
     const auto b = static_cast<unsigned char>(c);
     if (b < 0x20 || b == 0x7F) {
       static constexpr char kHex[] = "0123456789abcdef";
@@ -244,12 +247,50 @@ struct Part {
   std::optional<Fault> fault;
 };
 
+// The length of the valid UTF-8 character at `i`; 0 when it is none.
+std::size_t utf8_length(std::string_view text, std::size_t i) {
+  const auto b0 = static_cast<unsigned char>(text[i]);
+  if (b0 < 0x80) return 1;
+  const std::size_t n = b0 >= 0xC2 && b0 <= 0xDF ? 2 : b0 >= 0xE0 && b0 <= 0xEF ? 3 : b0 >= 0xF0 && b0 <= 0xF4 ? 4 : 0;
+  if (n == 0 || i + n > text.size()) return 0;
+  const auto b1 = static_cast<unsigned char>(text[i + 1]);
+  // No overlong forms, no surrogates, nothing above U+10FFFF.
+  const unsigned lowest = b0 == 0xE0 ? 0xA0 : b0 == 0xF0 ? 0x90 : 0x80;
+  const unsigned highest = b0 == 0xED ? 0x9F : b0 == 0xF4 ? 0x8F : 0xBF;
+  if (b1 < lowest || b1 > highest) return 0;
+  for (std::size_t k = 2; k < n; ++k)
+    if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
+  return n;
+}
+
+// Where the first invalid UTF-8 byte at or after the start of `line` is: the
+// reader reports such a byte at the character before it, which for a byte
+// that starts a line is the end of the line before.
+std::optional<std::pair<long, long>> invalid_utf8_at(std::string_view text, long line) {
+  std::size_t i = 0;
+  for (long l = 1; l < line && i < text.size(); ++i)
+    if (text[i] == '\n') ++l;
+  for (long column = 1; i < text.size(); ++column) {
+    const std::size_t n = utf8_length(text, i);
+    if (n == 0) return std::pair{line, column};
+    if (text[i] == '\n') {
+      ++line;
+      column = 0;
+    }
+    i += n;
+  }
+  return std::nullopt;
+}
+
 toml::table parse_part(Part& part, std::string_view file) {
   try {
     return toml::parse(part.text, file);
   } catch (const toml::parse_error& e) {
-    const long line = static_cast<long>(e.source().begin.line) + part.first_line - 1;
-    part.syntax = Fault{line, std::to_string(e.source().begin.column) + ": " + printable(e.description(), 200)};
+    long line = static_cast<long>(e.source().begin.line);
+    long column = static_cast<long>(e.source().begin.column);
+    if (e.description().find("invalid utf-8") != std::string_view::npos)
+      if (const auto at = invalid_utf8_at(part.text, line)) std::tie(line, column) = *at;
+    part.syntax = Fault{line + part.first_line - 1, std::to_string(column) + ": " + printable(e.description(), 200)};
     return {};
   }
 }
@@ -423,6 +464,9 @@ Result<CaseSet> parse_case_text(std::string_view text, std::string_view file_nam
   const auto failure = [&](const Fault& f) {
     return Failure{std::string(file_name) + ":" + std::to_string(f.line) + ":" + f.text};
   };
+  // The reader follows nested keys and brackets by recursion: a text that
+  // nests too deep is refused before it sees it.
+  if (const std::optional<NestingFault> deep = nesting_fault(text)) return failure(Fault{deep->line, deep->text});
   // Characters the reader cannot test: the text's syntax is judged on a
   // copy without them first, and read only when valid.
   if (const std::optional<std::string> probe = probe_copy(text)) {
@@ -506,13 +550,13 @@ Result<CaseSet> parse_case_text(std::string_view text, std::string_view file_nam
 
 Result<CaseSet> read_case_file(const std::filesystem::path& path, KeysNeeded needed) {
   const std::string name = path.string();
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return Failure{name + ": cannot read: it is a directory"};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Failure{name + ": cannot read: " + std::strerror(errno)};
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Failure{name + ": cannot read: " + std::strerror(errno)};
-  return parse_case_text(text, name, needed);
+  const Result<std::string> text = read_case_bytes(name);
+  if (!text) return Failure{text.error()};
+  try {
+    return parse_case_text(*text, name, needed);
+  } catch (const std::bad_alloc&) {
+    return Failure{name + ": cannot read: " + std::strerror(ENOMEM)};
+  }
 }
 
 }  // namespace km

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/text/cp866.h"
+#include "core/text/utf8_cut.h"
 
 namespace km {
 namespace {
@@ -43,7 +44,7 @@ bool all_digits(std::string_view s) {
 
 std::string shown(std::string_view token) {
   if (token.size() <= kShownTokenLength) return std::string(token);
-  return std::string(token.substr(0, kShownTokenLength)) + "...";
+  return std::string(utf8_prefix(token, kShownTokenLength)) + "...";
 }
 
 std::string hex_bytes(std::string_view bytes) {

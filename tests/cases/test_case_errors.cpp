@@ -26,6 +26,15 @@ struct BadFile {
   bool forms_refuse = true;  // the forms' file may leave keys out and has no [[case]] entries
 };
 
+std::string repeated(const std::string& part, int times) {
+  std::string out;
+  for (int k = 0; k < times; ++k) out += part;
+  return out;
+}
+
+// A dotted key of `parts` parts.
+std::string deep_key(int parts) { return "a" + repeated(".a", parts - 1); }
+
 void PrintTo(const BadFile& b, std::ostream* os) { *os << b.fault; }
 
 class CaseFileError : public ::testing::TestWithParam<BadFile> {};
@@ -71,13 +80,46 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad.toml:10: topl: 7 is not an accepted code (1, 2 or 3)"},
         BadFile{"fraction", vti_with("nk =", "nk = 1.5"), "bad.toml:15: nk: 1.5 is not a whole number"},
         BadFile{"name", "[[case]]\nname = \"../up\"\n[case.dispersion]\n",
-                "bad.toml:2: case 1: the name '../up' is not a plain file name", false}),
+                "bad.toml:2: case 1: the name '../up' is not a plain file name", false},
+        // The reader recurses into nested keys and brackets: a deep one is refused before it.
+        BadFile{"deep header", "[emission]\n[" + deep_key(30000) + "]\n",
+                "bad.toml:2: a key or table name of more than 128 parts is not read"},
+        BadFile{"deep dotted key", "[emission]\nag = 1\n" + deep_key(129) + " = 1\n",
+                "bad.toml:3: a key or table name of more than 128 parts is not read"},
+        BadFile{"deep array", "\n\nx = " + std::string(30000, '[') + "\n",
+                "bad.toml:3: arrays or inline tables nested deeper than 128 levels are not read"},
+        BadFile{"deep inline table", "y = 1\n[[case]]\nemission = {" + repeated("a={", 200) + "}\n",
+                "bad.toml:3: arrays or inline tables nested deeper than 128 levels are not read"},
+        BadFile{"invalid byte starting a line", "[emission]\nag = 1\n\xff = 2\n",
+                "bad.toml:3:1: Encountered invalid utf-8 sequence"},
+        BadFile{"invalid byte in a key", "[emission]\nag = 1\nb\xc3 = 2\n",
+                "bad.toml:3:2: Encountered invalid utf-8 sequence"},
+        // Cut at 64 bytes: the last whole character, never a half one.
+        BadFile{"long key cut between characters", "[emission]\n\"a" + repeated("ф", 40) + "\" = 1\n",
+                "bad.toml:2: unknown key 'a" + repeated("ф", 31) + "...' in [emission] (nearest known key: 'ag')"}),
     [](const ::testing::TestParamInfo<BadFile>& info) {
       std::string name = info.param.fault;
       for (char& c : name)
         if (c == ' ') c = '_';
       return name;
     });
+
+// A file above the size cap is refused by its size, before it is read (the
+// test file is sparse); so is one that never ends.
+TEST(CaseFileSize, ALargerFileIsRefusedByName) {
+  TempDir dir("km-case-size");
+  const fs::path big = dir.path() / "big.toml";
+  write_file(big, "");
+  fs::resize_file(big, (std::uintmax_t{1} << 30) + 1);
+  const std::string message = "karmitas: big.toml: cannot read: the file is larger than 1024 MiB\n";
+  const RunResult run = run_cases(dir.path(), {"big.toml", "--out", "results"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, message);
+  const RunResult forms = run_karmitas("{Space}", {"--case", "big.toml"}, dir.path().string());
+  EXPECT_EQ(forms.status, 2);
+  EXPECT_EQ(forms.err, message);
+  EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"big.toml"});
+}
 
 TEST(CaseFileNames, EachEntryNeedsAPlainNameOfItsOwn) {
   struct Row {
