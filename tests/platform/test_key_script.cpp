@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"EmptyBraces", "{}", 1, "unknown key name {}"},
         BadScript{"LongNameIsCut", "{" + std::string(100000, 'x') + "}", 1,
                   "unknown key name {xxxxxxxxxxxxxxxxxxxx...}"},
+        BadScript{"LongNameIsCutBetweenCharacters", "{xфффффффффффф}", 1,
+                  "unknown key name {xффффффффф...}"},
         BadScript{"Unclosed", "# c\n\n{Enter", 3, "unclosed '{'"},
         BadScript{"CodeAbove255", "{256}", 1, "key code 256 is above 255"},
         BadScript{"AboveWithLeadingZeros", "{0000256}", 1, "key code 0000256 is above 255"},
