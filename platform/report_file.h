@@ -1,12 +1,15 @@
 // Replacing a report file safely: the new text is written to an unnamed file
 // in the report's directory (or, where the file system has none, to a
-// temporary "NAME.tmp-XXXXXX"), synced, and only then given the report's
-// name, so the report on disk is always either the old one or the complete
-// new one. The new report keeps the old one's mode and, where the process
-// may, its owner and group. Signals that would end the process are held back
-// during the replacement, so they leave no temporary file; a temporary file
-// that a killed run (SIGKILL) left is removed by the next replacement of the
-// same report.
+// temporary "NAME.tmp-PID-XXXXXX", NAME cut so that it fits the file-name
+// limit), synced, and only then given the report's name, so the report on
+// disk is always either the old one or the complete new one. The new report
+// keeps the old one's mode and, where the process may, its owner and group.
+// Signals that would end the process are held back during the replacement,
+// so they leave no temporary file; a temporary file that a killed run
+// (SIGKILL) left is removed by a later replacement of the same report, once
+// the process named in it no longer runs and the file is older than the
+// process removing it: the temporary names of writers running at the same
+// time are left alone.
 #pragma once
 
 #include <filesystem>
@@ -22,8 +25,9 @@ namespace km {
 enum class ReportSync { kEachFile, kLater };
 
 // Writes `bytes` as the file `target`. When the report could not be written
-// the failure is "TARGET: cannot write"; an existing report that is
-// read-only counts as a failure and is left untouched.
+// the failure is "TARGET: cannot write: REASON", the reason as strerror gives
+// it, or that the name is a symbolic link, a directory, not a plain file or
+// read-only: those are left untouched, and a symbolic link is never followed.
 Result<void> replace_report_file(const std::filesystem::path& target, std::string_view bytes,
                          ReportSync sync = ReportSync::kEachFile);
 

@@ -151,5 +151,23 @@ TEST(Messages, AFullDiskEndsTheRunWithOneLineAndNoPartialShot) {
   EXPECT_EQ(test::read_file(work / "out.txt"), "") << "no closing box after a failed shot";
 }
 
+// A report on a full file system: the reason in the one line, status 5.
+TEST(Messages, AFullDiskNamesTheReasonAReportIsNotWritten) {
+  if (shell("unshare -m true 2> /dev/null") != 0) GTEST_SKIP() << "no mount name space here";
+  test::TempDir dir;
+  const fs::path out = dir.path() / "out", work = dir.path() / "work";
+  fs::create_directories(out);
+  fs::create_directories(work);
+  test::write_file(work / "filler", std::string(8192, 'x'));
+  const int status = shell("cd '" + work.string() + "' && unshare -m sh -c 'mount -t tmpfs -o size=8k tmpfs " +
+                           out.string() + " && cp filler " + out.string() + "/ 2> /dev/null; " + KARMITAS_BINARY +
+                           " run " + KARMITAS_SOURCE_DIR + "/examples/emission_vti.toml --out " + out.string() +
+                           " 2> err.txt; status=$?; touch mounted; exit $status'");
+  if (!fs::exists(work / "mounted")) GTEST_SKIP() << "no tmpfs mount here";
+  EXPECT_EQ(status, 5);
+  EXPECT_EQ(test::read_file(work / "err.txt"),
+            "karmitas: " + (out / "vybros.out").string() + ": cannot write: No space left on device\n");
+}
+
 }  // namespace
 }  // namespace km

@@ -2,6 +2,7 @@
 // and replacing it only after a complete write.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -156,12 +157,30 @@ TEST_F(ReportFile, ADirectoryInTheReportsPlaceIsNotReplaced) {
 }
 
 TEST_F(ReportFile, ReadOnlyDirectoryKeepsTheOldReport) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into read-only directories";
   write_file(report(), "old report");
-  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  const bool written = replace_report_file(dir.path() / kEmissionReportName, "new report").ok();
+  fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  // The superuser writes into read-only directories: the attempt is then made as "nobody".
+  const auto attempt = [&] { return replace_report_file(dir.path() / kEmissionReportName, "new report"); };
+  std::string error;
+  if (::geteuid() == 0) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const bool dropped = ::setresgid(65534, 65534, 65534) == 0 && ::setresuid(65534, 65534, 65534) == 0;
+      ::_exit(!dropped ? 3 : attempt() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "3: could not become nobody, 0: written";
+  } else {
+    const Result<void> written = attempt();
+    EXPECT_FALSE(written);
+    if (!written) error = written.error();
+  }
   fs::permissions(dir.path(), fs::perms::owner_all);
-  EXPECT_FALSE(written);
+  if (!error.empty()) {
+    EXPECT_EQ(error, (dir.path() / kEmissionReportName).string() + ": cannot write: Permission denied");
+  }
   EXPECT_EQ(read_file(report()), "old report");
   EXPECT_EQ(names(), std::vector<std::string>{kEmissionReportName});
 }

@@ -1,12 +1,17 @@
 // The safe report writer: what a replaced report keeps of the old one, and
 // the temporary files it leaves (none) or removes (those of killed runs).
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/report_file.h"
 #include "test_support.h"
@@ -62,13 +67,123 @@ TEST_F(ReportReplacement, KeepsTheOldReportsOwnerWhereThatIsAllowed) {
   EXPECT_EQ(status().st_gid, 65534u);
 }
 
-TEST_F(ReportReplacement, RemovesOnlyTheLeftoversOfThisReport) {
-  for (const char* name : {"vybros.out.tmp-Ab3xY9", "vybros.out.tmp-000000", "vybros.out.tmp-short",
-                           "vybros.out.tmp-Ab3xY9z", "vybros.out.backup", "rasseiv.out.tmp-Ab3xY9"})
-    test::write_file(dir.path() / name, "a complete copy");
+// A process that has ended: its number names no running process (until it is reused).
+pid_t ended_process() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+void make_old(const fs::path& file) {
+  timespec times[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+TEST_F(ReportReplacement, RemovesOnlyTheProvablyStaleLeftoversOfThisReport) {
+  const std::string ended = std::to_string(ended_process());
+  const std::string running = std::to_string(::getppid());
+  const std::vector<std::string> kept = {
+      "rasseiv.out.tmp-" + ended + "-Ab3xY9",     // another report's
+      "vybros.out.backup",
+      "vybros.out.tmp-" + ended + "-Ab3xY9z",     // not a temporary name
+      "vybros.out.tmp-" + ended + "-short",
+      "vybros.out.tmp-" + running + "-Ab3xY9",    // a writer that still runs
+      "vybros.out.tmp-0" + ended + "-Ab3xY9",
+  };
+  for (const std::string& name : kept) test::write_file(dir.path() / name, "a complete copy");
+  for (const std::string& name : kept) make_old(dir.path() / name);
+  // Made by an ended process but after this one started: it could be from another machine's process.
+  const std::string recent = "vybros.out.tmp-" + ended + "-Cd4zW0";
+  test::write_file(dir.path() / recent, "a complete copy");
+  const std::string stale = "vybros.out.tmp-" + ended + "-Ab3xY9";
+  test::write_file(dir.path() / stale, "a complete copy");
+  make_old(dir.path() / stale);
+
   ASSERT_TRUE(replace_report_file(report, "new"));
-  EXPECT_EQ(names(), (std::vector<std::string>{"rasseiv.out.tmp-Ab3xY9", "vybros.out", "vybros.out.backup",
-                                               "vybros.out.tmp-Ab3xY9z", "vybros.out.tmp-short"}));
+  std::vector<std::string> expected = kept;
+  expected.push_back("vybros.out");
+  expected.push_back(recent);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names(), expected);
+}
+
+// Writers in several processes into one directory, each replacing its own
+// reports and all sharing one (as two programs on one --case file): every
+// replacement succeeds, and nothing but the reports is left.
+TEST_F(ReportReplacement, WritersInOneDirectoryLeaveEachOthersFilesAlone) {
+  constexpr int kWriters = 6;
+  constexpr int kRounds = 300;
+  for (const char* name : {"shared.toml", "vybros.out", "rasseiv.out"}) test::write_file(dir.path() / name, "old");
+  std::vector<pid_t> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      int failures = 0;
+      for (int round = 0; round < kRounds; ++round) {
+        const std::string text = "writer " + std::to_string(w) + " round " + std::to_string(round);
+        failures += !replace_report_file(dir.path() / "shared.toml", text, ReportSync::kLater);
+        failures += !replace_report_file(dir.path() / (round % 2 ? "vybros.out" : "rasseiv.out"), text, ReportSync::kLater);
+        failures += !replace_report_file(dir.path() / ("own-" + std::to_string(w)), text, ReportSync::kLater);
+      }
+      ::_exit(failures == 0 ? 0 : 1);
+    }
+    writers.push_back(child);
+  }
+  for (pid_t child : writers) {
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer's replacement failed";
+  }
+  std::vector<std::string> expected = {"rasseiv.out", "shared.toml", "vybros.out"};
+  for (int w = 0; w < kWriters; ++w) expected.push_back("own-" + std::to_string(w));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names(), expected);
+  EXPECT_EQ(test::read_file(dir.path() / "shared.toml").rfind("writer ", 0), 0u);
+}
+
+// Names up to the file-name limit: the temporary name is cut to fit, and a
+// cut never splits a character.
+TEST_F(ReportReplacement, ReplacesReportsOfTheLongestNames) {
+  for (std::size_t length = 245; length <= 255; ++length) {
+    std::string name(length - 5, 'a');
+    name += length % 2 ? ".toml" : "\xD1\x84.tml";
+    name.resize(length, 'b');
+    const fs::path target = dir.path() / name;
+    for (const char* text : {"first", "second"}) {
+      ASSERT_TRUE(replace_report_file(target, text)) << length;
+      EXPECT_EQ(test::read_file(target), text) << length;
+    }
+    fs::remove(target);
+  }
+  EXPECT_EQ(names(), std::vector<std::string>{});
+}
+
+// Why a replacement failed, in the one line; what is at the name stays.
+TEST_F(ReportReplacement, AFailureNamesItsReason) {
+  struct Row {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    std::string reason;
+  };
+  const std::vector<Row> rows = {
+      {"symbolic link", [](const fs::path& p) { fs::create_symlink("elsewhere", p); }, "it is a symbolic link"},
+      {"directory", [](const fs::path& p) { fs::create_directory(p); }, "it is a directory"},
+      {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0666), 0); }, "it is not a plain file"},
+      {"read-only", [](const fs::path& p) { test::write_file(p, "old"), fs::permissions(p, fs::perms::owner_read); },
+       "it is read-only"},
+  };
+  for (const Row& r : rows) {
+    const fs::path target = dir.path() / r.what;
+    r.make(target);
+    const Result<void> written = replace_report_file(target, "new");
+    ASSERT_FALSE(written) << r.what;
+    EXPECT_EQ(written.error(), target.string() + ": cannot write: " + r.reason);
+    EXPECT_FALSE(fs::exists(dir.path() / "elsewhere"));
+  }
+  const Result<void> missing = replace_report_file(dir.path() / "missing" / "vybros.out", "new");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error(), (dir.path() / "missing" / "vybros.out").string() + ": cannot write: No such file or directory");
 }
 
 }  // namespace
