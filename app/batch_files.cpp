@@ -13,7 +13,10 @@ Result<void> make_case_directory(const std::filesystem::path& dir) {
   if (::mkdir(dir.c_str(), 0777) == 0) return {};
   const int error = errno;
   struct stat st {};
-  if (error == EEXIST && ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {};
+  // A symbolic link in a case directory's place is not followed, as one in a report's place.
+  if (error == EEXIST && ::lstat(dir.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+    return Failure{dir.string() + ": cannot make the directory: it is a symbolic link"};
+  if (error == EEXIST && S_ISDIR(st.st_mode)) return {};
   return Failure{dir.string() + ": cannot make the directory: " + std::strerror(error == EEXIST ? ENOTDIR : error)};
 }
 

@@ -10,7 +10,8 @@
 
 namespace km {
 
-// Makes the directory `dir` when missing (its parent must exist).
+// Makes the directory `dir` when missing (its parent must exist); a symbolic
+// link in its place is refused, never followed.
 Result<void> make_case_directory(const std::filesystem::path& dir);
 
 // Flushes everything written below `dir` to the disk: one syncfs.
