@@ -1,9 +1,16 @@
 #include "platform/window_loader.h"
 
 #include <dlfcn.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <string_view>
 #include <vector>
+
+#include "platform/shared_object_check.h"
 
 namespace km {
 namespace {
@@ -21,6 +28,67 @@ std::vector<std::filesystem::path> module_candidates() {
           (lib_dir.is_absolute() ? lib_dir : dir / ".." / lib_dir).lexically_normal() / kWindowModuleName};
 }
 
+constexpr std::string_view kHeadlessHint = "; use --headless to run without a window";
+
+// The libraries the module pulls in that LD_LIBRARY_PATH supplies, checked
+// like the module itself (the system's own are the installation's).
+Result<void> check_libraries_of(const std::filesystem::path& module) {
+  const char* search = std::getenv("LD_LIBRARY_PATH");
+  if (search == nullptr || *search == '\0') return {};
+  std::vector<std::filesystem::path> dirs;
+  for (std::string_view rest = search; !rest.empty();) {
+    const std::size_t colon = rest.find(':');
+    const std::string_view dir = rest.substr(0, colon);
+    dirs.emplace_back(dir.empty() ? "." : dir);
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+  }
+  std::vector<std::string> pending = needed_libraries(module.string());
+  std::set<std::string> seen(pending.begin(), pending.end());
+  while (!pending.empty() && seen.size() < 256) {
+    const std::string name = pending.back();
+    pending.pop_back();
+    if (name.find('/') != std::string::npos) continue;
+    for (const auto& dir : dirs) {
+      std::error_code ec;
+      const std::filesystem::path library = dir / name;
+      if (!std::filesystem::is_regular_file(library, ec)) continue;
+      if (const Result<void> whole = check_shared_object(library.string()); !whole)
+        return Failure{library.string() + ", a library of the window module, is damaged: " + whole.error() +
+                       std::string(kHeadlessHint)};
+      for (std::string& next : needed_libraries(library.string()))
+        if (seen.insert(next).second) pending.push_back(std::move(next));
+      break;
+    }
+  }
+  return {};
+}
+
+// A library damaged in a way the checks do not see ends the process with
+// SIGBUS when the loader or SDL touches it: said in one line, status 2.
+extern "C" void loading_fault(int) {
+  static constexpr char kMessage[] =
+      "karmitas: the window module or a library it loads is damaged (a bus error while loading it); "
+      "use --headless to run without a window\n";
+  (void)!::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  ::_exit(2);
+}
+
+class LoadingFaultsSaid {
+ public:
+  LoadingFaultsSaid() {
+    struct sigaction said {};
+    said.sa_handler = loading_fault;
+    sigemptyset(&said.sa_mask);
+    ::sigaction(SIGBUS, &said, &saved_);
+  }
+  ~LoadingFaultsSaid() { ::sigaction(SIGBUS, &saved_, nullptr); }
+  LoadingFaultsSaid(const LoadingFaultsSaid&) = delete;
+  LoadingFaultsSaid& operator=(const LoadingFaultsSaid&) = delete;
+
+ private:
+  struct sigaction saved_ {};
+};
+
 }  // namespace
 
 Result<std::unique_ptr<Machine>> open_window_machine(const Surface& surface, WindowSettings settings) {
@@ -31,6 +99,11 @@ Result<std::unique_ptr<Machine>> open_window_machine(const Surface& surface, Win
       places += (places.empty() ? "" : ", ") + candidate.string();
       continue;
     }
+    if (const Result<void> whole = check_shared_object(candidate.string()); !whole)
+      return Failure{candidate.string() + ", the window module, is damaged: " + whole.error() +
+                     std::string(kHeadlessHint)};
+    if (const Result<void> libraries = check_libraries_of(candidate); !libraries) return Failure{libraries.error()};
+    const LoadingFaultsSaid said;
     // Kept loaded to the end of the process: the machine's code is in it.
     void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr)

@@ -3,6 +3,7 @@
 // start-up error that says where the module was looked for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -41,6 +42,63 @@ TEST(WindowModule, MissingModuleIsAStartUpErrorNamingWhereItWasLookedFor) {
   EXPECT_NE(err.find("the window module is missing"), std::string::npos) << err;
   EXPECT_NE(err.find((dir.path() / "karmitas-window.so").string()), std::string::npos) << err;
   EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+}
+
+// The program and a window module cut to `module_bytes` (all of it when
+// npos) in a directory of their own.
+struct Installation {
+  test::TempDir dir;
+  std::filesystem::path program = dir.path() / "karmitas";
+  std::filesystem::path module = dir.path() / "karmitas-window.so";
+
+  explicit Installation(std::size_t module_bytes) {
+    std::filesystem::copy_file(KARMITAS_BINARY, program);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    const std::string whole =
+        test::read_file(std::filesystem::path(KARMITAS_BINARY).parent_path() / "karmitas-window.so");
+    test::write_file(module, whole.substr(0, module_bytes));
+  }
+};
+
+// A damaged installation is one line and status 2, never a bus error.
+TEST(WindowModule, ADamagedModuleIsOneLineNamingIt) {
+  const std::size_t whole = std::filesystem::file_size(std::filesystem::path(KARMITAS_BINARY).parent_path() /
+                                                       "karmitas-window.so");
+  for (std::size_t bytes : {std::size_t{0}, std::size_t{30}, std::size_t{4096}, whole / 2, whole - 1}) {
+    Installation installed(bytes);
+    test::Child program({installed.program.string()}, {{"DISPLAY", ":0"}}, installed.dir.path());
+    EXPECT_EQ(program.wait(std::chrono::seconds(30)), 2) << bytes;
+    const std::string err = program.err();
+    EXPECT_EQ(err.rfind("karmitas: " + installed.module.string() + ", the window module, is damaged: ", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  }
+  Installation text(0);
+  test::write_file(text.module, "not a library at all, but long enough to hold an ELF header's sixty-four bytes");
+  test::Child program({text.program.string()}, {{"DISPLAY", ":0"}}, text.dir.path());
+  EXPECT_EQ(program.wait(std::chrono::seconds(30)), 2);
+  EXPECT_EQ(program.err(), "karmitas: " + text.module.string() +
+                               ", the window module, is damaged: it is not an ELF file; use --headless to run "
+                               "without a window\n");
+}
+
+// A truncated SDL that LD_LIBRARY_PATH puts before the system's.
+TEST(WindowModule, ADamagedLibraryFromTheLibraryPathIsOneLineNamingIt) {
+  Installation installed(std::string::npos);
+  const std::string ldd = command_output("ldd " + installed.module.string());
+  const std::size_t arrow = ldd.find("=> ", ldd.find("libSDL2"));
+  ASSERT_NE(arrow, std::string::npos) << ldd;
+  const std::string sdl = ldd.substr(arrow + 3, ldd.find(' ', arrow + 3) - arrow - 3);
+  const std::string name = std::filesystem::path(sdl).filename().string();
+  const std::filesystem::path lib = installed.dir.path() / "lib";
+  std::filesystem::create_directory(lib);
+  const std::string whole = test::read_file(sdl);
+  test::write_file(lib / name, whole.substr(0, whole.size() * 3 / 4));
+  test::Child program({installed.program.string()}, {{"DISPLAY", ":0"}, {"LD_LIBRARY_PATH", lib.string()}},
+                      installed.dir.path());
+  EXPECT_EQ(program.wait(std::chrono::seconds(30)), 2);
+  const std::string err = program.err();
+  EXPECT_EQ(err.rfind("karmitas: " + (lib / name).string() + ", a library of the window module, is damaged: it is truncated", 0), 0u) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
 }  // namespace

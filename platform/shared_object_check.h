@@ -1,0 +1,22 @@
+// Checking a shared library before the dynamic loader maps it: a truncated
+// or damaged file would end the process with SIGBUS inside dlopen, with
+// nothing said. The file's size is held against its ELF header, program
+// headers, segments and section headers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/result.h"
+
+namespace km {
+
+// Whether `path` is a complete shared library of this machine's kind; the
+// failure says what is wrong with it (without the name).
+Result<void> check_shared_object(const std::string& path);
+
+// The libraries `path` needs (DT_NEEDED), as named in it; nothing when the
+// file cannot be read as a shared library.
+std::vector<std::string> needed_libraries(const std::string& path);
+
+}  // namespace km
