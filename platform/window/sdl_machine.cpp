@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
+#include "core/text/utf8_cut.h"
 #include "platform/program_exit.h"
 #include "platform/text_console.h"
 #include "platform/wall_clock.h"
@@ -67,6 +69,36 @@ bool env_set(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
+// An environment variable's value for a message: quoted, control
+// characters as \xNN, cut (between characters) when long.
+std::string quoted_value(const char* name) {
+  std::string out = "\"";
+  for (char c : utf8_prefix(std::getenv(name), 64)) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b != 0x7F) {
+      out += c;
+      continue;
+    }
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02x", b);
+    out += hex;
+  }
+  return out + (std::strlen(std::getenv(name)) > 64 ? "...\"" : "\"");
+}
+
+// The displays the environment names for SDL to open, as "\":9\" named by
+// DISPLAY", either or both; empty when a video driver is named.
+std::string displays_named() {
+  if (env_set("SDL_VIDEODRIVER")) return "";
+  std::string named;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (!env_set(name)) continue;
+    if (!named.empty()) named += " or ";
+    named += quoted_value(name) + " named by " + name;
+  }
+  return named;
+}
+
 }  // namespace
 
 SdlMachine::SdlMachine(const Surface& surface, WindowSettings settings)
@@ -105,14 +137,20 @@ Result<void> SdlMachine::create_window() {
     if (env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (env_set("WAYLAND_DISPLAY") && !env_set("DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const std::string displays = displays_named();
+    if (!displays.empty())
+      return Failure{"cannot open the display " + displays + " (" + SDL_GetError() +
+                     "); use --headless to run without a window"};
     return Failure{std::string("cannot open a window (") + SDL_GetError() + "); use --headless to run without a window"};
+  }
   // When the display server cannot be reached SDL falls back to drivers
   // nobody sees (offscreen, the console framebuffer); a window there would
   // wait for keys forever. Those are used only when asked for by name.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (!env_set("SDL_VIDEODRIVER") && driver != "x11" && driver != "wayland")
-    return Failure{"cannot reach the display (SDL video driver \"" + driver + "\"); use --headless to run without a window"};
+    return Failure{"cannot reach the display " + displays_named() + " (SDL video driver \"" + driver +
+                   "\"); use --headless to run without a window"};
   const int fits = fitting_scale();
   scale_ = settings_.scale > 0 ? std::min(settings_.scale, fits) : fits;
   if (settings_.scale > fits)

@@ -44,6 +44,17 @@ TEST(WindowModule, MissingModuleIsAStartUpErrorNamingWhereItWasLookedFor) {
   EXPECT_NE(err.find("--headless"), std::string::npos) << err;
 }
 
+// A display that cannot be opened is named in the one line.
+TEST(WindowModule, ADisplayThatCannotBeOpenedIsNamed) {
+  test::TempDir dir;
+  for (const char* display : {":9", "nonexistent:0", "::::"}) {
+    test::Child program({KARMITAS_BINARY}, {{"DISPLAY", display}}, dir.path());
+    EXPECT_EQ(program.wait(std::chrono::seconds(30)), 2) << display;
+    EXPECT_EQ(program.err(), "karmitas: cannot open the display \"" + std::string(display) +
+                                 "\" named by DISPLAY (x11 not available); use --headless to run without a window\n");
+  }
+}
+
 // The program and a window module cut to `module_bytes` (all of it when
 // npos) in a directory of their own.
 struct Installation {
