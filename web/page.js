@@ -12,6 +12,12 @@ var Module = (function () {
   // keeps it and its name (the name it was opened with, else case.toml).
   const CASE_STORAGE = 'karmitas.case';
   const CASE_NAME_STORAGE = 'karmitas.case-name';
+  // A kept case the program refused (or that stopped the page while it was
+  // read), set aside so that the next start begins with empty forms; and the
+  // mark of a kept case being read, which a page that dies leaves behind.
+  const REFUSED_CASE_STORAGE = 'karmitas.case-refused';
+  const REFUSED_CASE_NAME_STORAGE = 'karmitas.case-refused-name';
+  const READING_CASE_STORAGE = 'karmitas.case-reading';
   const NEW_CASE_NAME = 'case.toml';
   // Names in the program's folder that a case file must not take.
   const TAKEN_NAMES = new Set(['', '.', '..', 'pelmar.lib', 'tmp', 'home', 'dev', 'proc', ...REPORTS]);
@@ -40,6 +46,7 @@ var Module = (function () {
   let caseUrl = null;
   let openedCase = null;   // a case file opened on the page ({ name, text }), for the next run
   let caseName = NEW_CASE_NAME;
+  let caseFromStorage = false;  // this run's case is the one kept in local storage
   let restart = false;     // start a run as soon as this one ends
 
   // Figures for the tests and the benchmark script (tools/bench_web.sh):
@@ -163,10 +170,48 @@ var Module = (function () {
     link.hidden = false;
   }
 
+  // Moves the kept case aside, under the refused case's names.
+  function setStoredCaseAside() {
+    try {
+      const text = localStorage.getItem(CASE_STORAGE);
+      if (text !== null) {
+        localStorage.setItem(REFUSED_CASE_STORAGE, text);
+        localStorage.setItem(REFUSED_CASE_NAME_STORAGE, localStorage.getItem(CASE_NAME_STORAGE) || NEW_CASE_NAME);
+      }
+      localStorage.removeItem(CASE_STORAGE);
+      localStorage.removeItem(CASE_NAME_STORAGE);
+      localStorage.removeItem(READING_CASE_STORAGE);
+    } catch (e) {
+      // storage refused: nothing was kept
+    }
+  }
+
+  function markReadingCase(reading) {
+    try {
+      if (reading) localStorage.setItem(READING_CASE_STORAGE, '1');
+      else localStorage.removeItem(READING_CASE_STORAGE);
+    } catch (e) {
+      // storage refused: nothing was kept
+    }
+  }
+
+  // A page that died while it read the kept case left the mark: that case
+  // is set aside before it can stop this page too.
+  function readingCaseLeftOver() {
+    try {
+      return localStorage.getItem(READING_CASE_STORAGE) !== null;
+    } catch (e) {
+      return false;
+    }
+  }
+
   // The case the next run starts with: one just opened, else the last kept.
   function placeCase() {
-    const next = openedCase || storedCase();
+    const stored = openedCase ? null : storedCase();
+    const next = openedCase || stored;
     openedCase = null;
+    caseFromStorage = stored !== null;
+    markReadingCase(caseFromStorage);
     caseName = next ? next.name : NEW_CASE_NAME;
     try {
       Module.FS.unlink('/' + caseName);
@@ -219,6 +264,13 @@ var Module = (function () {
 
   function onKeyDown(event) {
     if (!running) return;
+    // A held key repeats only into an empty queue, as a keyboard buffer of
+    // a few keys: its codes never pile up while the program is busy, so it
+    // stops at once when it is released.
+    if (event.repeat && queue.length > 0) {
+      event.preventDefault();
+      return;
+    }
     if (event.key === 'Enter' && event.altKey && !event.ctrlKey && !event.metaKey && !canvas.hidden) {
       event.preventDefault();
       if (!event.repeat) toggleFullscreen();
@@ -246,7 +298,40 @@ var Module = (function () {
     canvas.focus();
   }
 
+  // The end of a run: its reports and case file offered, "start again".
+  function finish(status) {
+    running = false;
+    stats.status = status;
+    if (status !== null) markReadingCase(false);
+    refreshReports();
+    if (status === 2) {
+      // The case file was refused, and its error is on the screen: a kept
+      // one is set aside so that the next start begins anew.
+      if (caseFromStorage) setStoredCaseAside();
+    } else if (status !== null) {
+      refreshCase();
+    }
+    if (restart) {
+      restart = false;
+      start();
+      return;
+    }
+    const again = $('start-again');
+    again.hidden = false;
+    again.focus();
+  }
+
   function start() {
+    if (readingCaseLeftOver()) {
+      setStoredCaseAside();
+      page.showText('karmitas: the kept case file stopped the page while it was read; it is set aside ' +
+                    '(local storage "' + REFUSED_CASE_STORAGE + '") and the forms start empty\n');
+      stats.status = 2;
+      const again = $('start-again');
+      again.hidden = false;
+      again.focus();
+      return;
+    }
     showGraphics();
     queue.length = 0;
     running = true;
@@ -255,19 +340,12 @@ var Module = (function () {
     placeCase();
     const [hour, minute] = clockParameter();
     Module.ccall('karmitas_run', 'number', ['number', 'number', 'string'], [hour, minute, '/' + caseName],
-                 { async: true }).then((status) => {
-      running = false;
-      stats.status = status;
-      refreshReports();
-      if (status !== 2) refreshCase();  // 2: the case file was refused
-      if (restart) {
-        restart = false;
-        start();
-        return;
-      }
-      const again = $('start-again');
-      again.hidden = false;
-      again.focus();
+                 { async: true }).then(finish, (error) => {
+      // The program stopped without an exit status: said on the text screen,
+      // and a kept case it was reading is set aside like a refused one.
+      page.showText('karmitas: the program stopped: ' + error + '\n');
+      if (caseFromStorage && readingCaseLeftOver()) setStoredCaseAside();
+      finish(null);
     });
   }
 
@@ -285,6 +363,7 @@ var Module = (function () {
       return code;
     },
     whenKey(wake) {
+      markReadingCase(false);  // the case, if any, has been read
       refreshReports();
       refreshCase();
       if (queue.length > 0) {

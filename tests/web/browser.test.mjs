@@ -234,3 +234,83 @@ test('a case file the program refuses is shown and the kept one stays', async ()
     rmSync(dir, { recursive: true, force: true });
   }
 });
+
+// A page of `context` loaded with `kept` in local storage (keys and texts);
+// resolves once the first run has ended or waits for a key.
+async function loadWithStorage(context, kept) {
+  const first = await openPage(session, { context });
+  await first.page.evaluate((items) => {
+    localStorage.clear();
+    for (const [key, text] of Object.entries(items)) localStorage.setItem(key, text);
+  }, kept);
+  await first.page.close();
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(session.site.url + '?clock=' + CLOCK);
+  await page.waitForFunction(() => window.karmitasPage &&
+      (window.karmitasPage.stats.status !== null || window.karmitasPage.stats.waitingForKey));
+  return { page, errors };
+}
+
+async function storage(page) {
+  return page.evaluate(() => Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])));
+}
+
+test('a kept case the program refuses is shown once, set aside, and the page starts', async () => {
+  const deep = '[' + Array(10000).fill('a').join('.') + ']\n';
+  const cases = [
+    { text: '\u0000\u00ff garbage = = =\n', shown: /case\.toml:1:/ },
+    { text: deep, shown: /case\.toml:1: a key or table name of more than 128 parts is not read/ },
+  ];
+  for (const c of cases) {
+    const context = await session.browser.createBrowserContext();
+    const { page, errors } = await loadWithStorage(context, { 'karmitas.case': c.text });
+    assert.equal(await page.evaluate(() => window.karmitasPage.stats.status), 2);
+    assert.match(await page.$eval('#text-screen', (e) => e.textContent), c.shown);
+    assert.equal(await page.$eval('#start-again', (e) => e.hidden), false);
+    assert.deepEqual(await storage(page), { 'karmitas.case-refused': c.text, 'karmitas.case-refused-name': 'case.toml' });
+
+    // "Начать заново", and a reload alike, start with empty forms.
+    await page.click('#start-again');
+    await page.waitForFunction(() => window.karmitasPage.stats.runs === 2 && window.karmitasPage.stats.waitingForKey);
+    const reloaded = await loadWithStorage(context, await storage(page));
+    assert.equal(await reloaded.page.evaluate(() => window.karmitasPage.stats.status), null);
+    assert.deepEqual([...errors, ...reloaded.errors], []);
+    await context.close();
+  }
+});
+
+test('a kept case that stopped the page while it was read is set aside at the next load', async () => {
+  const context = await session.browser.createBrowserContext();
+  const { page } = await loadWithStorage(context, { 'karmitas.case': '[emission]\nag = 1\n', 'karmitas.case-reading': '1' });
+  assert.equal(await page.evaluate(() => window.karmitasPage.stats.status), 2);
+  assert.match(await page.$eval('#text-screen', (e) => e.textContent), /set aside/);
+  assert.deepEqual(await storage(page), { 'karmitas.case-refused': '[emission]\nag = 1\n',
+                                          'karmitas.case-refused-name': 'case.toml' });
+  await page.click('#start-again');
+  await page.waitForFunction(() => window.karmitasPage.stats.waitingForKey);
+  await context.close();
+});
+
+test('a held key does not pile up: repeats arriving while a code waits are dropped', async () => {
+  const { page, errors, close } = await openPage(session);
+  await typeSteps(page, EMISSION_FORM);
+  await waitForKeyRead(page, codeCount(EMISSION_FORM));
+  // An empty field refuses Enter with a beep and a pause: a held Enter
+  // arrives much faster than it is read.
+  await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    canvas.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', code: 'Enter', bubbles: true }));
+    for (let k = 0; k < 500; ++k)
+      canvas.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', code: 'Enter', repeat: true, bubbles: true }));
+    canvas.dispatchEvent(new KeyboardEvent('keyup', { key: 'Enter', code: 'Enter', bubbles: true }));
+  });
+  // Waiting for a key again: every code queued has been read.
+  await page.waitForFunction((before) => window.karmitasPage.stats.waitingForKey &&
+      window.karmitasPage.stats.codesRead > before, {}, codeCount(EMISSION_FORM));
+  const read = await page.evaluate(() => window.karmitasPage.stats.codesRead) - codeCount(EMISSION_FORM);
+  assert.ok(read >= 1 && read <= 2, `${read} codes read of a held Enter`);
+  assert.deepEqual(errors, []);
+  await close();
+});
