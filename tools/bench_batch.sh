@@ -51,6 +51,6 @@ echo "bench_batch: $cases cases ($lines JSON lines), both calculations, 100-poin
 echo "bench_batch: to JSON only:            ${json} s"
 echo "bench_batch: to JSON and the reports: ${reports} s ($((2 * cases)) files and one syncfs)"
 if [[ -n $limit ]] && awk -v a="$json" -v b="$limit" 'BEGIN { exit !(a > b) }'; then
-  echo "bench_batch: the JSON run took ${json} s, above the limit of ${limit} s" >&2
+  echo "missed: bench_batch: the JSON run took ${json} s, target at most ${limit} s"
   exit 1
 fi

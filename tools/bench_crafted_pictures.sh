@@ -56,4 +56,4 @@ with_shipped=$(walk "$work/shipped")
 with_crafted=$(walk "$work/crafted")
 ratio=$(awk -v a="$with_shipped" -v b="$with_crafted" 'BEGIN { printf "%.2f", (a > 0 ? b / a : (b > 0 ? 99 : 1)) }')
 echo "bench_crafted_pictures: 10 walks of 20 menu moves: shipped library ${with_shipped} s, crafted library ${with_crafted} s CPU (ratio ${ratio}, at most 3)"
-awk -v r="$ratio" 'BEGIN { exit !(r <= 3) }'
+awk -v r="$ratio" 'BEGIN { exit !(r <= 3) }' || { echo "missed: bench_crafted_pictures: ratio ${ratio}, target at most 3"; exit 1; }

@@ -34,4 +34,4 @@ written=$(find "$work/shots1" -name '*.png' -printf '%i\n' | sort -u | wc -l)
 ratio=$(awk -v a="$without" -v b="$with" 'BEGIN { printf "%.2f", (a > 0 ? b / a : 99) }')
 echo "bench_shots: 5 walks of $target key codes: ${without} s CPU without shots, ${with} s with" \
      "$shots shots each (${written} of them written, the rest hard links to an equal earlier one); ratio ${ratio}, at most 5"
-awk -v r="$ratio" 'BEGIN { exit !(r <= 5) }'
+awk -v r="$ratio" 'BEGIN { exit !(r <= 5) }' || { echo "missed: bench_shots: ratio ${ratio}, target at most 5"; exit 1; }

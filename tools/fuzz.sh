@@ -6,14 +6,21 @@
 # libclang-rt-14-dev).
 #
 #   tools/fuzz.sh [SECONDS]      default 30 seconds per harness
-# Environment: CXX (default clang++), FUZZ_WORK (default a temporary directory).
+# Environment: CXX (default clang++), FUZZ_WORK (default a temporary directory,
+# removed at the end unless a harness failed: it then holds the crash input).
 set -euo pipefail
 
 seconds="${1:-30}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cxx="${CXX:-clang++}"
-work="${FUZZ_WORK:-$(mktemp -d -t karmitas-fuzz.XXXXXX)}"
-mkdir -p "$work"
+status=0
+if [[ -n ${FUZZ_WORK:-} ]]; then
+  work=$FUZZ_WORK
+  mkdir -p "$work"
+else
+  work=$(mktemp -d -t karmitas-fuzz.XXXXXX)
+  trap '[[ $status -eq 0 ]] && rm -rf "$work"' EXIT
+fi
 
 # The platform sources the harnesses reach; nothing that needs SDL.
 sources=(platform/pcx.cpp platform/picture_library.cpp platform/surface.cpp platform/key_script.cpp core/text/cp866.cpp)
@@ -23,7 +30,6 @@ case_sources=("$root"/cases/*.cpp "$root"/core/emission/*.cpp "$root"/core/dispe
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -ffp-contract=off -I"$root"
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
 
-status=0
 for harness in "$root"/tests/fuzz/fuzz_*.cpp; do
   stem="$(basename "$harness" .cpp)"
   name="${stem#fuzz_}"

@@ -42,8 +42,27 @@ if ((${#missing[@]} > 0)); then
     sudo=(sudo)
   fi
   echo "Installing: ${missing[*]}"
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" </dev/null
+  # Another install running holds the package manager's locks: wait for it
+  # (up to 10 minutes) instead of failing.
+  apt_get() {
+    local log
+    log=$(mktemp)
+    for _ in $(seq 60); do
+      if "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@" </dev/null 2> "$log"; then
+        cat "$log" >&2
+        rm -f "$log"
+        return 0
+      fi
+      cat "$log" >&2
+      grep -q 'Could not get lock\|Unable to acquire the dpkg frontend lock' "$log" || { rm -f "$log"; return 1; }
+      echo "setup.sh: another install holds the package manager's lock; waiting" >&2
+      sleep 10
+    done
+    rm -f "$log"
+    return 1
+  }
+  apt_get update
+  apt_get install -y --no-install-recommends "${missing[@]}"
 fi
 
 # The browser tests' npm packages, as locked (puppeteer-core drives the

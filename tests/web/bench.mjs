@@ -12,6 +12,13 @@ import { launch, openPage, typeSteps, waitForKeyRead } from './browser_session.m
 const LOADS = 10;
 const PRESSES = 40;
 
+// A figure above its target is printed as "missed: ..." (tools/test.sh
+// collects those lines); machines differ, so it does not fail the run.
+function check(what, values, targetMs) {
+  const median = [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  if (median >= targetMs) console.log(`missed: bench_web: ${what} median ${median.toFixed(1)} ms, target below ${targetMs} ms`);
+}
+
 function summary(values) {
   const sorted = [...values].sort((a, b) => a - b);
   const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
@@ -31,6 +38,7 @@ try {
     await close();
   }
   console.log(`page load to the first splash frame: ${summary(loads)}`);
+  check('page load to the first splash frame', loads, 1000);
   console.log(`splash, first frame to the logo's key read (its waits add up to 1512 ms): ${summary(splashes)}`);
 
   const { page, close } = await openPage(session);
@@ -53,6 +61,7 @@ try {
   // The first two presses (the logo, the first menu move) draw whole screens.
   console.log(`key press to the canvas drawn: ${summary(stats.keyToCanvasMs.slice(2))}`);
   console.log(`key press to the browser frame showing it: ${summary(stats.keyToFrameMs.slice(2))}`);
+  check('key press to the browser frame showing it', stats.keyToFrameMs.slice(2), 16);
   await close();
 } finally {
   await session.close();
