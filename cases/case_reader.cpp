@@ -99,7 +99,7 @@ class CaseTables {
       if (key.str() != "emission" && key.str() != "dispersion")
         note(line, unknown(key.str(), "the file's top level", kKnown));
       else if (listed)
-        note(line, "[" + std::string(key.str()) + "] cannot stand beside [[case]] entries");
+        note(line, std::string(1, '[').append(key.str()).append("] cannot stand beside [[case]] entries"));
     }
     if (listed || fault_) return entries;
     Case c;

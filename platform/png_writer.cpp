@@ -161,8 +161,7 @@ PngEncoder::Picture PngEncoder::encode(const Surface& surface) {
 const std::vector<std::uint8_t>& PngEncoder::bytes() {
   if (png_made_) return png_;
   png_made_ = true;
-  png_.clear();
-  png_.insert(png_.end(), std::begin(kSignature), std::end(kSignature));
+  png_.assign(std::begin(kSignature), std::end(kSignature));
   chunk(png_, "IHDR", [&] {
     put_u32(png_, kScreenWidth);
     put_u32(png_, kScreenHeight);

@@ -23,11 +23,15 @@ std::size_t FormLayout::page_of(std::size_t field) const {
 std::vector<FormPage> numbered_pages(const std::vector<FormField>& fields) {
   std::vector<FormPage> pages;
   if (fields.empty()) return pages;
-  const std::string of = "/" + std::to_string(fields.back().page);
+  // Appended piece by piece here and below: GCC 12 warns wrongly
+  // (-Wrestrict) about a literal added to a temporary string.
+  const std::string of = std::string(1, '/').append(std::to_string(fields.back().page));
   for (std::size_t k = 0; k < fields.size(); ++k) {
     if (k == 0 || fields[k].page != fields[k - 1].page) {
       FormPage p;
-      p.caption = "СТР. "_cp.str() + std::to_string(fields[k].page) + of;
+      p.caption = "СТР. "_cp.str();
+      p.caption += std::to_string(fields[k].page);
+      p.caption += of;
       p.first = k;
       pages.push_back(p);
     }

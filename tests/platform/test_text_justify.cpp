@@ -14,6 +14,8 @@ struct Style {
   const char* name;
   int font, direction, size;
 };
+// Shown by its name in test listings, not as the bytes of the object.
+void PrintTo(const Style& c, std::ostream* os) { *os << c.name; }
 
 struct Justified {
   int horizontal, vertical;

@@ -46,6 +46,8 @@ struct MoveCase {
   std::vector<int> keys;
   int c_y;
 };
+// Shown by its name in test listings, not as the bytes of the object.
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
 class CalcMenuMoveTest : public ::testing::TestWithParam<MoveCase> {};
 
@@ -107,6 +109,8 @@ struct AnswerCase {
   int answer;
   int smog_calls;
 };
+// Shown by its name in test listings, not as the bytes of the object.
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
 
 class QuestionAnswerTest : public ::testing::TestWithParam<AnswerCase> {};
 

@@ -24,6 +24,8 @@ struct EditorCase {
   float expected;  // whole results are exact in a float
   int beeps;
 };
+// Shown by its name in test listings, not as the bytes of the object.
+void PrintTo(const EditorCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<int> operator+(std::vector<int> a, const Key& k) {
   a.insert(a.end(), k.codes.begin(), k.codes.end());

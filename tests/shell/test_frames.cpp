@@ -24,6 +24,8 @@ struct EdgeCase {
   int light_edges;  // left and top
   int dark_edges;   // bottom and right
 };
+// Shown by its name in test listings, not as the bytes of the object.
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
 
 class FrameEdgesTest : public FramesTest, public ::testing::WithParamInterface<EdgeCase> {};
 

@@ -19,6 +19,8 @@ struct WindowCase {
   int status_x2;
   int menu_item;
 };
+// Shown by its name in test listings, not as the bytes of the object.
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 
 const WindowCase kWindows[] = {
     {"About", {13}, 100, 80, 540, 380, 92, 275, 340, 355, 360, 300, 320, 180, 332},

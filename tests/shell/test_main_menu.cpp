@@ -88,6 +88,8 @@ struct MoveCase {
   int c_y;
   int a1 = 25;  // menu1 draws the highlight from 24, g_ram from 25
 };
+// Shown by its name in test listings, not as the bytes of the object.
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
 class MainMenuMoveTest : public ::testing::TestWithParam<MoveCase> {};
 
@@ -144,6 +146,8 @@ struct LeaveCase {
   const char* name;
   std::vector<int> keys;
 };
+// Shown by its name in test listings, not as the bytes of the object.
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 
 class MainMenuLeaveTest : public ::testing::TestWithParam<LeaveCase> {};
 

@@ -69,6 +69,8 @@ struct ClockCase {
   const char* clock;
   std::vector<std::pair<int, const char*>> texts;  // x, text at y = 465
 };
+// Shown by its name in test listings, not as the bytes of the object.
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
 
 class ClockTest : public ::testing::TestWithParam<ClockCase> {};
 

@@ -11,6 +11,8 @@ struct LetterboxCase {
   int width, height;
   PixelRect place;
 };
+// Shown by its name in test listings, not as the bytes of the object.
+void PrintTo(const LetterboxCase& c, std::ostream* os) { *os << c.name; }
 
 class Letterbox : public testing::TestWithParam<LetterboxCase> {};
 
