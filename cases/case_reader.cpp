@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <system_error>
 #include <new>
 #include <iterator>
 #include <atomic>
@@ -441,12 +443,27 @@ void run_parallel(std::size_t count, unsigned workers, const Job& job) {
     return;
   }
   std::atomic<std::size_t> next{0};
-  std::vector<std::thread> threads;
-  for (unsigned t = 0; t < std::min<std::size_t>(workers, count); ++t)
-    threads.emplace_back([&] {
+  // A job's exception (a lack of memory) goes to the caller, as without
+  // threads; when no thread can be started the calling thread does the jobs.
+  std::vector<std::exception_ptr> thrown(std::min<std::size_t>(workers, count));
+  const auto work = [&](std::size_t t) {
+    try {
       for (std::size_t i; (i = next.fetch_add(1)) < count;) job(i);
-    });
+    } catch (...) {
+      thrown[t] = std::current_exception();
+      next = count;
+    }
+  };
+  std::vector<std::thread> threads;
+  try {
+    for (std::size_t t = 0; t < thrown.size(); ++t) threads.emplace_back(work, t);
+  } catch (const std::system_error&) {
+    // Fewer threads: the ones started do the work.
+  }
+  if (threads.empty()) work(0);
   for (std::thread& t : threads) t.join();
+  for (const std::exception_ptr& e : thrown)
+    if (e) std::rethrow_exception(e);
 }
 
 // The first syntax error of the text, parsed part by part on `workers` threads.
