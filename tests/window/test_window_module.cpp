@@ -112,5 +112,23 @@ TEST(WindowModule, ADamagedLibraryFromTheLibraryPathIsOneLineNamingIt) {
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
+// A library SDL itself opens while it starts (not one the module names): a
+// bus error when it is touched, said in one line.
+TEST(WindowModule, ABusErrorWhileLoadingIsOneLine) {
+  const std::string found = command_output("ldconfig -p | awk '$1 == \"libXcursor.so.1\" { print $NF; exit }'");
+  if (found.empty()) GTEST_SKIP() << "no libXcursor.so.1 here";
+  Installation installed(std::string::npos);
+  const std::filesystem::path lib = installed.dir.path() / "lib";
+  std::filesystem::create_directory(lib);
+  const std::string whole = test::read_file(found.substr(0, found.size() - 1));
+  test::write_file(lib / "libXcursor.so.1", whole.substr(0, whole.size() / 2));
+  test::Child program({installed.program.string()}, {{"DISPLAY", ":0"}, {"LD_LIBRARY_PATH", lib.string()}},
+                      installed.dir.path());
+  EXPECT_EQ(program.wait(std::chrono::seconds(30)), 2);
+  EXPECT_EQ(program.err(),
+            "karmitas: the window module or a library it loads is damaged (a bus error while loading it); use "
+            "--headless to run without a window\n");
+}
+
 }  // namespace
 }  // namespace km
