@@ -307,7 +307,11 @@ var Module = (function () {
     if (status === 2) {
       // The case file was refused, and its error is on the screen: a kept
       // one is set aside so that the next start begins anew.
-      if (caseFromStorage) setStoredCaseAside();
+      if (caseFromStorage) {
+        setStoredCaseAside();
+        textScreen.textContent += 'The kept case is set aside (local storage "' + REFUSED_CASE_STORAGE +
+            '"): "Начать заново" starts with empty forms.\n';
+      }
     } else if (status !== null) {
       refreshCase();
     }
