@@ -309,8 +309,8 @@ var Module = (function () {
       // one is set aside so that the next start begins anew.
       if (caseFromStorage) {
         setStoredCaseAside();
-        textScreen.textContent += 'The kept case is set aside (local storage "' + REFUSED_CASE_STORAGE +
-            '"): "Начать заново" starts with empty forms.\n';
+        textScreen.textContent += 'The kept case is set aside (local storage "' + REFUSED_CASE_STORAGE + '");\n' +
+            '"Начать заново" starts with empty forms.\n';
       }
     } else if (status !== null) {
       refreshCase();
