@@ -53,6 +53,19 @@ TEST(OutputPaths, ACaseFileOfTheLongestNamesIsWrittenBack) {
   EXPECT_EQ(entries(dir.path()), std::vector<std::string>{});
 }
 
+// Esc ends the program and the forms' values cannot be written back: the
+// reason on standard error, the file as it was.
+TEST(OutputPaths, ACaseFileNotWrittenBackSaysWhy) {
+  TempDir dir("km-output-kept");
+  write_file(dir.path() / "case.toml", emission_toml(1));
+  fs::permissions(dir.path() / "case.toml", fs::perms::owner_read);
+  const RunResult run = run_karmitas("{Space}{Down}{Enter}{Enter}3{Enter}{Esc}", {"--case", "case.toml"},
+                                     dir.path().string());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "karmitas: case.toml: cannot write: it is read-only\n");
+  EXPECT_EQ(read_file(dir.path() / "case.toml"), emission_toml(1));
+}
+
 // Six runs at once into one directory that holds their reports already:
 // each run's clean-up leaves the others' temporary files alone.
 TEST(OutputPaths, RunsSideBySideInOneDirectoryAllSucceed) {
