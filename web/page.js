@@ -47,6 +47,7 @@ var Module = (function () {
   let openedCase = null;   // a case file opened on the page ({ name, text }), for the next run
   let caseName = NEW_CASE_NAME;
   let caseFromStorage = false;  // this run's case is the one kept in local storage
+  let readingMarked = false;    // the mark of a kept case being read is set
   let restart = false;     // start a run as soon as this one ends
 
   // Figures for the tests and the benchmark script (tools/bench_web.sh):
@@ -181,12 +182,15 @@ var Module = (function () {
       localStorage.removeItem(CASE_STORAGE);
       localStorage.removeItem(CASE_NAME_STORAGE);
       localStorage.removeItem(READING_CASE_STORAGE);
+      readingMarked = false;
     } catch (e) {
       // storage refused: nothing was kept
     }
   }
 
   function markReadingCase(reading) {
+    if (reading === readingMarked) return;
+    readingMarked = reading;
     try {
       if (reading) localStorage.setItem(READING_CASE_STORAGE, '1');
       else localStorage.removeItem(READING_CASE_STORAGE);
@@ -264,13 +268,6 @@ var Module = (function () {
 
   function onKeyDown(event) {
     if (!running) return;
-    // A held key repeats only into an empty queue, as a keyboard buffer of
-    // a few keys: its codes never pile up while the program is busy, so it
-    // stops at once when it is released.
-    if (event.repeat && queue.length > 0) {
-      event.preventDefault();
-      return;
-    }
     if (event.key === 'Enter' && event.altKey && !event.ctrlKey && !event.metaKey && !canvas.hidden) {
       event.preventDefault();
       if (!event.repeat) toggleFullscreen();
@@ -279,6 +276,10 @@ var Module = (function () {
     const codes = codesOf(event);
     if (codes.length === 0) return;
     event.preventDefault();
+    // A held key repeats only into an empty queue, as a keyboard buffer of
+    // a few keys: its codes never pile up while the program is busy, so it
+    // stops at once when it is released.
+    if (event.repeat && queue.length > 0) return;
     if (keyDownAt === null) keyDownAt = event.timeStamp;
     queue.push(...codes);
     wakeProgram();
