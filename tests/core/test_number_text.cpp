@@ -34,7 +34,8 @@ TEST(NumberText, FixedEdgeCasesAsPrintf) {
   for (double v : values)
     for (int precision : {0, 1, 2, 3, 6})
       for (int width : {0, 1, 5, 12}) {
-        const std::string format = "%" + std::to_string(width) + "." + std::to_string(precision) + "f";
+        const std::string format =
+            std::string("%").append(std::to_string(width)).append(".").append(std::to_string(precision)).append("f");
         EXPECT_EQ(fixed(v, precision, width), printed(format.c_str(), v)) << format << " of " << v;
       }
 }
