@@ -4,6 +4,7 @@
 // on it).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -139,7 +140,9 @@ TEST_F(FastKernelTest, BitmapTextInEveryDirectionAndJustificationClipped) {
     for (int k = 0; k < 20; ++k) {
       std::string text(static_cast<std::size_t>(uniform(0, 90)), ' ');
       for (char& c : text) c = static_cast<char>(uniform(0, 255));
-      const int x = coordinate(kScreenWidth), y = coordinate(kScreenHeight);
+      // Far off, but not where placing the text would pass the range of int.
+      const int x = std::clamp(coordinate(kScreenWidth), -100000, 100000);
+      const int y = std::clamp(coordinate(kScreenHeight), -100000, 100000);
       DrawingState state;
       state.colour = uniform(0, 15);
       state.direction = uniform(0, 3) == 0 ? VERT_DIR : HORIZ_DIR;
