@@ -1,5 +1,6 @@
 // Elliptical arcs and filled ellipses.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -33,7 +34,36 @@ Point arc_point(int x, int y, int rx, int ry, double degrees) {
   return {x + static_cast<int>(std::lround(rx * std::cos(a))), y - static_cast<int>(std::lround(ry * std::sin(a)))};
 }
 
-std::vector<Point> arc_pixels(int x, int y, ArcSpan span, int rx, int ry) {
+namespace {
+
+// The pixels strictly between `from` and `to`, rounded from the straight
+// line between them, without repeats.
+void bridge(Point from, Point to, std::vector<Point>& between) {
+  between.clear();
+  const int n = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
+  Point last = from;
+  for (int i = 1; i < n; ++i) {
+    const Point q{from.x + static_cast<int>(std::lround(static_cast<double>(to.x - from.x) * i / n)),
+                  from.y + static_cast<int>(std::lround(static_cast<double>(to.y - from.y) * i / n))};
+    if (!(q == last)) between.push_back(q);
+    last = q;
+  }
+}
+
+// Rotations by 0 .. kTurns - 1 steps of the angle; samples are taken as the
+// rotations of the library's sine and cosine at every kTurns-th step.
+constexpr int kTurns = 256;
+
+// The chain of the arc: the samples (x + round(rx cos a), y - round(ry sin a))
+// at `steps` + 1 equal steps of the angle, consecutive repeats dropped,
+// diagonal gaps of rounding bridged, staircase corners thinned.
+//
+// Sines and cosines between two samples taken from the library come from
+// turning those by a table of rotations; their error (about 1e-9 pixels)
+// cannot change a rounding unless the value lies within 1e-6 of a half, and
+// such a sample is taken from the library too. So every pixel is the one the
+// library's sine and cosine give, without a sine or cosine per sample.
+std::vector<Point> walk_arc(int x, int y, ArcSpan span, int rx, int ry) {
   rx = clamp_radius(rx);
   ry = clamp_radius(ry);
   // Steps of at most one pixel along either axis before rounding, so that
@@ -41,44 +71,109 @@ std::vector<Point> arc_pixels(int x, int y, ArcSpan span, int rx, int ry) {
   const double turn = (span.end - span.start) * std::numbers::pi / 180.0;
   const double wanted = std::ceil(turn * std::max({rx, ry, 1}));
   const long long steps = std::clamp<long long>(static_cast<long long>(wanted), 1, 1 << 18);
-
-  std::vector<Point> raw;
-  raw.reserve(static_cast<std::size_t>(steps) + 1);
-  auto add = [&raw](Point p) {
-    if (raw.empty() || !(raw.back() == p)) raw.push_back(p);
+  const double sweep = static_cast<double>(span.end - span.start);
+  const double frx = rx, fry = ry;
+  auto angle = [&](long long k) {
+    const double degrees = span.start + sweep * static_cast<double>(k) / static_cast<double>(steps);
+    return degrees * std::numbers::pi / 180.0;
   };
-  for (long long k = 0; k <= steps; ++k) {
-    const double degrees = span.start + static_cast<double>(span.end - span.start) * static_cast<double>(k) /
-                                            static_cast<double>(steps);
-    const Point p = arc_point(x, y, rx, ry, degrees);
-    if (!raw.empty() && !adjacent(raw.back(), p)) {
-      // Rounding can leave a diagonal gap of two pixels: bridge it.
-      const Point from = raw.back();
-      const int n = std::max(std::abs(p.x - from.x), std::abs(p.y - from.y));
-      for (int i = 1; i < n; ++i)
-        add({from.x + static_cast<int>(std::lround(static_cast<double>(p.x - from.x) * i / n)),
-             from.y + static_cast<int>(std::lround(static_cast<double>(p.y - from.y) * i / n))});
-    }
-    add(p);
+
+  // Rotations by j steps, four interleaved chains of products.
+  const int turns = static_cast<int>(std::min<long long>(kTurns, steps + 1));
+  std::array<double, kTurns> turn_cos, turn_sin;
+  const double step_angle = sweep / static_cast<double>(steps) * std::numbers::pi / 180.0;
+  for (int j = 0; j < std::min(turns, 5); ++j) {
+    turn_cos[j] = std::cos(j * step_angle);
+    turn_sin[j] = std::sin(j * step_angle);
+  }
+  for (int j = 5; j < turns; ++j) {
+    turn_cos[j] = turn_cos[j - 4] * turn_cos[4] - turn_sin[j - 4] * turn_sin[4];
+    turn_sin[j] = turn_sin[j - 4] * turn_cos[4] + turn_cos[j - 4] * turn_sin[4];
   }
 
-  // Thin the chain: a pixel whose neighbours in the chain touch each other
-  // only thickens the corner of a staircase.
-  std::vector<Point> thin;
-  thin.reserve(raw.size());
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    const bool inner = i > 0 && i + 1 < raw.size();
-    if (inner && adjacent(thin.back(), raw[i + 1]) && !(thin.back() == raw[i + 1])) continue;
-    thin.push_back(raw[i]);
+  // The chain as it grows: samples arrive in order; a sample equal to the
+  // last is dropped; one not touching the last is joined to it first. Each
+  // new pixel decides whether the one before it (`held`) stays: a pixel
+  // whose neighbours in the chain touch each other only thickens the corner
+  // of a staircase.
+  std::vector<Point> chain(static_cast<std::size_t>(steps) + 2);
+  std::size_t kept = 0;
+  // The last sample, the pixel waiting and the last pixel kept, as plain
+  // integers so that they stay in registers.
+  int last_x = 0, last_y = 0, held_x = 0, held_y = 0, back_x = 0, back_y = 0;
+  bool started = false;
+  auto add = [&](int px, int py) {
+    if (started) {
+      const bool touch = std::abs(back_x - px) <= 1 && std::abs(back_y - py) <= 1;
+      const bool keep = kept == 0 || !touch || (back_x == px && back_y == py);
+      chain[kept] = Point{held_x, held_y};
+      kept += keep;
+      back_x = keep ? held_x : back_x;
+      back_y = keep ? held_y : back_y;
+    }
+    held_x = last_x = px;
+    held_y = last_y = py;
+    started = true;
+  };
+
+  // Adding and taking away 1.5 * 2^52 rounds to an integer (halves to even,
+  // but every value that near a half is doubtful and taken again).
+  constexpr double kRound = 6755399441055744.0;
+  constexpr double kSure = 0.5 - 1e-6;
+  std::array<double, kTurns> round_x, round_y;
+  std::array<bool, kTurns> doubtful;
+  std::vector<Point> gap;
+  for (long long k0 = 0; k0 <= steps; k0 += kTurns) {
+    const double a0 = angle(k0);
+    const double c0 = std::cos(a0), s0 = std::sin(a0);
+    const int count = static_cast<int>(std::min<long long>(kTurns, steps + 1 - k0));
+    for (int j = 0; j < count; ++j) {
+      const double vx = frx * (c0 * turn_cos[j] - s0 * turn_sin[j]);
+      const double vy = fry * (s0 * turn_cos[j] + c0 * turn_sin[j]);
+      round_x[j] = (vx + kRound) - kRound;
+      round_y[j] = (vy + kRound) - kRound;
+      doubtful[j] = (std::fabs(vx - round_x[j]) > kSure) | (std::fabs(vy - round_y[j]) > kSure);
+    }
+    for (int j = 0; j < count; ++j) {
+      Point p{x + static_cast<int>(round_x[j]), y - static_cast<int>(round_y[j])};
+      if (doubtful[j]) [[unlikely]] {
+        const double a = angle(k0 + j);
+        p = {x + static_cast<int>(std::lround(frx * std::cos(a))), y - static_cast<int>(std::lround(fry * std::sin(a)))};
+      }
+      if (started && p.x == last_x && p.y == last_y) continue;
+      if (started && !adjacent({last_x, last_y}, p)) [[unlikely]] {
+        bridge({last_x, last_y}, p, gap);
+        if (chain.size() < kept + gap.size() + 2) chain.resize(2 * chain.size() + gap.size());
+        for (Point q : gap) add(q.x, q.y);
+      }
+      add(p.x, p.y);
+    }
   }
-  return thin;
+  if (started) chain[kept++] = Point{held_x, held_y};
+  chain.resize(kept);
+  return chain;
 }
+
+// Sets the chain's pixels on the surface and reports their rows.
+void plot_chain(Surface& surface, const std::vector<Point>& chain, std::uint8_t colour) {
+  int top = kScreenHeight, bottom = -1;
+  for (Point p : chain) {
+    if (!Surface::contains(p.x, p.y)) continue;
+    surface.row(p.y)[p.x] = colour;
+    top = std::min(top, p.y);
+    bottom = std::max(bottom, p.y);
+  }
+  if (top <= bottom) surface.touch_rows(top, bottom);
+}
+
+}  // namespace
+
+std::vector<Point> arc_pixels(int x, int y, ArcSpan span, int rx, int ry) { return walk_arc(x, y, span, rx, ry); }
 
 // Arcs are drawn solid whatever the line style.
 void Painter::ellipse(int x, int y, int stangle, int endangle, int xradius, int yradius) {
   const ArcSpan span = normalise_arc(stangle, endangle);
-  const auto colour = static_cast<std::uint8_t>(state_.colour);
-  for (Point p : arc_pixels(x, y, span, xradius, yradius)) surface_.set_pixel(p.x, p.y, colour);
+  plot_chain(surface_, walk_arc(x, y, span, xradius, yradius), static_cast<std::uint8_t>(state_.colour));
   const int rx = clamp_radius(xradius), ry = clamp_radius(yradius);
   const Point start = arc_point(x, y, rx, ry, span.start);
   const Point end = arc_point(x, y, rx, ry, span.end);
@@ -88,23 +183,24 @@ void Painter::ellipse(int x, int y, int stangle, int endangle, int xradius, int 
 // The interior is every pixel between the outline's leftmost and rightmost
 // pixels of each row, so it never reaches past the outline.
 void Painter::fillellipse(int x, int y, int xradius, int yradius) {
-  const std::vector<Point> outline = arc_pixels(x, y, {0, 360}, xradius, yradius);
   const int ry = clamp_radius(yradius);
-  std::vector<int> left(static_cast<std::size_t>(2 * ry + 1), std::numeric_limits<int>::max());
-  std::vector<int> right(left.size(), std::numeric_limits<int>::min());
+  struct Extent {
+    int left = std::numeric_limits<int>::max(), right = std::numeric_limits<int>::min();
+  };
+  std::vector<Extent> rows(static_cast<std::size_t>(2 * ry + 1));
+  const std::vector<Point> outline = walk_arc(x, y, {0, 360}, xradius, yradius);
   for (Point p : outline) {
-    const auto r = static_cast<std::size_t>(p.y - (y - ry));
-    left[r] = std::min(left[r], p.x);
-    right[r] = std::max(right[r], p.x);
+    Extent& e = rows[static_cast<std::size_t>(p.y - (y - ry))];
+    e.left = std::min(e.left, p.x);
+    e.right = std::max(e.right, p.x);
   }
   const FillStyle style(state_.fill_pattern, state_.fill_colour);
-  for (std::size_t r = 0; r < left.size(); ++r) {
+  for (std::size_t r = 0; r < rows.size(); ++r) {
     const int row = y - ry + static_cast<int>(r);
-    if (row < 0 || row >= kScreenHeight || left[r] > right[r]) continue;
-    style.fill_span(surface_, row, std::max(left[r], 0), std::min(right[r], kScreenWidth - 1));
+    if (row < 0 || row >= kScreenHeight || rows[r].left > rows[r].right) continue;
+    style.fill_span(surface_, row, std::max(rows[r].left, 0), std::min(rows[r].right, kScreenWidth - 1));
   }
-  const auto colour = static_cast<std::uint8_t>(state_.colour);
-  for (Point p : outline) surface_.set_pixel(p.x, p.y, colour);
+  plot_chain(surface_, outline, static_cast<std::uint8_t>(state_.colour));
 }
 
 }  // namespace km
