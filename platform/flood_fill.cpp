@@ -2,8 +2,8 @@
 //
 // A span fill: every run of fillable pixels on a row is painted in one go
 // and the row beyond it is queued as a segment on an explicit, growable stack
-// (no recursion, nothing dropped); the row it came from is queued only where
-// the run reaches past the run it came from. A bit mask of visited
+// (no recursion, nothing dropped), or followed on at once; the row it came
+// from is queued only where the run reaches past the run it came from. A bit mask of visited
 // pixels decides what is fillable together with the border colour, so a
 // fill whose colours equal the interior, or the border, neither loops nor
 // stops early. The region is 4-connected: it stops only at border pixels and
@@ -122,7 +122,7 @@ void Painter::floodfill(int x, int y, int border) {
   // Paints the whole run through the fillable pixel (rx, ry): it ends at a
   // border pixel, a visited one or the edge of the surface.
   int top = y, bottom = y;  // rows painted
-  auto fill_run = [&](int rx, int ry, int& left, int& right) {
+  auto fill_run = [&](int rx, int ry, int& left, int& right) __attribute__((always_inline)) {
     const std::uint8_t* row = surface_.row(ry);
     const int low = visited.previous_set(ry, rx) + 1;
     const int high = visited.next_set(ry, rx, kScreenWidth);
@@ -148,10 +148,17 @@ void Painter::floodfill(int x, int y, int border) {
   int left, right;
   fill_run(x, y, left, right);
   queue(y - 1, left, right, -1);
-  queue(y + 1, left, right, 1);
-  while (!pending.empty()) {
-    const Segment s = pending.back();
-    pending.pop_back();
+  // The first run found in a segment is followed on at once, the others
+  // wait on the stack.
+  Segment s{y + 1, left, right, 1};
+  bool have = y + 1 < kScreenHeight;
+  while (have || !pending.empty()) {
+    if (!have) {
+      s = pending.back();
+      pending.pop_back();
+    }
+    have = false;
+    Segment ahead{};
     const std::uint8_t* row = surface_.row(s.y);
     for (int cx = s.x0; cx <= s.x1;) {
       cx = visited.next_unset(s.y, cx, s.x1 + 1);
@@ -161,12 +168,18 @@ void Painter::floodfill(int x, int y, int border) {
         continue;
       }
       fill_run(cx, s.y, left, right);
-      queue(s.y + s.dy, left, right, s.dy);
+      const int beyond = s.y + s.dy;
+      if (beyond >= 0 && beyond < kScreenHeight) {
+        if (have) pending.push_back({beyond, left, right, s.dy});
+        else ahead = {beyond, left, right, s.dy};
+        have = true;
+      }
       // Back into the row it came from, past the ends of the run there.
       queue(s.y - s.dy, left, s.x0 - 1, -s.dy);
       queue(s.y - s.dy, s.x1 + 1, right, -s.dy);
       cx = right + 1;
     }
+    if (have) s = ahead;
   }
   surface_.touch_rows(top, bottom);
 }
