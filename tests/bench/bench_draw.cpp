@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/painter.h"
+#include "tests/bench/bench_ratio.h"
 
 namespace km {
 namespace {
@@ -69,7 +70,7 @@ void BM_FloodFillWorkArea(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * kScreenWidth * (454 - 26 + 1));
 }
-BENCHMARK(BM_FloodFillWorkArea)->Arg(SOLID_FILL)->Arg(INTERLEAVE_FILL);
+BENCHMARK(BM_FloodFillWorkArea)->Arg(SOLID_FILL)->Arg(INTERLEAVE_FILL)->Apply(bench::ratio_runs);
 
 // The same work area as a bar: the 638x427 pixels inside the frame.
 void BM_BarWorkArea(benchmark::State& state) {
@@ -83,7 +84,7 @@ void BM_BarWorkArea(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * kScreenWidth * (454 - 26 + 1));
 }
-BENCHMARK(BM_BarWorkArea)->Arg(SOLID_FILL)->Arg(INTERLEAVE_FILL);
+BENCHMARK(BM_BarWorkArea)->Arg(SOLID_FILL)->Arg(INTERLEAVE_FILL)->Apply(bench::ratio_runs);
 
 // The yardstick line: the textbook integer Bresenham loop, no clipping, no
 // styles (its end points are on the surface).
@@ -135,7 +136,7 @@ void BM_LineHorizontal640(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kScreenWidth);
 }
-BENCHMARK(BM_LineHorizontal640);
+BENCHMARK(BM_LineHorizontal640)->Apply(bench::ratio_runs);
 
 void BM_YardstickBresenhamHorizontal640(benchmark::State& state) {
   auto surface = std::make_unique<Surface>();
@@ -147,7 +148,7 @@ void BM_YardstickBresenhamHorizontal640(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kScreenWidth);
 }
-BENCHMARK(BM_YardstickBresenhamHorizontal640);
+BENCHMARK(BM_YardstickBresenhamHorizontal640)->Apply(bench::ratio_runs);
 
 void BM_LineRandom(benchmark::State& state) {
   auto surface = std::make_unique<Surface>();
@@ -160,7 +161,7 @@ void BM_LineRandom(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(random_lines().size()));
 }
-BENCHMARK(BM_LineRandom);
+BENCHMARK(BM_LineRandom)->Apply(bench::ratio_runs);
 
 void BM_YardstickBresenhamRandom(benchmark::State& state) {
   auto surface = std::make_unique<Surface>();
@@ -172,7 +173,7 @@ void BM_YardstickBresenhamRandom(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(random_lines().size()));
 }
-BENCHMARK(BM_YardstickBresenhamRandom);
+BENCHMARK(BM_YardstickBresenhamRandom)->Apply(bench::ratio_runs);
 
 // A 150x100-radius ellipse in the middle of the screen, filled solid and
 // outlined in another colour.
@@ -187,7 +188,7 @@ void BM_FillEllipse150x100(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_FillEllipse150x100);
+BENCHMARK(BM_FillEllipse150x100)->Apply(bench::ratio_runs);
 
 // The yardstick ellipse: the midpoint algorithm, each row's span filled once
 // when the walk leaves it, the four mirrored outline pixels of every step.
@@ -248,7 +249,7 @@ void BM_YardstickMidpointEllipse150x100(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_YardstickMidpointEllipse150x100);
+BENCHMARK(BM_YardstickMidpointEllipse150x100)->Apply(bench::ratio_runs);
 
 }  // namespace
 }  // namespace km

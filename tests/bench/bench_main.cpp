@@ -30,16 +30,21 @@ constexpr RatioTarget kTargets[] = {
 };
 
 // The console output as usual, keeping each benchmark's least CPU time per
-// iteration over its repetitions.
+// iteration: its "min" statistic over repetitions (bench_ratio.h), or else
+// the least of its single runs.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   explicit RatioReporter(OutputOptions options) : ConsoleReporter(options) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
+      if (run.error_occurred || run.iterations == 0) continue;
+      const bool least = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
+      if (run.run_type != Run::RT_Iteration && !least) continue;
       const double cpu = run.cpu_accumulated_time / static_cast<double>(run.iterations);
-      auto [it, added] = cpu_.emplace(run.benchmark_name(), cpu);
+      std::string name = run.run_name.str();
+      if (const auto repeats = name.find("/repeats:"); repeats != std::string::npos) name.erase(repeats);
+      auto [it, added] = cpu_.emplace(name, cpu);
       if (!added && cpu < it->second) it->second = cpu;
     }
     ConsoleReporter::ReportRuns(runs);

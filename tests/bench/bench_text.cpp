@@ -14,6 +14,7 @@
 #include "core/text/cp866.h"
 #include "platform/font_tables.h"
 #include "platform/painter.h"
+#include "tests/bench/bench_ratio.h"
 
 namespace km {
 namespace {
@@ -92,7 +93,7 @@ void BM_BitmapTextLine(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(line.size()));
 }
-BENCHMARK(BM_BitmapTextLine);
+BENCHMARK(BM_BitmapTextLine)->Apply(bench::ratio_runs);
 
 // The yardstick: every glyph row a 64-bit mask of 0xFF bytes where the ink
 // is, merged into the eight pixels under it.
@@ -124,7 +125,7 @@ void BM_YardstickByteMaskTextLine(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(line.size()));
 }
-BENCHMARK(BM_YardstickByteMaskTextLine);
+BENCHMARK(BM_YardstickByteMaskTextLine)->Apply(bench::ratio_runs);
 
 }  // namespace
 }  // namespace km
