@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <numbers>
 
 #include "platform/arc_raster.h"
@@ -11,8 +12,6 @@
 
 namespace km {
 namespace {
-
-bool adjacent(Point a, Point b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }
 
 // Screen coordinates are 16-bit; larger radii are taken as the largest.
 int clamp_radius(int r) { return std::min(std::abs(static_cast<long long>(r)), 32767LL); }
@@ -54,32 +53,28 @@ void bridge(Point from, Point to, std::vector<Point>& between) {
 // rotations of the library's sine and cosine at every kTurns-th step.
 constexpr int kTurns = 256;
 
-// The chain of the arc: the samples (x + round(rx cos a), y - round(ry sin a))
-// at `steps` + 1 equal steps of the angle, consecutive repeats dropped,
-// diagonal gaps of rounding bridged, staircase corners thinned.
+// The rounded offsets (round(rx cos a), round(ry sin a)) of the samples
+// k = 0 .. steps of the arc, at a = start + (end - start) k / steps degrees.
 //
 // Sines and cosines between two samples taken from the library come from
 // turning those by a table of rotations; their error (about 1e-9 pixels)
 // cannot change a rounding unless the value lies within 1e-6 of a half, and
-// such a sample is taken from the library too. So every pixel is the one the
-// library's sine and cosine give, without a sine or cosine per sample.
-std::vector<Point> walk_arc(int x, int y, ArcSpan span, int rx, int ry) {
-  rx = clamp_radius(rx);
-  ry = clamp_radius(ry);
-  // Steps of at most one pixel along either axis before rounding, so that
-  // consecutive samples are neighbours.
-  const double turn = (span.end - span.start) * std::numbers::pi / 180.0;
-  const double wanted = std::ceil(turn * std::max({rx, ry, 1}));
-  const long long steps = std::clamp<long long>(static_cast<long long>(wanted), 1, 1 << 18);
+// such a sample is taken from the library too. So every offset is the one
+// the library's sine and cosine give, without a sine or cosine per sample.
+// An arc symmetric about the x axis (start + end a multiple of 360) takes
+// its second half from the first: the same cosines, the sines negated.
+void arc_offsets(ArcSpan span, int rx, int ry, long long steps, int* offset_x, int* offset_y) {
   const double sweep = static_cast<double>(span.end - span.start);
   const double frx = rx, fry = ry;
   auto angle = [&](long long k) {
     const double degrees = span.start + sweep * static_cast<double>(k) / static_cast<double>(steps);
     return degrees * std::numbers::pi / 180.0;
   };
+  const bool mirrored = (span.start + span.end) % 360 == 0;
+  const long long last = mirrored ? steps / 2 : steps;  // the samples computed
 
   // Rotations by j steps, four interleaved chains of products.
-  const int turns = static_cast<int>(std::min<long long>(kTurns, steps + 1));
+  const int turns = static_cast<int>(std::min<long long>(kTurns, last + 1));
   std::array<double, kTurns> turn_cos, turn_sin;
   const double step_angle = sweep / static_cast<double>(steps) * std::numbers::pi / 180.0;
   for (int j = 0; j < std::min(turns, 5); ++j) {
@@ -91,65 +86,103 @@ std::vector<Point> walk_arc(int x, int y, ArcSpan span, int rx, int ry) {
     turn_sin[j] = turn_sin[j - 4] * turn_cos[4] + turn_cos[j - 4] * turn_sin[4];
   }
 
-  // The chain as it grows: samples arrive in order; a sample equal to the
-  // last is dropped; one not touching the last is joined to it first. Each
-  // new pixel decides whether the one before it (`held`) stays: a pixel
-  // whose neighbours in the chain touch each other only thickens the corner
-  // of a staircase.
-  std::vector<Point> chain(static_cast<std::size_t>(steps) + 2);
-  std::size_t kept = 0;
-  // The last sample, the pixel waiting and the last pixel kept, as plain
-  // integers so that they stay in registers.
-  int last_x = 0, last_y = 0, held_x = 0, held_y = 0, back_x = 0, back_y = 0;
-  bool started = false;
-  auto add = [&](int px, int py) {
-    if (started) {
-      const bool touch = std::abs(back_x - px) <= 1 && std::abs(back_y - py) <= 1;
-      const bool keep = kept == 0 || !touch || (back_x == px && back_y == py);
-      chain[kept] = Point{held_x, held_y};
-      kept += keep;
-      back_x = keep ? held_x : back_x;
-      back_y = keep ? held_y : back_y;
-    }
-    held_x = last_x = px;
-    held_y = last_y = py;
-    started = true;
-  };
-
   // Adding and taking away 1.5 * 2^52 rounds to an integer (halves to even,
   // but every value that near a half is doubtful and taken again).
   constexpr double kRound = 6755399441055744.0;
   constexpr double kSure = 0.5 - 1e-6;
-  std::array<double, kTurns> round_x, round_y;
-  std::array<bool, kTurns> doubtful;
-  std::vector<Point> gap;
-  for (long long k0 = 0; k0 <= steps; k0 += kTurns) {
+  std::vector<long long> doubts;  // the samples taken from the library
+  for (long long k0 = 0; k0 <= last; k0 += kTurns) {
     const double a0 = angle(k0);
     const double c0 = std::cos(a0), s0 = std::sin(a0);
-    const int count = static_cast<int>(std::min<long long>(kTurns, steps + 1 - k0));
+    const int count = static_cast<int>(std::min<long long>(kTurns, last + 1 - k0));
+    int* const ox = offset_x + k0;
+    int* const oy = offset_y + k0;
+    int doubtful = 0;
     for (int j = 0; j < count; ++j) {
       const double vx = frx * (c0 * turn_cos[j] - s0 * turn_sin[j]);
       const double vy = fry * (s0 * turn_cos[j] + c0 * turn_sin[j]);
-      round_x[j] = (vx + kRound) - kRound;
-      round_y[j] = (vy + kRound) - kRound;
-      doubtful[j] = (std::fabs(vx - round_x[j]) > kSure) | (std::fabs(vy - round_y[j]) > kSure);
+      const double round_x = (vx + kRound) - kRound, round_y = (vy + kRound) - kRound;
+      ox[j] = static_cast<int>(round_x);
+      oy[j] = static_cast<int>(round_y);
+      doubtful |= (std::fabs(vx - round_x) > kSure) | (std::fabs(vy - round_y) > kSure);
     }
-    for (int j = 0; j < count; ++j) {
-      Point p{x + static_cast<int>(round_x[j]), y - static_cast<int>(round_y[j])};
-      if (doubtful[j]) [[unlikely]] {
-        const double a = angle(k0 + j);
-        p = {x + static_cast<int>(std::lround(frx * std::cos(a))), y - static_cast<int>(std::lround(fry * std::sin(a)))};
+    if (doubtful) [[unlikely]] {
+      for (int j = 0; j < count; ++j) {
+        const double vx = frx * (c0 * turn_cos[j] - s0 * turn_sin[j]);
+        const double vy = fry * (s0 * turn_cos[j] + c0 * turn_sin[j]);
+        if (std::fabs(vx - ox[j]) > kSure || std::fabs(vy - oy[j]) > kSure) {
+          const double a = angle(k0 + j);
+          ox[j] = static_cast<int>(std::lround(frx * std::cos(a)));
+          oy[j] = static_cast<int>(std::lround(fry * std::sin(a)));
+          doubts.push_back(k0 + j);
+        }
       }
-      if (started && p.x == last_x && p.y == last_y) continue;
-      if (started && !adjacent({last_x, last_y}, p)) [[unlikely]] {
-        bridge({last_x, last_y}, p, gap);
-        if (chain.size() < kept + gap.size() + 2) chain.resize(2 * chain.size() + gap.size());
-        for (Point q : gap) add(q.x, q.y);
-      }
-      add(p.x, p.y);
     }
   }
-  if (started) chain[kept++] = Point{held_x, held_y};
+  if (!mirrored) return;
+  for (long long k = last + 1; k <= steps; ++k) {
+    offset_x[k] = offset_x[steps - k];
+    offset_y[k] = -offset_y[steps - k];
+  }
+  // The mirror image of a doubtful sample is doubtful too.
+  for (const long long k : doubts) {
+    if (steps - k <= last) continue;
+    const double a = angle(steps - k);
+    offset_x[steps - k] = static_cast<int>(std::lround(frx * std::cos(a)));
+    offset_y[steps - k] = static_cast<int>(std::lround(fry * std::sin(a)));
+  }
+}
+
+// The chain of the arc: its samples placed at (x + offset x, y - offset y),
+// consecutive repeats dropped, diagonal gaps of rounding bridged, staircase
+// corners thinned.
+std::vector<Point> walk_arc(int x, int y, ArcSpan span, int rx, int ry) {
+  rx = clamp_radius(rx);
+  ry = clamp_radius(ry);
+  // Steps of at most one pixel along either axis before rounding, so that
+  // consecutive samples are neighbours.
+  const double turn = (span.end - span.start) * std::numbers::pi / 180.0;
+  const double wanted = std::ceil(turn * std::max({rx, ry, 1}));
+  const long long steps = std::clamp<long long>(static_cast<long long>(wanted), 1, 1 << 18);
+  const auto samples = static_cast<std::size_t>(steps) + 1;
+  std::unique_ptr<int[]> offsets(new int[2 * samples]);
+  int* const offset_x = offsets.get();
+  int* const offset_y = offsets.get() + samples;
+  arc_offsets(span, rx, ry, steps, offset_x, offset_y);
+
+  // Samples arrive in order; a sample equal to the last is dropped; one not
+  // touching the last is joined to it first. Each new pixel decides whether
+  // the one before it (`held`) stays: a pixel whose neighbours in the chain
+  // touch each other only thickens the corner of a staircase. The first
+  // pixel always stays.
+  std::vector<Point> chain(samples + 1);
+  std::size_t kept = 0;
+  // The last sample, the pixel waiting and the last pixel kept, as plain
+  // integers so that they stay in registers.
+  int last_x = x + offset_x[0], last_y = y - offset_y[0];
+  int held_x = last_x, held_y = last_y, back_x = 0, back_y = 0;
+  auto near = [](int a, int b) { return static_cast<unsigned>(a - b + 1) <= 2u; };
+  auto add = [&](int px, int py) {
+    const bool keep = kept == 0 || !(near(back_x, px) && near(back_y, py)) || (back_x == px && back_y == py);
+    chain[kept] = Point{held_x, held_y};
+    kept += keep;
+    back_x = keep ? held_x : back_x;
+    back_y = keep ? held_y : back_y;
+    held_x = last_x = px;
+    held_y = last_y = py;
+  };
+  std::vector<Point> gap;
+  for (std::size_t k = 1; k < samples; ++k) {
+    const int px = x + offset_x[k], py = y - offset_y[k];
+    if (px == last_x && py == last_y) continue;
+    if (!near(px, last_x) || !near(py, last_y)) [[unlikely]] {
+      bridge({last_x, last_y}, {px, py}, gap);
+      if (chain.size() < kept + gap.size() + 2) chain.resize(2 * chain.size() + gap.size());
+      for (Point q : gap) add(q.x, q.y);
+    }
+    add(px, py);
+  }
+  chain[kept++] = Point{held_x, held_y};
   chain.resize(kept);
   return chain;
 }
@@ -189,17 +222,30 @@ void Painter::fillellipse(int x, int y, int xradius, int yradius) {
   };
   std::vector<Extent> rows(static_cast<std::size_t>(2 * ry + 1));
   const std::vector<Point> outline = walk_arc(x, y, {0, 360}, xradius, yradius);
-  for (Point p : outline) {
-    Extent& e = rows[static_cast<std::size_t>(p.y - (y - ry))];
-    e.left = std::min(e.left, p.x);
-    e.right = std::max(e.right, p.x);
+  // Consecutive pixels of the chain mostly share a row: each stretch of a
+  // row is gathered before it meets the row's extent.
+  const int first_row = y - ry;
+  for (std::size_t i = 0; i < outline.size();) {
+    const int row = outline[i].y;
+    int left = outline[i].x, right = left;
+    for (++i; i < outline.size() && outline[i].y == row; ++i) {
+      left = std::min(left, outline[i].x);
+      right = std::max(right, outline[i].x);
+    }
+    Extent& e = rows[static_cast<std::size_t>(row - first_row)];
+    e.left = std::min(e.left, left);
+    e.right = std::max(e.right, right);
   }
   const FillStyle style(state_.fill_pattern, state_.fill_colour);
+  int top = kScreenHeight, bottom = -1;
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    const int row = y - ry + static_cast<int>(r);
+    const int row = first_row + static_cast<int>(r);
     if (row < 0 || row >= kScreenHeight || rows[r].left > rows[r].right) continue;
-    style.fill_span(surface_, row, std::max(rows[r].left, 0), std::min(rows[r].right, kScreenWidth - 1));
+    style.paint_span(surface_, row, std::max(rows[r].left, 0), std::min(rows[r].right, kScreenWidth - 1));
+    top = std::min(top, row);
+    bottom = std::max(bottom, row);
   }
+  if (top <= bottom) surface_.touch_rows(top, bottom);
   plot_chain(surface_, outline, static_cast<std::uint8_t>(state_.colour));
 }
 

@@ -101,7 +101,10 @@ TEST_F(FastKernelTest, ArcChainsEqualPointForPoint) {
     const int x = uniform(-200, 840), y = uniform(-200, 680);
     const int limit = k % 50 == 0 ? 40000 : k % 3 == 0 ? 8 : 400;
     const int rx = uniform(-limit, limit), ry = uniform(-limit, limit);
-    const ArcSpan span = normalise_arc(uniform(-800, 800), uniform(-800, 800));
+    // Every third arc symmetric about the x axis (start + end a multiple
+    // of 360), as full turns are.
+    ArcSpan span = normalise_arc(uniform(-800, 800), uniform(-800, 800));
+    if (k % 3 == 1) span.end = span.start <= 180 ? 360 - span.start : 720 - span.start;
     const auto want = reference::arc_pixels(x, y, span, rx, ry);
     const auto got = arc_pixels(x, y, span, rx, ry);
     ASSERT_EQ(got.size(), want.size()) << rx << "x" << ry << " from " << span.start << " to " << span.end;
