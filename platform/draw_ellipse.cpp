@@ -35,6 +35,9 @@ Point arc_point(int x, int y, int rx, int ry, double degrees) {
 
 namespace {
 
+// Whether two coordinates differ by at most one.
+constexpr bool near(int a, int b) { return static_cast<unsigned>(a - b + 1) <= 2u; }
+
 // The pixels strictly between `from` and `to`, rounded from the straight
 // line between them, without repeats.
 void bridge(Point from, Point to, std::vector<Point>& between) {
@@ -63,7 +66,7 @@ constexpr int kTurns = 256;
 // the library's sine and cosine give, without a sine or cosine per sample.
 // An arc symmetric about the x axis (start + end a multiple of 360) takes
 // its second half from the first: the same cosines, the sines negated.
-void arc_offsets(ArcSpan span, int rx, int ry, long long steps, int* offset_x, int* offset_y) {
+void arc_offsets(ArcSpan span, int rx, int ry, long long steps, Point* offsets) {
   const double sweep = static_cast<double>(span.end - span.start);
   const double frx = rx, fry = ry;
   auto angle = [&](long long k) {
@@ -95,41 +98,34 @@ void arc_offsets(ArcSpan span, int rx, int ry, long long steps, int* offset_x, i
     const double a0 = angle(k0);
     const double c0 = std::cos(a0), s0 = std::sin(a0);
     const int count = static_cast<int>(std::min<long long>(kTurns, last + 1 - k0));
-    int* const ox = offset_x + k0;
-    int* const oy = offset_y + k0;
+    Point* const o = offsets + k0;
     int doubtful = 0;
     for (int j = 0; j < count; ++j) {
       const double vx = frx * (c0 * turn_cos[j] - s0 * turn_sin[j]);
       const double vy = fry * (s0 * turn_cos[j] + c0 * turn_sin[j]);
       const double round_x = (vx + kRound) - kRound, round_y = (vy + kRound) - kRound;
-      ox[j] = static_cast<int>(round_x);
-      oy[j] = static_cast<int>(round_y);
+      o[j] = {static_cast<int>(round_x), static_cast<int>(round_y)};
       doubtful |= (std::fabs(vx - round_x) > kSure) | (std::fabs(vy - round_y) > kSure);
     }
     if (doubtful) [[unlikely]] {
       for (int j = 0; j < count; ++j) {
         const double vx = frx * (c0 * turn_cos[j] - s0 * turn_sin[j]);
         const double vy = fry * (s0 * turn_cos[j] + c0 * turn_sin[j]);
-        if (std::fabs(vx - ox[j]) > kSure || std::fabs(vy - oy[j]) > kSure) {
+        if (std::fabs(vx - o[j].x) > kSure || std::fabs(vy - o[j].y) > kSure) {
           const double a = angle(k0 + j);
-          ox[j] = static_cast<int>(std::lround(frx * std::cos(a)));
-          oy[j] = static_cast<int>(std::lround(fry * std::sin(a)));
+          o[j] = {static_cast<int>(std::lround(frx * std::cos(a))), static_cast<int>(std::lround(fry * std::sin(a)))};
           doubts.push_back(k0 + j);
         }
       }
     }
   }
   if (!mirrored) return;
-  for (long long k = last + 1; k <= steps; ++k) {
-    offset_x[k] = offset_x[steps - k];
-    offset_y[k] = -offset_y[steps - k];
-  }
+  for (long long k = last + 1; k <= steps; ++k) offsets[k] = {offsets[steps - k].x, -offsets[steps - k].y};
   // The mirror image of a doubtful sample is doubtful too.
   for (const long long k : doubts) {
     if (steps - k <= last) continue;
     const double a = angle(steps - k);
-    offset_x[steps - k] = static_cast<int>(std::lround(frx * std::cos(a)));
-    offset_y[steps - k] = static_cast<int>(std::lround(fry * std::sin(a)));
+    offsets[steps - k] = {static_cast<int>(std::lround(frx * std::cos(a))), static_cast<int>(std::lround(fry * std::sin(a)))};
   }
 }
 
@@ -145,10 +141,8 @@ std::vector<Point> walk_arc(int x, int y, ArcSpan span, int rx, int ry) {
   const double wanted = std::ceil(turn * std::max({rx, ry, 1}));
   const long long steps = std::clamp<long long>(static_cast<long long>(wanted), 1, 1 << 18);
   const auto samples = static_cast<std::size_t>(steps) + 1;
-  std::unique_ptr<int[]> offsets(new int[2 * samples]);
-  int* const offset_x = offsets.get();
-  int* const offset_y = offsets.get() + samples;
-  arc_offsets(span, rx, ry, steps, offset_x, offset_y);
+  std::unique_ptr<Point[]> offsets(new Point[samples]);
+  arc_offsets(span, rx, ry, steps, offsets.get());
 
   // Samples arrive in order; a sample equal to the last is dropped; one not
   // touching the last is joined to it first. Each new pixel decides whether
@@ -156,47 +150,64 @@ std::vector<Point> walk_arc(int x, int y, ArcSpan span, int rx, int ry) {
   // touch each other only thickens the corner of a staircase. The first
   // pixel always stays.
   std::vector<Point> chain(samples + 1);
+  Point* out = chain.data();
   std::size_t kept = 0;
-  // The last sample, the pixel waiting and the last pixel kept, as plain
+  // The pixel waiting (the last sample) and the last pixel kept, as plain
   // integers so that they stay in registers.
-  int last_x = x + offset_x[0], last_y = y - offset_y[0];
-  int held_x = last_x, held_y = last_y, back_x = 0, back_y = 0;
-  auto near = [](int a, int b) { return static_cast<unsigned>(a - b + 1) <= 2u; };
-  auto add = [&](int px, int py) {
+  int held_x = x + offsets[0].x, held_y = y - offsets[0].y, back_x = 0, back_y = 0;
+  std::vector<Point> gap;
+  auto add = [&](int px, int py) __attribute__((always_inline)) {
     const bool keep = kept == 0 || !(near(back_x, px) && near(back_y, py)) || (back_x == px && back_y == py);
-    chain[kept] = Point{held_x, held_y};
+    out[kept] = Point{held_x, held_y};
     kept += keep;
     back_x = keep ? held_x : back_x;
     back_y = keep ? held_y : back_y;
-    held_x = last_x = px;
-    held_y = last_y = py;
+    held_x = px;
+    held_y = py;
   };
-  std::vector<Point> gap;
-  for (std::size_t k = 1; k < samples; ++k) {
-    const int px = x + offset_x[k], py = y - offset_y[k];
-    if (px == last_x && py == last_y) continue;
-    if (!near(px, last_x) || !near(py, last_y)) [[unlikely]] {
-      bridge({last_x, last_y}, {px, py}, gap);
-      if (chain.size() < kept + gap.size() + 2) chain.resize(2 * chain.size() + gap.size());
-      for (Point q : gap) add(q.x, q.y);
+  const Point* const sample = offsets.get();
+  for (std::size_t k = 1; k < samples;) {
+    // Neighbouring samples, the rule; a gap ends the run.
+    for (; k < samples; ++k) {
+      const int px = x + sample[k].x, py = y - sample[k].y;
+      if (px == held_x && py == held_y) continue;
+      if (!near(px, held_x) || !near(py, held_y)) break;
+      add(px, py);
     }
+    if (k == samples) break;
+    const int px = x + sample[k].x, py = y - sample[k].y;
+    bridge({held_x, held_y}, {px, py}, gap);
+    if (chain.size() < kept + gap.size() + 2) {
+      chain.resize(2 * chain.size() + gap.size());
+      out = chain.data();
+    }
+    for (Point q : gap) add(q.x, q.y);
     add(px, py);
+    ++k;
   }
-  chain[kept++] = Point{held_x, held_y};
+  out[kept++] = Point{held_x, held_y};
   chain.resize(kept);
   return chain;
 }
 
 // Sets the chain's pixels on the surface and reports their rows.
 void plot_chain(Surface& surface, const std::vector<Point>& chain, std::uint8_t colour) {
-  int top = kScreenHeight, bottom = -1;
+  if (chain.empty()) return;
+  int left = chain[0].x, right = left, top = chain[0].y, bottom = top;
   for (Point p : chain) {
-    if (!Surface::contains(p.x, p.y)) continue;
-    surface.row(p.y)[p.x] = colour;
+    left = std::min(left, p.x);
+    right = std::max(right, p.x);
     top = std::min(top, p.y);
     bottom = std::max(bottom, p.y);
   }
-  if (top <= bottom) surface.touch_rows(top, bottom);
+  if (left >= 0 && top >= 0 && right < kScreenWidth && bottom < kScreenHeight) {
+    std::uint8_t* const pixels = surface.row(0);
+    for (Point p : chain) pixels[p.y * kScreenWidth + p.x] = colour;
+  } else {
+    for (Point p : chain)
+      if (Surface::contains(p.x, p.y)) surface.row(p.y)[p.x] = colour;
+  }
+  surface.touch_rows(top, bottom);
 }
 
 }  // namespace
