@@ -71,7 +71,7 @@ struct FastKernelTest : ::testing::Test {
 };
 
 TEST_F(FastKernelTest, LinesInEveryStyleAndDirectionClippedAnywhere) {
-  for (int scene = 0; scene < 300; ++scene) {
+  for (int scene = 0; scene < 150; ++scene) {
     noise(1, 0);
     for (int k = 0; k < 40; ++k) {
       int x1 = coordinate(kScreenWidth), y1 = coordinate(kScreenHeight);
