@@ -190,24 +190,25 @@ std::vector<Point> walk_arc(int x, int y, ArcSpan span, int rx, int ry) {
   return chain;
 }
 
-// Sets the chain's pixels on the surface and reports their rows.
-void plot_chain(Surface& surface, const std::vector<Point>& chain, std::uint8_t colour) {
-  if (chain.empty()) return;
-  int left = chain[0].x, right = left, top = chain[0].y, bottom = top;
-  for (Point p : chain) {
-    left = std::min(left, p.x);
-    right = std::max(right, p.x);
-    top = std::min(top, p.y);
-    bottom = std::max(bottom, p.y);
-  }
+// Sets the pixels of the chain of an arc centred at (x, y) on the surface and
+// reports their rows. The chain lies within rx and ry of the centre.
+void plot_chain(Surface& surface, const std::vector<Point>& chain, int x, int y, int rx, int ry, std::uint8_t colour) {
+  const long long left = static_cast<long long>(x) - rx, right = static_cast<long long>(x) + rx;
+  const long long top = static_cast<long long>(y) - ry, bottom = static_cast<long long>(y) + ry;
   if (left >= 0 && top >= 0 && right < kScreenWidth && bottom < kScreenHeight) {
     std::uint8_t* const pixels = surface.row(0);
     for (Point p : chain) pixels[p.y * kScreenWidth + p.x] = colour;
-  } else {
-    for (Point p : chain)
-      if (Surface::contains(p.x, p.y)) surface.row(p.y)[p.x] = colour;
+    if (!chain.empty()) surface.touch_rows(static_cast<int>(top), static_cast<int>(bottom));
+    return;
   }
-  surface.touch_rows(top, bottom);
+  int drawn_top = kScreenHeight, drawn_bottom = -1;
+  for (Point p : chain) {
+    if (!Surface::contains(p.x, p.y)) continue;
+    surface.row(p.y)[p.x] = colour;
+    drawn_top = std::min(drawn_top, p.y);
+    drawn_bottom = std::max(drawn_bottom, p.y);
+  }
+  if (drawn_top <= drawn_bottom) surface.touch_rows(drawn_top, drawn_bottom);
 }
 
 }  // namespace
@@ -217,8 +218,8 @@ std::vector<Point> arc_pixels(int x, int y, ArcSpan span, int rx, int ry) { retu
 // Arcs are drawn solid whatever the line style.
 void Painter::ellipse(int x, int y, int stangle, int endangle, int xradius, int yradius) {
   const ArcSpan span = normalise_arc(stangle, endangle);
-  plot_chain(surface_, walk_arc(x, y, span, xradius, yradius), static_cast<std::uint8_t>(state_.colour));
   const int rx = clamp_radius(xradius), ry = clamp_radius(yradius);
+  plot_chain(surface_, walk_arc(x, y, span, rx, ry), x, y, rx, ry, static_cast<std::uint8_t>(state_.colour));
   const Point start = arc_point(x, y, rx, ry, span.start);
   const Point end = arc_point(x, y, rx, ry, span.end);
   arc_ = {x, y, start.x, start.y, end.x, end.y};
@@ -257,7 +258,7 @@ void Painter::fillellipse(int x, int y, int xradius, int yradius) {
     bottom = std::max(bottom, row);
   }
   if (top <= bottom) surface_.touch_rows(top, bottom);
-  plot_chain(surface_, outline, static_cast<std::uint8_t>(state_.colour));
+  plot_chain(surface_, outline, x, y, clamp_radius(xradius), ry, static_cast<std::uint8_t>(state_.colour));
 }
 
 }  // namespace km
