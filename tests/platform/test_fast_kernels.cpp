@@ -78,7 +78,10 @@ TEST_F(FastKernelTest, LinesInEveryStyleAndDirectionClippedAnywhere) {
       int x2 = coordinate(kScreenWidth), y2 = coordinate(kScreenHeight);
       if (k % 8 == 0) y2 = y1;  // horizontal
       if (k % 8 == 1) x2 = x1;  // vertical
-      if (k % 8 == 2) x2 = x1 + (y2 - y1) / 2 * 2 / 2;
+      if (k % 8 == 2) {  // diagonal, where it fits in int
+        const long long x = static_cast<long long>(x1) + y2 - y1;
+        if (x >= -0x7FFFFFFF - 1 && x <= 0x7FFFFFFF) x2 = static_cast<int>(x);
+      }
       const int style = uniform(0, 4), colour = uniform(0, 15);
       const auto pattern = static_cast<unsigned>(uniform(0, 0xFFFF));
       const std::uint16_t bits[] = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8, static_cast<std::uint16_t>(pattern)};
