@@ -1,8 +1,10 @@
 // Elliptical arcs and filled ellipses.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <numbers>
 
 #include "platform/arc_raster.h"
@@ -10,8 +12,6 @@
 
 namespace km {
 namespace {
-
-bool adjacent(Point a, Point b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }
 
 // Screen coordinates are 16-bit; larger radii are taken as the largest.
 int clamp_radius(int r) { return std::min(std::abs(static_cast<long long>(r)), 32767LL); }
@@ -33,7 +33,106 @@ Point arc_point(int x, int y, int rx, int ry, double degrees) {
   return {x + static_cast<int>(std::lround(rx * std::cos(a))), y - static_cast<int>(std::lround(ry * std::sin(a)))};
 }
 
-std::vector<Point> arc_pixels(int x, int y, ArcSpan span, int rx, int ry) {
+namespace {
+
+// Whether two coordinates differ by at most one.
+constexpr bool near(int a, int b) { return static_cast<unsigned>(a - b + 1) <= 2u; }
+
+// The pixels strictly between `from` and `to`, rounded from the straight
+// line between them, without repeats.
+void bridge(Point from, Point to, std::vector<Point>& between) {
+  between.clear();
+  const int n = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
+  Point last = from;
+  for (int i = 1; i < n; ++i) {
+    const Point q{from.x + static_cast<int>(std::lround(static_cast<double>(to.x - from.x) * i / n)),
+                  from.y + static_cast<int>(std::lround(static_cast<double>(to.y - from.y) * i / n))};
+    if (!(q == last)) between.push_back(q);
+    last = q;
+  }
+}
+
+// Rotations by 0 .. kTurns - 1 steps of the angle; samples are taken as the
+// rotations of the library's sine and cosine at every kTurns-th step.
+constexpr int kTurns = 256;
+
+// The rounded offsets (round(rx cos a), round(ry sin a)) of the samples
+// k = 0 .. steps of the arc, at a = start + (end - start) k / steps degrees.
+//
+// Sines and cosines between two samples taken from the library come from
+// turning those by a table of rotations; their error (about 1e-9 pixels)
+// cannot change a rounding unless the value lies within 1e-6 of a half, and
+// such a sample is taken from the library too. So every offset is the one
+// the library's sine and cosine give, without a sine or cosine per sample.
+// An arc symmetric about the x axis (start + end a multiple of 360) takes
+// its second half from the first: the same cosines, the sines negated.
+void arc_offsets(ArcSpan span, int rx, int ry, long long steps, Point* offsets) {
+  const double sweep = static_cast<double>(span.end - span.start);
+  const double frx = rx, fry = ry;
+  auto angle = [&](long long k) {
+    const double degrees = span.start + sweep * static_cast<double>(k) / static_cast<double>(steps);
+    return degrees * std::numbers::pi / 180.0;
+  };
+  const bool mirrored = (span.start + span.end) % 360 == 0;
+  const long long last = mirrored ? steps / 2 : steps;  // the samples computed
+
+  // Rotations by j steps, four interleaved chains of products.
+  const int turns = static_cast<int>(std::min<long long>(kTurns, last + 1));
+  std::array<double, kTurns> turn_cos, turn_sin;
+  const double step_angle = sweep / static_cast<double>(steps) * std::numbers::pi / 180.0;
+  for (int j = 0; j < std::min(turns, 5); ++j) {
+    turn_cos[j] = std::cos(j * step_angle);
+    turn_sin[j] = std::sin(j * step_angle);
+  }
+  for (int j = 5; j < turns; ++j) {
+    turn_cos[j] = turn_cos[j - 4] * turn_cos[4] - turn_sin[j - 4] * turn_sin[4];
+    turn_sin[j] = turn_sin[j - 4] * turn_cos[4] + turn_cos[j - 4] * turn_sin[4];
+  }
+
+  // Adding and taking away 1.5 * 2^52 rounds to an integer (halves to even,
+  // but every value that near a half is doubtful and taken again).
+  constexpr double kRound = 6755399441055744.0;
+  constexpr double kSure = 0.5 - 1e-6;
+  std::vector<long long> doubts;  // the samples taken from the library
+  for (long long k0 = 0; k0 <= last; k0 += kTurns) {
+    const double a0 = angle(k0);
+    const double c0 = std::cos(a0), s0 = std::sin(a0);
+    const int count = static_cast<int>(std::min<long long>(kTurns, last + 1 - k0));
+    Point* const o = offsets + k0;
+    int doubtful = 0;
+    for (int j = 0; j < count; ++j) {
+      const double vx = frx * (c0 * turn_cos[j] - s0 * turn_sin[j]);
+      const double vy = fry * (s0 * turn_cos[j] + c0 * turn_sin[j]);
+      const double round_x = (vx + kRound) - kRound, round_y = (vy + kRound) - kRound;
+      o[j] = {static_cast<int>(round_x), static_cast<int>(round_y)};
+      doubtful |= (std::fabs(vx - round_x) > kSure) | (std::fabs(vy - round_y) > kSure);
+    }
+    if (doubtful) [[unlikely]] {
+      for (int j = 0; j < count; ++j) {
+        const double vx = frx * (c0 * turn_cos[j] - s0 * turn_sin[j]);
+        const double vy = fry * (s0 * turn_cos[j] + c0 * turn_sin[j]);
+        if (std::fabs(vx - o[j].x) > kSure || std::fabs(vy - o[j].y) > kSure) {
+          const double a = angle(k0 + j);
+          o[j] = {static_cast<int>(std::lround(frx * std::cos(a))), static_cast<int>(std::lround(fry * std::sin(a)))};
+          doubts.push_back(k0 + j);
+        }
+      }
+    }
+  }
+  if (!mirrored) return;
+  for (long long k = last + 1; k <= steps; ++k) offsets[k] = {offsets[steps - k].x, -offsets[steps - k].y};
+  // The mirror image of a doubtful sample is doubtful too.
+  for (const long long k : doubts) {
+    if (steps - k <= last) continue;
+    const double a = angle(steps - k);
+    offsets[steps - k] = {static_cast<int>(std::lround(frx * std::cos(a))), static_cast<int>(std::lround(fry * std::sin(a)))};
+  }
+}
+
+// The chain of the arc: its samples placed at (x + offset x, y - offset y),
+// consecutive repeats dropped, diagonal gaps of rounding bridged, staircase
+// corners thinned.
+std::vector<Point> walk_arc(int x, int y, ArcSpan span, int rx, int ry) {
   rx = clamp_radius(rx);
   ry = clamp_radius(ry);
   // Steps of at most one pixel along either axis before rounding, so that
@@ -41,45 +140,86 @@ std::vector<Point> arc_pixels(int x, int y, ArcSpan span, int rx, int ry) {
   const double turn = (span.end - span.start) * std::numbers::pi / 180.0;
   const double wanted = std::ceil(turn * std::max({rx, ry, 1}));
   const long long steps = std::clamp<long long>(static_cast<long long>(wanted), 1, 1 << 18);
+  const auto samples = static_cast<std::size_t>(steps) + 1;
+  std::unique_ptr<Point[]> offsets(new Point[samples]);
+  arc_offsets(span, rx, ry, steps, offsets.get());
 
-  std::vector<Point> raw;
-  raw.reserve(static_cast<std::size_t>(steps) + 1);
-  auto add = [&raw](Point p) {
-    if (raw.empty() || !(raw.back() == p)) raw.push_back(p);
+  // Samples arrive in order; a sample equal to the last is dropped; one not
+  // touching the last is joined to it first. Each new pixel decides whether
+  // the one before it (`held`) stays: a pixel whose neighbours in the chain
+  // touch each other only thickens the corner of a staircase. The first
+  // pixel always stays.
+  std::vector<Point> chain(samples + 1);
+  Point* out = chain.data();
+  std::size_t kept = 0;
+  // The pixel waiting (the last sample) and the last pixel kept, as plain
+  // integers so that they stay in registers.
+  int held_x = x + offsets[0].x, held_y = y - offsets[0].y, back_x = 0, back_y = 0;
+  std::vector<Point> gap;
+  auto add = [&](int px, int py) __attribute__((always_inline)) {
+    const bool keep = kept == 0 || !(near(back_x, px) && near(back_y, py)) || (back_x == px && back_y == py);
+    out[kept] = Point{held_x, held_y};
+    kept += keep;
+    back_x = keep ? held_x : back_x;
+    back_y = keep ? held_y : back_y;
+    held_x = px;
+    held_y = py;
   };
-  for (long long k = 0; k <= steps; ++k) {
-    const double degrees = span.start + static_cast<double>(span.end - span.start) * static_cast<double>(k) /
-                                            static_cast<double>(steps);
-    const Point p = arc_point(x, y, rx, ry, degrees);
-    if (!raw.empty() && !adjacent(raw.back(), p)) {
-      // Rounding can leave a diagonal gap of two pixels: bridge it.
-      const Point from = raw.back();
-      const int n = std::max(std::abs(p.x - from.x), std::abs(p.y - from.y));
-      for (int i = 1; i < n; ++i)
-        add({from.x + static_cast<int>(std::lround(static_cast<double>(p.x - from.x) * i / n)),
-             from.y + static_cast<int>(std::lround(static_cast<double>(p.y - from.y) * i / n))});
+  const Point* const sample = offsets.get();
+  for (std::size_t k = 1; k < samples;) {
+    // Neighbouring samples, the rule; a gap ends the run.
+    for (; k < samples; ++k) {
+      const int px = x + sample[k].x, py = y - sample[k].y;
+      if (px == held_x && py == held_y) continue;
+      if (!near(px, held_x) || !near(py, held_y)) break;
+      add(px, py);
     }
-    add(p);
+    if (k == samples) break;
+    const int px = x + sample[k].x, py = y - sample[k].y;
+    bridge({held_x, held_y}, {px, py}, gap);
+    if (chain.size() < kept + gap.size() + 2) {
+      chain.resize(2 * chain.size() + gap.size());
+      out = chain.data();
+    }
+    for (Point q : gap) add(q.x, q.y);
+    add(px, py);
+    ++k;
   }
-
-  // Thin the chain: a pixel whose neighbours in the chain touch each other
-  // only thickens the corner of a staircase.
-  std::vector<Point> thin;
-  thin.reserve(raw.size());
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    const bool inner = i > 0 && i + 1 < raw.size();
-    if (inner && adjacent(thin.back(), raw[i + 1]) && !(thin.back() == raw[i + 1])) continue;
-    thin.push_back(raw[i]);
-  }
-  return thin;
+  out[kept++] = Point{held_x, held_y};
+  chain.resize(kept);
+  return chain;
 }
+
+// Sets the pixels of the chain of an arc centred at (x, y) on the surface and
+// reports their rows. The chain lies within rx and ry of the centre.
+void plot_chain(Surface& surface, const std::vector<Point>& chain, int x, int y, int rx, int ry, std::uint8_t colour) {
+  const long long left = static_cast<long long>(x) - rx, right = static_cast<long long>(x) + rx;
+  const long long top = static_cast<long long>(y) - ry, bottom = static_cast<long long>(y) + ry;
+  if (left >= 0 && top >= 0 && right < kScreenWidth && bottom < kScreenHeight) {
+    std::uint8_t* const pixels = surface.row(0);
+    for (Point p : chain) pixels[p.y * kScreenWidth + p.x] = colour;
+    if (!chain.empty()) surface.touch_rows(static_cast<int>(top), static_cast<int>(bottom));
+    return;
+  }
+  int drawn_top = kScreenHeight, drawn_bottom = -1;
+  for (Point p : chain) {
+    if (!Surface::contains(p.x, p.y)) continue;
+    surface.row(p.y)[p.x] = colour;
+    drawn_top = std::min(drawn_top, p.y);
+    drawn_bottom = std::max(drawn_bottom, p.y);
+  }
+  if (drawn_top <= drawn_bottom) surface.touch_rows(drawn_top, drawn_bottom);
+}
+
+}  // namespace
+
+std::vector<Point> arc_pixels(int x, int y, ArcSpan span, int rx, int ry) { return walk_arc(x, y, span, rx, ry); }
 
 // Arcs are drawn solid whatever the line style.
 void Painter::ellipse(int x, int y, int stangle, int endangle, int xradius, int yradius) {
   const ArcSpan span = normalise_arc(stangle, endangle);
-  const auto colour = static_cast<std::uint8_t>(state_.colour);
-  for (Point p : arc_pixels(x, y, span, xradius, yradius)) surface_.set_pixel(p.x, p.y, colour);
   const int rx = clamp_radius(xradius), ry = clamp_radius(yradius);
+  plot_chain(surface_, walk_arc(x, y, span, rx, ry), x, y, rx, ry, static_cast<std::uint8_t>(state_.colour));
   const Point start = arc_point(x, y, rx, ry, span.start);
   const Point end = arc_point(x, y, rx, ry, span.end);
   arc_ = {x, y, start.x, start.y, end.x, end.y};
@@ -88,23 +228,37 @@ void Painter::ellipse(int x, int y, int stangle, int endangle, int xradius, int 
 // The interior is every pixel between the outline's leftmost and rightmost
 // pixels of each row, so it never reaches past the outline.
 void Painter::fillellipse(int x, int y, int xradius, int yradius) {
-  const std::vector<Point> outline = arc_pixels(x, y, {0, 360}, xradius, yradius);
   const int ry = clamp_radius(yradius);
-  std::vector<int> left(static_cast<std::size_t>(2 * ry + 1), std::numeric_limits<int>::max());
-  std::vector<int> right(left.size(), std::numeric_limits<int>::min());
-  for (Point p : outline) {
-    const auto r = static_cast<std::size_t>(p.y - (y - ry));
-    left[r] = std::min(left[r], p.x);
-    right[r] = std::max(right[r], p.x);
+  struct Extent {
+    int left = std::numeric_limits<int>::max(), right = std::numeric_limits<int>::min();
+  };
+  std::vector<Extent> rows(static_cast<std::size_t>(2 * ry + 1));
+  const std::vector<Point> outline = walk_arc(x, y, {0, 360}, xradius, yradius);
+  // Consecutive pixels of the chain mostly share a row: each stretch of a
+  // row is gathered before it meets the row's extent.
+  const int first_row = y - ry;
+  for (std::size_t i = 0; i < outline.size();) {
+    const int row = outline[i].y;
+    int left = outline[i].x, right = left;
+    for (++i; i < outline.size() && outline[i].y == row; ++i) {
+      left = std::min(left, outline[i].x);
+      right = std::max(right, outline[i].x);
+    }
+    Extent& e = rows[static_cast<std::size_t>(row - first_row)];
+    e.left = std::min(e.left, left);
+    e.right = std::max(e.right, right);
   }
   const FillStyle style(state_.fill_pattern, state_.fill_colour);
-  for (std::size_t r = 0; r < left.size(); ++r) {
-    const int row = y - ry + static_cast<int>(r);
-    if (row < 0 || row >= kScreenHeight || left[r] > right[r]) continue;
-    style.fill_span(surface_, row, std::max(left[r], 0), std::min(right[r], kScreenWidth - 1));
+  int top = kScreenHeight, bottom = -1;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const int row = first_row + static_cast<int>(r);
+    if (row < 0 || row >= kScreenHeight || rows[r].left > rows[r].right) continue;
+    style.paint_span(surface_, row, std::max(rows[r].left, 0), std::min(rows[r].right, kScreenWidth - 1));
+    top = std::min(top, row);
+    bottom = std::max(bottom, row);
   }
-  const auto colour = static_cast<std::uint8_t>(state_.colour);
-  for (Point p : outline) surface_.set_pixel(p.x, p.y, colour);
+  if (top <= bottom) surface_.touch_rows(top, bottom);
+  plot_chain(surface_, outline, x, y, clamp_radius(xradius), ry, static_cast<std::uint8_t>(state_.colour));
 }
 
 }  // namespace km

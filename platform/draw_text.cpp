@@ -10,7 +10,11 @@
 // its strip. Along the text the horizontal justification applies (left: from
 // y down, centre: centred on y, right: up to y), across it the vertical one
 // (top: left of x, centre: centred on x, bottom: right of x).
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/font_tables.h"
 #include "platform/painter.h"
@@ -75,7 +79,50 @@ void stroke_line(Surface& s, int x0, int y0, int x1, int y1, std::uint8_t colour
   }
 }
 
+// Eight bytes, 0xFF where bit 7 - i of the glyph row is set: the row's ink
+// as a mask over the eight pixels of its cell.
+constexpr std::array<std::uint64_t, 256> kInkMasks = [] {
+  std::array<std::uint64_t, 256> masks{};
+  for (int bits = 0; bits < 256; ++bits) {
+    std::array<std::uint8_t, 8> bytes{};
+    for (int col = 0; col < 8; ++col) bytes[col] = (bits & (0x80 >> col)) ? 0xFF : 0;
+    masks[bits] = std::bit_cast<std::uint64_t>(bytes);
+  }
+  return masks;
+}();
+
+// Horizontal text row by row: a cell wholly on the surface takes its eight
+// pixels at once through the ink mask, a cell across an edge pixel by pixel.
+void draw_bitmap_row_major(Surface& s, const Placement& at, std::string_view text, std::uint8_t colour) {
+  const std::uint64_t ink = 0x0101010101010101ull * colour;
+  const int top = std::max(at.y0, 0), bottom = std::min(at.y0 + kBitmapSize, kScreenHeight) - 1;
+  for (int y = top; y <= bottom; ++y) {
+    const int glyph_row = y - at.y0;
+    std::uint8_t* row = s.row(y);
+    std::int64_t x = at.x0;
+    for (unsigned char c : text) {
+      const unsigned bits = kBitmap8x8[c][glyph_row];
+      if (x >= 0 && x <= kScreenWidth - kBitmapSize) {
+        const std::uint64_t mask = kInkMasks[bits];
+        std::uint64_t pixels;
+        std::memcpy(&pixels, row + x, 8);
+        pixels = (pixels & ~mask) | (ink & mask);
+        std::memcpy(row + x, &pixels, 8);
+      } else if (x < kScreenWidth && x > -kBitmapSize) {
+        for (int col = 0; col < kBitmapSize; ++col)
+          if ((bits & (0x80u >> col)) && x + col >= 0 && x + col < kScreenWidth) row[x + col] = colour;
+      }
+      x += kBitmapSize;
+    }
+  }
+  if (top <= bottom) s.touch_rows(top, bottom);
+}
+
 void draw_bitmap_text(Surface& s, const Placement& at, std::string_view text, std::uint8_t colour) {
+  if (!at.vertical) {
+    draw_bitmap_row_major(s, at, text, colour);
+    return;
+  }
   int u = 0;
   for (unsigned char c : text) {
     const auto& glyph = kBitmap8x8[c];

@@ -41,6 +41,12 @@ FillStyle::FillStyle(int pattern, int colour) {
 
 void FillStyle::fill_span(Surface& surface, int y, int x0, int x1) const {
   if (x1 < x0) return;
+  paint_span(surface, y, x0, x1);
+  surface.touch_rows(y, y);
+}
+
+void FillStyle::paint_span(Surface& surface, int y, int x0, int x1) const {
+  if (x1 < x0) return;
   std::uint8_t* row = surface.row(y);
   if (uniform_) {
     std::memset(row + x0, rows_[0][0], static_cast<std::size_t>(x1 - x0 + 1));
@@ -53,7 +59,6 @@ void FillStyle::fill_span(Surface& surface, int y, int x0, int x1) const {
     for (; x + 7 <= x1; x += 8) std::memcpy(row + x, colours.data(), 8);
     for (; x <= x1; ++x) row[x] = colours[x & 7];
   }
-  surface.touch_rows(y, y);
 }
 
 int Painter::fill_colour_at(int x, int y) const { return FillStyle(state_.fill_pattern, state_.fill_colour).colour_at(x, y); }

@@ -1,16 +1,19 @@
 // Seed fill bounded by a border colour.
 //
 // A span fill: every run of fillable pixels on a row is painted in one go
-// and the rows above and below it are queued as segments on an explicit,
-// growable stack (no recursion, nothing dropped). A bit mask of visited
+// and the row beyond it is queued as a segment on an explicit, growable stack
+// (no recursion, nothing dropped), or followed on at once; the row it came
+// from is queued only where the run reaches past the run it came from. A bit mask of visited
 // pixels decides what is fillable together with the border colour, so a
 // fill whose colours equal the interior, or the border, neither loops nor
 // stops early. The region is 4-connected: it stops only at border pixels and
 // leaks through any gap in an outline, as seed fills always have.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/fill_style.h"
@@ -19,24 +22,49 @@
 namespace km {
 namespace {
 
-// One bit per pixel, rows of ten 64-bit words.
+// One bit per pixel, rows of ten 64-bit words, with the span of columns
+// each row has visited so far: the searches start and stop at that span, and
+// a row's words are cleared only when it is first visited.
 class VisitedMask {
  public:
-  VisitedMask() : words_(static_cast<std::size_t>(kWordsPerRow * kScreenHeight), 0) {}
+  VisitedMask() : words_(new std::uint64_t[kWordsPerRow * kScreenHeight]) {
+    first_.fill(kScreenWidth);
+    last_.fill(-1);
+  }
 
   void set(int y, int x0, int x1) {  // columns [x0, x1]
     std::uint64_t* row = row_words(y);
-    for (int w = x0 >> 6; w <= x1 >> 6; ++w) {
-      const int lo = std::max(x0, w << 6) & 63, hi = std::min(x1, (w << 6) + 63) & 63;
-      const std::uint64_t ones = hi == 63 ? ~0ULL : (1ULL << (hi + 1)) - 1;
-      row[w] |= ones & ~((1ULL << lo) - 1);
+    if (last_[y] < 0) std::fill_n(row, kWordsPerRow, 0);
+    const int w0 = x0 >> 6, w1 = x1 >> 6;
+    const std::uint64_t head = ~0ULL << (x0 & 63), tail = ~0ULL >> (63 - (x1 & 63));
+    if (w0 == w1) {
+      row[w0] |= head & tail;
+    } else {
+      row[w0] |= head;
+      for (int w = w0 + 1; w < w1; ++w) row[w] = ~0ULL;
+      row[w1] |= tail;
     }
+    first_[y] = static_cast<std::int16_t>(std::min<int>(first_[y], x0));
+    last_[y] = static_cast<std::int16_t>(std::max<int>(last_[y], x1));
   }
-  // First column >= x with the wanted bit value, or `limit` if none before it.
-  int next(int y, int x, int limit, bool set) const {
+  // First visited column >= x, or `limit` if none before it.
+  int next_set(int y, int x, int limit) const {
+    if (x > last_[y]) return limit;
+    x = std::max<int>(x, first_[y]);
     const std::uint64_t* row = row_words(y);
     for (int w = x >> 6; (w << 6) < limit; ++w) {
-      std::uint64_t bits = set ? row[w] : ~row[w];
+      std::uint64_t bits = row[w];
+      if (w == x >> 6) bits &= ~0ULL << (x & 63);
+      if (bits) return std::min((w << 6) + std::countr_zero(bits), limit);
+    }
+    return limit;
+  }
+  // First column >= x not visited, or `limit` if none before it.
+  int next_unset(int y, int x, int limit) const {
+    if (x > last_[y] || x < first_[y]) return std::min(x, limit);
+    const std::uint64_t* row = row_words(y);
+    for (int w = x >> 6; (w << 6) < limit; ++w) {
+      std::uint64_t bits = ~row[w];
       if (w == x >> 6) bits &= ~0ULL << (x & 63);
       if (bits) return std::min((w << 6) + std::countr_zero(bits), limit);
     }
@@ -44,6 +72,8 @@ class VisitedMask {
   }
   // Last visited column <= x, or -1.
   int previous_set(int y, int x) const {
+    if (x < first_[y]) return -1;
+    x = std::min<int>(x, last_[y]);
     const std::uint64_t* row = row_words(y);
     for (int w = x >> 6; w >= 0; --w) {
       std::uint64_t bits = row[w];
@@ -55,13 +85,28 @@ class VisitedMask {
 
  private:
   static constexpr int kWordsPerRow = (kScreenWidth + 63) / 64;
-  std::uint64_t* row_words(int y) { return words_.data() + y * kWordsPerRow; }
-  const std::uint64_t* row_words(int y) const { return words_.data() + y * kWordsPerRow; }
-  std::vector<std::uint64_t> words_;
+  std::uint64_t* row_words(int y) { return words_.get() + y * kWordsPerRow; }
+  const std::uint64_t* row_words(int y) const { return words_.get() + y * kWordsPerRow; }
+  std::unique_ptr<std::uint64_t[]> words_;  // rows not yet visited hold garbage
+  std::array<std::int16_t, kScreenHeight> first_, last_;
 };
 
+// First column in [x, limit) whose pixel is not `colour`, or `limit`.
+int skip_colour(const std::uint8_t* row, int x, int limit, std::uint8_t colour) {
+  const std::uint64_t spread = 0x0101010101010101ull * colour;
+  for (; x + 8 <= limit; x += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, row + x, 8);
+    if (const std::uint64_t differ = word ^ spread) return x + std::countr_zero(differ) / 8;
+  }
+  for (; x < limit && row[x] == colour; ++x) {
+  }
+  return x;
+}
+
 struct Segment {
-  int y, x0, x1;  // columns [x0, x1] of row y still to be looked at
+  int y, x0, x1;  // columns [x0, x1] of row y still to be looked at,
+  int dy;         // below the filled run [x0, x1] of row y - dy
 };
 
 }  // namespace
@@ -74,40 +119,69 @@ void Painter::floodfill(int x, int y, int border) {
   std::vector<Segment> pending;
   pending.reserve(256);
 
-  // Paints the whole run through the fillable pixel (rx, ry) and queues
-  // its neighbours; returns the run's last column.
-  auto fill_run = [&](int rx, int ry) {
+  // Paints the whole run through the fillable pixel (rx, ry): it ends at a
+  // border pixel, a visited one or the edge of the surface.
+  int top = y, bottom = y;  // rows painted
+  auto fill_run = [&](int rx, int ry, int& left, int& right) __attribute__((always_inline)) {
     const std::uint8_t* row = surface_.row(ry);
-    const auto* left_border = static_cast<const std::uint8_t*>(memrchr(row, stop, static_cast<std::size_t>(rx)));
-    const auto* right_border =
-        static_cast<const std::uint8_t*>(std::memchr(row + rx, stop, static_cast<std::size_t>(kScreenWidth - rx)));
-    const int left = std::max(left_border ? static_cast<int>(left_border - row) + 1 : 0,
-                              visited.previous_set(ry, rx) + 1);
-    const int right =
-        std::min(right_border ? static_cast<int>(right_border - row) : kScreenWidth, visited.next(ry, rx, kScreenWidth, true)) -
-        1;
-    style.fill_span(surface_, ry, left, right);
+    const int low = visited.previous_set(ry, rx) + 1;
+    const int high = visited.next_set(ry, rx, kScreenWidth);
+    // Runs often start next to their left end: look there before searching.
+    left = rx;
+    for (int k = 0; k < 8 && left > low && row[left - 1] != stop; ++k) --left;
+    if (left > low && row[left - 1] != stop) {
+      const auto* border = static_cast<const std::uint8_t*>(memrchr(row + low, stop, static_cast<std::size_t>(left - low)));
+      left = border ? static_cast<int>(border - row) + 1 : low;
+    }
+    const auto* right_border = static_cast<const std::uint8_t*>(std::memchr(row + rx, stop, static_cast<std::size_t>(high - rx)));
+    right = (right_border ? static_cast<int>(right_border - row) : high) - 1;
+    if (style.uniform()) std::memset(surface_.row(ry) + left, style.colour_at(0, 0), static_cast<std::size_t>(right - left + 1));
+    else style.paint_span(surface_, ry, left, right);
     visited.set(ry, left, right);
-    if (ry > 0) pending.push_back({ry - 1, left, right});
-    if (ry + 1 < kScreenHeight) pending.push_back({ry + 1, left, right});
-    return right;
+    top = std::min(top, ry);
+    bottom = std::max(bottom, ry);
+  };
+  auto queue = [&](int row, int x0, int x1, int dy) {
+    if (row >= 0 && row < kScreenHeight && x0 <= x1) pending.push_back({row, x0, x1, dy});
   };
 
-  fill_run(x, y);
-  while (!pending.empty()) {
-    const Segment s = pending.back();
-    pending.pop_back();
+  int left, right;
+  fill_run(x, y, left, right);
+  queue(y - 1, left, right, -1);
+  // The first run found in a segment is followed on at once, the others
+  // wait on the stack.
+  Segment s{y + 1, left, right, 1};
+  bool have = y + 1 < kScreenHeight;
+  while (have || !pending.empty()) {
+    if (!have) {
+      s = pending.back();
+      pending.pop_back();
+    }
+    have = false;
+    Segment ahead{};
     const std::uint8_t* row = surface_.row(s.y);
     for (int cx = s.x0; cx <= s.x1;) {
-      cx = visited.next(s.y, cx, s.x1 + 1, false);
+      cx = visited.next_unset(s.y, cx, s.x1 + 1);
       if (cx > s.x1) break;
       if (row[cx] == stop) {
-        ++cx;
+        cx = skip_colour(row, cx, s.x1 + 1, stop);
         continue;
       }
-      cx = fill_run(cx, s.y) + 1;
+      fill_run(cx, s.y, left, right);
+      const int beyond = s.y + s.dy;
+      if (beyond >= 0 && beyond < kScreenHeight) {
+        if (have) pending.push_back({beyond, left, right, s.dy});
+        else ahead = {beyond, left, right, s.dy};
+        have = true;
+      }
+      // Back into the row it came from, past the ends of the run there.
+      queue(s.y - s.dy, left, s.x0 - 1, -s.dy);
+      queue(s.y - s.dy, s.x1 + 1, right, -s.dy);
+      cx = right + 1;
     }
+    if (have) s = ahead;
   }
+  surface_.touch_rows(top, bottom);
 }
 
 }  // namespace km

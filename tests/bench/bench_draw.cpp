@@ -1,12 +1,19 @@
-// Speed of the drawing primitives that cover the screen. Targets: a
-// full-screen bar within 3x of a memset of the same bytes, a flood fill of
-// the whole work area within 10x of the full-screen bar.
+// Speed of the drawing primitives, each beside a minimal kernel doing the
+// same work on the same surface (the yardsticks; bench_main.cpp prints the
+// ratios and their targets): lines against a plain Bresenham loop, the
+// filled ellipse against a midpoint ellipse with span fills, the flood fill
+// of the work area against a bar of the same area. Also a full-screen bar
+// against a memset of the same bytes.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <random>
+#include <vector>
 
 #include "platform/painter.h"
+#include "tests/bench/bench_ratio.h"
 
 namespace km {
 namespace {
@@ -63,7 +70,186 @@ void BM_FloodFillWorkArea(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * kScreenWidth * (454 - 26 + 1));
 }
-BENCHMARK(BM_FloodFillWorkArea)->Arg(SOLID_FILL)->Arg(INTERLEAVE_FILL);
+BENCHMARK(BM_FloodFillWorkArea)->Arg(SOLID_FILL)->Arg(INTERLEAVE_FILL)->Apply(bench::ratio_runs);
+
+// The same work area as a bar: the 638x427 pixels inside the frame.
+void BM_BarWorkArea(benchmark::State& state) {
+  auto surface = std::make_unique<Surface>();
+  Painter g(*surface);
+  int colour = 0;
+  for (auto _ : state) {
+    g.setfillstyle(static_cast<int>(state.range(0)), 4 + (++colour & 1));
+    g.bar(1, 27, kScreenWidth - 2, 453);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kScreenWidth * (454 - 26 + 1));
+}
+BENCHMARK(BM_BarWorkArea)->Arg(SOLID_FILL)->Arg(INTERLEAVE_FILL)->Apply(bench::ratio_runs);
+
+// The yardstick line: the textbook integer Bresenham loop, no clipping, no
+// styles (its end points are on the surface).
+void bresenham(Surface& s, int x0, int y0, int x1, int y1, std::uint8_t colour) {
+  std::uint8_t* pixels = s.row(0);
+  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  int err = dx + dy;
+  for (;;) {
+    pixels[y0 * kScreenWidth + x0] = colour;
+    if (x0 == x1 && y0 == y1) return;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
+  }
+}
+
+struct Segment {
+  int x1, y1, x2, y2;
+};
+
+// 1,024 lines between random points of the surface, the same every run.
+const std::vector<Segment>& random_lines() {
+  static const std::vector<Segment> lines = [] {
+    std::mt19937 random(640480);
+    std::uniform_int_distribution<int> x(0, kScreenWidth - 1), y(0, kScreenHeight - 1);
+    std::vector<Segment> out(1024);
+    for (Segment& l : out) l = {x(random), y(random), x(random), y(random)};
+    return out;
+  }();
+  return lines;
+}
+
+void BM_LineHorizontal640(benchmark::State& state) {
+  auto surface = std::make_unique<Surface>();
+  Painter g(*surface);
+  int k = 0;
+  for (auto _ : state) {
+    ++k;
+    g.setcolor(k & 15);
+    g.line(0, k & 255, kScreenWidth - 1, k & 255);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kScreenWidth);
+}
+BENCHMARK(BM_LineHorizontal640)->Apply(bench::ratio_runs);
+
+void BM_YardstickBresenhamHorizontal640(benchmark::State& state) {
+  auto surface = std::make_unique<Surface>();
+  int k = 0;
+  for (auto _ : state) {
+    ++k;
+    bresenham(*surface, 0, k & 255, kScreenWidth - 1, k & 255, static_cast<std::uint8_t>(k & 15));
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kScreenWidth);
+}
+BENCHMARK(BM_YardstickBresenhamHorizontal640)->Apply(bench::ratio_runs);
+
+void BM_LineRandom(benchmark::State& state) {
+  auto surface = std::make_unique<Surface>();
+  Painter g(*surface);
+  int k = 0;
+  for (auto _ : state) {
+    g.setcolor(++k & 15);
+    for (const Segment& l : random_lines()) g.line(l.x1, l.y1, l.x2, l.y2);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(random_lines().size()));
+}
+BENCHMARK(BM_LineRandom)->Apply(bench::ratio_runs);
+
+void BM_YardstickBresenhamRandom(benchmark::State& state) {
+  auto surface = std::make_unique<Surface>();
+  int k = 0;
+  for (auto _ : state) {
+    const auto colour = static_cast<std::uint8_t>(++k & 15);
+    for (const Segment& l : random_lines()) bresenham(*surface, l.x1, l.y1, l.x2, l.y2, colour);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(random_lines().size()));
+}
+BENCHMARK(BM_YardstickBresenhamRandom)->Apply(bench::ratio_runs);
+
+// A 150x100-radius ellipse in the middle of the screen, filled solid and
+// outlined in another colour.
+void BM_FillEllipse150x100(benchmark::State& state) {
+  auto surface = std::make_unique<Surface>();
+  Painter g(*surface);
+  g.setcolor(15);
+  int k = 0;
+  for (auto _ : state) {
+    g.setfillstyle(SOLID_FILL, 1 + (++k & 1));
+    g.fillellipse(320, 240, 150, 100);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FillEllipse150x100)->Apply(bench::ratio_runs);
+
+// The yardstick ellipse: the midpoint algorithm, each row's span filled once
+// when the walk leaves it, the four mirrored outline pixels of every step.
+void midpoint_filled_ellipse(Surface& s, int xc, int yc, int rx, int ry, std::uint8_t fill, std::uint8_t outline) {
+  const std::int64_t rx2 = static_cast<std::int64_t>(rx) * rx, ry2 = static_cast<std::int64_t>(ry) * ry;
+  auto spans = [&](int x, int y) {
+    std::memset(s.row(yc - y) + xc - x, fill, static_cast<std::size_t>(2 * x + 1));
+    if (y) std::memset(s.row(yc + y) + xc - x, fill, static_cast<std::size_t>(2 * x + 1));
+  };
+  int plotted[4 * 1024][2];
+  int count = 0;
+  auto plot = [&](int x, int y) {
+    plotted[count][0] = x;
+    plotted[count++][1] = y;
+  };
+  int x = 0, y = ry;
+  std::int64_t px = 0, py = 2 * rx2 * y;
+  std::int64_t p = ry2 - rx2 * ry + rx2 / 4;
+  while (px < py) {
+    plot(x, y);
+    ++x;
+    px += 2 * ry2;
+    if (p < 0) {
+      p += ry2 + px;
+    } else {
+      spans(x - 1, y);
+      --y;
+      py -= 2 * rx2;
+      p += ry2 + px - py;
+    }
+  }
+  p = ry2 * (2 * x + 1) * (2 * x + 1) / 4 + rx2 * (y - 1) * (y - 1) - rx2 * ry2;
+  while (y >= 0) {
+    plot(x, y);
+    spans(x, y);
+    --y;
+    py -= 2 * rx2;
+    if (p > 0) {
+      p += rx2 - py;
+    } else {
+      ++x;
+      px += 2 * ry2;
+      p += rx2 - py + px;
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    const int ox = plotted[i][0], oy = plotted[i][1];
+    s.row(yc - oy)[xc - ox] = s.row(yc - oy)[xc + ox] = outline;
+    s.row(yc + oy)[xc - ox] = s.row(yc + oy)[xc + ox] = outline;
+  }
+}
+
+void BM_YardstickMidpointEllipse150x100(benchmark::State& state) {
+  auto surface = std::make_unique<Surface>();
+  int k = 0;
+  for (auto _ : state) {
+    midpoint_filled_ellipse(*surface, 320, 240, 150, 100, static_cast<std::uint8_t>(1 + (++k & 1)), 15);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_YardstickMidpointEllipse150x100)->Apply(bench::ratio_runs);
 
 }  // namespace
 }  // namespace km

@@ -1,15 +1,20 @@
 // Speed of a text-heavy redraw: the help window's panel filled and its 13
 // lines written in the small stroked font, and the same lines in the 8x8
 // font for comparison. The whole redraw is meant to stay well under a
-// millisecond, so that no screen waits on its text.
+// millisecond, so that no screen waits on its text. One line in the 8x8 font
+// beside its yardstick, a blit of byte masks made beforehand.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/text/cp866.h"
+#include "platform/font_tables.h"
 #include "platform/painter.h"
+#include "tests/bench/bench_ratio.h"
 
 namespace km {
 namespace {
@@ -75,6 +80,52 @@ void BM_TextWidthHelpLine(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(g.textwidth(line));
 }
 BENCHMARK(BM_TextWidthHelpLine);
+
+void BM_BitmapTextLine(benchmark::State& state) {
+  auto surface = std::make_unique<Surface>();
+  Painter g(*surface);
+  const std::string& line = help_lines().front();
+  int k = 0;
+  for (auto _ : state) {
+    g.setcolor(++k & 15);
+    g.outtextxy(20, 100, line);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(line.size()));
+}
+BENCHMARK(BM_BitmapTextLine)->Apply(bench::ratio_runs);
+
+// The yardstick: every glyph row a 64-bit mask of 0xFF bytes where the ink
+// is, merged into the eight pixels under it.
+void BM_YardstickByteMaskTextLine(benchmark::State& state) {
+  auto surface = std::make_unique<Surface>();
+  static const auto masks = [] {
+    std::array<std::array<std::uint64_t, 8>, 256> out{};
+    for (int c = 0; c < 256; ++c)
+      for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 8; ++col)
+          if (font_tables::kBitmap8x8[c][row] & (0x80u >> col)) out[c][row] |= 0xFFull << (8 * col);
+    return out;
+  }();
+  const std::string& line = help_lines().front();
+  int k = 0;
+  for (auto _ : state) {
+    const std::uint64_t ink = 0x0101010101010101ull * static_cast<std::uint64_t>(++k & 15);
+    for (int row = 0; row < 8; ++row) {
+      std::uint8_t* p = surface->row(100 + row) + 20;
+      for (unsigned char c : line) {
+        std::uint64_t pixels;
+        std::memcpy(&pixels, p, 8);
+        pixels = (pixels & ~masks[c][row]) | (ink & masks[c][row]);
+        std::memcpy(p, &pixels, 8);
+        p += 8;
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(line.size()));
+}
+BENCHMARK(BM_YardstickByteMaskTextLine)->Apply(bench::ratio_runs);
 
 }  // namespace
 }  // namespace km
