@@ -55,6 +55,7 @@ SiteModel make_site_model(const SiteInputs& inputs);
 struct WindValue {
   double c = 0;  // without the background
   double from = 0, speed = 0;
+  std::size_t evaluations = 0;  // source·wind evaluations it took
 };
 
 // The layer's field at (x, y) for one wind, without the background.
@@ -71,11 +72,10 @@ WindValue value_at(const SiteModel& model, const LayerModel& layer, double x, do
 std::vector<double> contributions_at(const SiteModel& model, const LayerModel& layer, double x, double y,
                                      double from, double speed);
 
-// Source·node·wind evaluations done by this thread so far (for benchmarks).
-std::size_t evaluations_on_this_thread();
-
 SiteResult start_result(const SiteModel& model);
-void compute_rows(const SiteModel& model, SiteResult& result, int first_row, int end_row);
+// Fills the nodes of rows [first_row, end_row) of every layer; returns the
+// source·node·wind evaluations it took.
+std::size_t compute_rows(const SiteModel& model, SiteResult& result, int first_row, int end_row);
 void finish_result(const SiteModel& model, SiteResult& result);
 
 // All three on this thread.
