@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,7 @@ struct SiteResult {
   std::vector<GridMaximum> grid_max;  // by layer
   std::vector<double> levels;         // isoline levels, ПДК shares (the site's, else a default set)
   std::string crs;
+  std::optional<std::array<double, 2>> origin;  // the site's (0, 0) as easting, northing in `crs`
   std::vector<std::array<double, 2>> boundary;
 };
 
