@@ -76,6 +76,30 @@ TextBox text(cairo_t* cr, const std::string& utf8, double x, double y, double si
   return box;
 }
 
+// Text wrapped to `width` with its top left at (x, y); gives its height.
+double wrapped_text(cairo_t* cr, const std::string& utf8, double x, double y, double width, double size,
+                    bool bold = false, bool measure_only = false) {
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  PangoFontDescription* font = pango_font_description_new();
+  pango_font_description_set_family(font, kFontFamily);
+  pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
+  pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_layout_set_font_description(layout, font);
+  pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
+  pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+  pango_layout_set_text(layout, utf8.c_str(), -1);
+  int w = 0, h = 0;
+  pango_layout_get_size(layout, &w, &h);
+  if (!measure_only) {
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, layout);
+    cairo_new_path(cr);
+  }
+  pango_font_description_free(font);
+  g_object_unref(layout);
+  return static_cast<double>(h) / PANGO_SCALE;
+}
+
 std::string printed(const char* format, double value) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, format, value);
@@ -401,7 +425,7 @@ void draw_title_block(cairo_t* cr, const SiteMap& site, const MapLayer& layer, c
                        : site.crs + printed(", начало %.1f", site.origin_easting) + printed(" / %.1f", site.origin_northing);
   const std::pair<std::string, std::string> rows[] = {
       {"Площадка", site.site_name},
-      {layer.group ? "Группа суммации" : "Вещество", layer.code + " " + layer.name},
+      {layer.group ? "Группа" : "Вещество", layer.group ? layer.code + " (" + layer.name + ")" : layer.code + " " + layer.name},
       {"Методика", site.method},
       {"Величина", "приземная концентрация при наихудшем ветре, доли ПДК"},
       {"Максимум", maximum},
@@ -410,24 +434,14 @@ void draw_title_block(cairo_t* cr, const SiteMap& site, const MapLayer& layer, c
       {"Дата", title.date},
       {"Программа", "КАРМИТАС " + title.program_version},
   };
-  const double width = kColumnRight - kColumnLeft, label_width = 54, size = 6.5;
+  const double width = kColumnRight - kColumnLeft, label_width = 56, size = 6.5;
   // Rows grow to fit their wrapped text; the block ends at the frame's bottom.
+  const double value_left = kColumnLeft + label_width + 3, value_width = width - label_width - 6;
   std::vector<double> heights;
   double total = 0;
   for (const auto& [label, value] : rows) {
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* font = pango_font_description_from_string(kFontFamily);
-    pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
-    pango_layout_set_font_description(layout, font);
-    pango_layout_set_width(layout, static_cast<int>((width - label_width - 6) * PANGO_SCALE));
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_text(layout, value.c_str(), -1);
-    int w = 0, h = 0;
-    pango_layout_get_size(layout, &w, &h);
-    heights.push_back(static_cast<double>(h) / PANGO_SCALE + 4);
+    heights.push_back(wrapped_text(cr, value, value_left, 0, value_width, size, false, true) + 4);
     total += heights.back();
-    pango_font_description_free(font);
-    g_object_unref(layout);
   }
   double y = kFrameBottom - total;
   cairo_set_source_rgb(cr, 0, 0, 0);
@@ -445,18 +459,7 @@ void draw_title_block(cairo_t* cr, const SiteMap& site, const MapLayer& layer, c
       cairo_stroke(cr);
     }
     text(cr, rows[k].first, kColumnLeft + 3, y + 2, size, true);
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* font = pango_font_description_from_string(kFontFamily);
-    pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
-    pango_layout_set_font_description(layout, font);
-    pango_layout_set_width(layout, static_cast<int>((width - label_width - 6) * PANGO_SCALE));
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_text(layout, rows[k].second.c_str(), -1);
-    cairo_move_to(cr, kColumnLeft + label_width + 3, y + 2);
-    pango_cairo_show_layout(cr, layout);
-    cairo_new_path(cr);
-    pango_font_description_free(font);
-    g_object_unref(layout);
+    wrapped_text(cr, rows[k].second, value_left, y + 2, value_width, size);
     y += heights[k];
   }
 }
@@ -509,8 +512,10 @@ void draw_map_page(cairo_t* cr, const SiteMap& site, const MapLayer& layer, cons
   text(cr, "y, м (на север)", 0, 0, 6.5, false, Anchor::kRight);
   cairo_restore(cr);
 
-  text(cr, (layer.group ? "Группа суммации " : "") + layer.code + " " + layer.name, kColumnLeft, kFrameTop, 10, true);
-  draw_legend(cr, site, kFrameTop + 30);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  const double heading = wrapped_text(cr, (layer.group ? "Группа суммации " : "") + layer.code + " " + layer.name,
+                                      kColumnLeft, kFrameTop, kColumnRight - kColumnLeft, 10, true);
+  draw_legend(cr, site, kFrameTop + heading + 12);
   draw_title_block(cr, site, layer, title);
   cairo_restore(cr);
 }

@@ -6,12 +6,12 @@ namespace km {
 
 const char* method_name(site::Method method) { return method == site::Method::Ond86 ? "ОНД-86" : "МРР-2017"; }
 
-SiteMap site_map_from(const site::SiteResult& result, const std::optional<std::array<double, 2>>& origin) {
+SiteMap site_map_from(const site::SiteResult& result) {
   SiteMap map;
   map.site_name = result.name;
   map.method = method_name(result.method);
   map.crs = result.crs;
-  if (origin) map.origin_easting = (*origin)[0], map.origin_northing = (*origin)[1];
+  if (result.origin) map.origin_easting = (*result.origin)[0], map.origin_northing = (*result.origin)[1];
   map.grid = GridGeometry{result.grid.x0, result.grid.y0, result.grid.step, result.grid.nx, result.grid.ny};
   map.levels = result.levels;
   if (map.levels.empty()) map.levels.assign(std::begin(kDefaultIsolineLevels), std::end(kDefaultIsolineLevels));

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/field_map/from_site.h"
+#include "core/site/site_field.h"
 #include "maps/map_files.h"
+#include "maps/site_map_files.h"
 
 namespace km {
 namespace {
@@ -80,6 +83,44 @@ TEST(MapFiles, SvgPngAndPdfOfOnePage) {
   for (const char* word : {"Котельная № 3", "Азота диоксид", "МРР-2017", "25.12.2026", "КАРМИТАС 1.00", "КТ1 жилой дом",
                            "Труба 2", "макс."})
     EXPECT_NE(words.find(word), std::string::npos) << word;
+}
+
+}  // namespace
+}  // namespace km
+
+namespace km {
+namespace {
+
+TEST(SiteMapFiles, FiveFilesPerSubstanceAndGroupOfASiteCalculation) {
+  site::SiteInputs in;
+  in.name = "Котельная";
+  in.A = 160, in.eta = 1, in.Tv = 25, in.u_max = 7;
+  in.grid = {-1000, -1000, 2000, 2000, 40};
+  in.substances = {{"0301", "Азота диоксид", 0.2, 1, 0.0, ""}, {"0330", "Серы диоксид", 0.5, 1, 0.0, ""}};
+  in.groups = {{"6009", {"0301", "0330"}}};
+  in.sources = {{"Труба 1", -60, 0, 45, 1.8, 12, 150, {{"0301", 4.2}, {"0330", 9.0}}, ""},
+                {"Труба 2", 120, -80, 30, 1.2, 9, 130, {{"0301", 1.1}, {"0330", 0.4}}, ""}};
+  in.points = {{"Жилой дом", 600, 350}};
+  in.boundary = {{-250, -200}, {250, -200}, {250, 200}, {-250, 200}};
+  const SiteMap site = site_map_from(site::compute_site(in));
+  const auto files = site_map_files(site, {"25.12.2026", "1.00"});
+  ASSERT_TRUE(files) << files.error();
+  std::vector<std::string> names;
+  const std::filesystem::path dir = std::filesystem::path(KARMITAS_BUILD_DIR) / "tests" / "map_files" / "site";
+  std::filesystem::create_directories(dir);
+  for (const NamedFile& file : *files) {
+    names.push_back(file.name);
+    EXPECT_FALSE(file.bytes.empty()) << file.name;
+    std::ofstream(dir / file.name, std::ios::binary) << file.bytes;
+  }
+  std::vector<std::string> expected;
+  for (const char* code : {"0301", "0330", "6009"})
+    for (const char* pattern : {"isolines-%s.geojson", "field-%s.asc", "map-%s.svg", "map-%s.png", "map-%s.pdf"}) {
+      char name[64];
+      std::snprintf(name, sizeof name, pattern, code);
+      expected.push_back(name);
+    }
+  EXPECT_EQ(names, expected);
 }
 
 }  // namespace
