@@ -13,6 +13,7 @@
 #include "cases/case_writer.h"
 #include "app/key_script_file.h"
 #include "app/shell_run.h"
+#include "app/site_map_program.h"
 #include "platform/headless_machine.h"
 #include "platform/painter.h"
 #include "platform/picture_library.h"
@@ -72,6 +73,16 @@ int program_main(int argc, char** argv) {
     codes = std::move(*keys);
   }
 
+  std::optional<SiteMap> site_map;
+  if (options.site_map) {
+    Result<SiteMap> loaded = load_site_map(*options.site_map);
+    if (!loaded) {
+      print_error(loaded.error());
+      return kExitUsage;
+    }
+    site_map.emplace(std::move(*loaded));
+  }
+
   ProgramState state;
   std::optional<CaseKeeper> case_file;
   if (options.case_file) {
@@ -123,7 +134,7 @@ int program_main(int argc, char** argv) {
   PictureLibrary pictures(library.path);
   const CaseKeeper* kept = case_file ? &*case_file : nullptr;
   App app{painter, *machine, pictures, state, program_calculations(kept)};
-  int status = run_shell(app, kept, print_error);
+  int status = site_map ? run_site_map_program(app, *site_map, print_error) : run_shell(app, kept, print_error);
   if (shot_writer && !shot_writer->failed()) {
     try {
       shot_writer->write_next();  // the screen the program leaves
