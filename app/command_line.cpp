@@ -148,6 +148,10 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
       ->type_name("cp866|utf-8")
       ->check(takes("cp866 or utf-8", [](const std::string& value) { return value == "cp866" || value == "utf-8"; }));
   CLI::App* case_template = cli.add_subcommand("template", "print a case file with every key, its meaning and unit");
+  std::string template_kind;
+  case_template->add_option("KIND", template_kind, "'site': a site file (several sources and substances)")
+      ->type_name("site")
+      ->check(takes("site", [](const std::string& value) { return value == "site"; }));
   cli.require_subcommand(0, 1);
 
   CommandLineOutcome outcome;
@@ -174,6 +178,7 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
     options.batch = batch;
   }
   options.case_template = case_template->parsed();
+  options.site_template = case_template->parsed() && template_kind == "site";
   if ((run->parsed() || options.case_template) && options.case_file) {
     outcome.status = 2;
     outcome.err_text = "karmitas: --case opens the forms; it does not go with 'run' or 'template'\n";
