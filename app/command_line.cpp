@@ -148,6 +148,10 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
       ->type_name("cp866|utf-8")
       ->check(takes("cp866 or utf-8", [](const std::string& value) { return value == "cp866" || value == "utf-8"; }));
   CLI::App* case_template = cli.add_subcommand("template", "print a case file with every key, its meaning and unit");
+  std::string template_kind;
+  case_template->add_option("KIND", template_kind, "'site': a site file (several sources and substances)")
+      ->type_name("site")
+      ->check(takes("site", [](const std::string& value) { return value == "site"; }));
   std::string site_file;
   CLI::App* map = cli.add_subcommand("map", "open the map screen of a site file's ground-level field");
   map->add_option("SITE.toml", site_file, "the site file")->required()->type_name("");
@@ -179,6 +183,7 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
     options.batch = batch;
   }
   options.case_template = case_template->parsed();
+  options.site_template = case_template->parsed() && template_kind == "site";
   if (map->parsed()) options.site_map = site_file;
   if ((run->parsed() || options.case_template || map->parsed()) && options.case_file) {
     outcome.status = 2;

@@ -11,6 +11,7 @@
 #include "app/case_keeper.h"
 #include "app/command_line.h"
 #include "cases/case_writer.h"
+#include "cases/site_reader.h"
 #include "app/key_script_file.h"
 #include "app/shell_run.h"
 #include "app/site_map_program.h"
@@ -55,7 +56,7 @@ int program_main(int argc, char** argv) {
   const CommandLine& options = *parsed.options;
   if (options.batch) return run_batch(*options.batch, argc > 0 ? argv[0] : "karmitas");
   if (options.case_template) {
-    const std::string text = case_template();
+    const std::string text = options.site_template ? site_template() : case_template();
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
       print_error("standard output: cannot write the template");
       return kExitUsage;

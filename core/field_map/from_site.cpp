@@ -3,13 +3,16 @@
 #include <cmath>
 
 namespace km {
+namespace {
 
-const char* method_name(site::Method method) { return method == site::Method::Ond86 ? "ОНД-86" : "МРР-2017"; }
+const char* method_text(site::Method method) { return method == site::Method::Ond86 ? "ОНД-86" : "МРР-2017"; }
+
+}  // namespace
 
 SiteMap site_map_from(const site::SiteResult& result) {
   SiteMap map;
   map.site_name = result.name;
-  map.method = method_name(result.method);
+  map.method = method_text(result.method);
   map.crs = result.crs;
   if (result.origin) map.origin_easting = (*result.origin)[0], map.origin_northing = (*result.origin)[1];
   map.grid = GridGeometry{result.grid.x0, result.grid.y0, result.grid.step, result.grid.nx, result.grid.ny};

@@ -9,6 +9,4 @@ namespace km {
 
 SiteMap site_map_from(const site::SiteResult& result);
 
-const char* method_name(site::Method method);
-
 }  // namespace km
