@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "app/batch_files.h"
+#include "app/site_map_outputs.h"
 #include "cases/site_outputs.h"
 #include "cases/site_reader.h"
 #include "core/site/site_field.h"
@@ -77,6 +78,7 @@ int run_site(const BatchOptions& options) {
       for (const auto& [file, text] : outputs)
         if (const Result<void> written = replace_report_file(dir / file, text, ReportSync::kLater); !written)
           failed(written.error());
+      write_site_maps(done.result, dir, failed);
     }
     if (options.json) {
       const std::string line = site_json_line(sc.inputs, done.result, sc.name) + "\n";

@@ -287,14 +287,50 @@ void boundary_style(cairo_t* cr) {
   cairo_set_dash(cr, kDash, 2, 0);
 }
 
-void haloed_text(cairo_t* cr, const std::string& utf8, double x, double y, double size, bool bold, Rgb colour) {
-  const TextBox box = text(cr, utf8, x, y, size, bold, Anchor::kLeft, true);
-  cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
-  cairo_rectangle(cr, x - 1, y, box.width + 2, box.height);
-  cairo_fill(cr);
-  set_colour(cr, colour);
-  text(cr, utf8, x, y, size, bold);
-}
+struct Box {
+  double left, top, right, bottom;
+  bool overlaps(const Box& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+};
+
+// Labels of the symbols, each put beside its symbol where it covers no
+// label or symbol placed before it (else at the first place tried).
+class LabelPlacer {
+ public:
+  explicit LabelPlacer(cairo_t* cr) : cr_(cr) {}
+
+  void symbol(double x, double y, double radius) { taken_.push_back({x - radius, y - radius, x + radius, y + radius}); }
+
+  void label(const std::string& utf8, double x, double y, double size, bool bold, Rgb colour) {
+    const TextBox box = text(cr_, utf8, 0, 0, size, bold, Anchor::kLeft, true);
+    const double gap = 5;
+    const std::pair<double, double> places[] = {
+        {x + gap, y - box.height / 2},        {x + gap, y - box.height - 2}, {x + gap, y + 2},
+        {x - gap - box.width, y - box.height / 2}, {x - gap - box.width, y - box.height - 2},
+        {x - gap - box.width, y + 2},         {x - box.width / 2, y - box.height - gap},
+        {x - box.width / 2, y + gap}};
+    std::pair<double, double> at = places[0];
+    for (const auto& place : places) {
+      const Box candidate{place.first - 1, place.second, place.first + box.width + 1, place.second + box.height};
+      bool free = candidate.left >= kFrameLeft && candidate.right <= kFrameRight && candidate.top >= kFrameTop &&
+                  candidate.bottom <= kFrameBottom;
+      for (const Box& b : taken_) free = free && !candidate.overlaps(b);
+      if (free) {
+        at = place;
+        break;
+      }
+    }
+    taken_.push_back({at.first - 1, at.second, at.first + box.width + 1, at.second + box.height});
+    cairo_set_source_rgba(cr_, 1, 1, 1, 0.8);
+    cairo_rectangle(cr_, at.first - 1, at.second, box.width + 2, box.height);
+    cairo_fill(cr_);
+    set_colour(cr_, colour);
+    text(cr_, utf8, at.first, at.second, size, bold);
+  }
+
+ private:
+  cairo_t* cr_;
+  std::vector<Box> taken_;
+};
 
 void draw_site_objects(cairo_t* cr, const View& v, const SiteMap& site, const MapLayer& layer) {
   if (site.boundary.size() >= 2) {
@@ -305,19 +341,25 @@ void draw_site_objects(cairo_t* cr, const View& v, const SiteMap& site, const Ma
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
   }
-  for (const MapSource& s : site.sources) source_symbol(cr, v.px(s.x), v.py(s.y));
-  for (const MapSource& s : site.sources) haloed_text(cr, s.name, v.px(s.x) + 5, v.py(s.y) - 11, 7, true, {0, 0, 0});
+  LabelPlacer labels(cr);
+  for (const MapSource& s : site.sources) {
+    source_symbol(cr, v.px(s.x), v.py(s.y));
+    labels.symbol(v.px(s.x), v.py(s.y), 4);
+  }
+  for (const MapControlPoint& p : site.points) labels.symbol(v.px(p.x), v.py(p.y), 4);
+  for (const MapSource& s : site.sources) labels.label(s.name, v.px(s.x), v.py(s.y), 7, true, {0, 0, 0});
   for (std::size_t k = 0; k < site.points.size(); ++k) {
     const MapControlPoint& p = site.points[k];
     point_symbol(cr, v.px(p.x), v.py(p.y));
     std::string label = p.name;
     if (k < layer.points.size()) label += ": " + share_text(layer.points[k].c_pdk) + " ПДК";
-    haloed_text(cr, label, v.px(p.x) + 5, v.py(p.y) + 1, 7, false, {0.1, 0.1, 0.6});
+    labels.label(label, v.px(p.x), v.py(p.y), 7, false, {0.1, 0.1, 0.6});
   }
   if (const long top = grid_maximum_node(layer); top >= 0) {
     const double x = site.grid.x(static_cast<int>(top % site.grid.nx)), y = site.grid.y(static_cast<int>(top / site.grid.nx));
     maximum_symbol(cr, v.px(x), v.py(y));
-    haloed_text(cr, "макс. " + share_text(layer.nodes[top].c_pdk) + " ПДК", v.px(x) + 6, v.py(y) + 2, 7, true,
+    labels.symbol(v.px(x), v.py(y), 6);
+    labels.label("макс. " + share_text(layer.nodes[top].c_pdk) + " ПДК", v.px(x) + 2, v.py(y), 7, true,
                 {0.75, 0, 0.55});
   }
 }
