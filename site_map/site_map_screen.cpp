@@ -75,8 +75,37 @@ void map_line(Painter& g, double x1, double y1, double x2, double y2) {
 
 bool inside(int x, int y) { return x >= kMapBox.left && x <= kMapBox.right && y >= kMapBox.top && y <= kMapBox.bottom; }
 
-struct Layers {
-  std::vector<std::vector<Isoline>> lines;  // per layer
+// Labels beside their symbols, each where it covers no label or symbol
+// placed before it and stays in the map area (else at the first place tried).
+class LabelPlaces {
+ public:
+  void symbol(Point at, int radius) { taken_.push_back({at.x - radius, at.y - radius, at.x + radius, at.y + radius}); }
+
+  void place(Painter& g, Point at, const std::string& cp866, int colour) {
+    const int w = g.textwidth(cp866), h = 9;
+    const Point tries[] = {{at.x + 6, at.y - h / 2 - 2}, {at.x + 6, at.y - h - 3}, {at.x + 6, at.y + 2},
+                           {at.x - 6 - w, at.y - h / 2 - 2}, {at.x - 6 - w, at.y - h - 3}, {at.x - 6 - w, at.y + 2},
+                           {at.x - w / 2, at.y - h - 7}, {at.x - w / 2, at.y + 6}};
+    Point chosen = tries[0];
+    for (const Point& t : tries) {
+      const PixelBox box{t.x - 1, t.y, t.x + w, t.y + h};
+      bool free = box.left >= kMapBox.left && box.right <= kMapBox.right && box.top >= kMapBox.top &&
+                  box.bottom <= kMapBox.bottom;
+      for (const PixelBox& b : taken_)
+        free = free && !(box.left <= b.right && b.left <= box.right && box.top <= b.bottom && b.top <= box.bottom);
+      if (free) {
+        chosen = t;
+        break;
+      }
+    }
+    taken_.push_back({chosen.x - 1, chosen.y, chosen.x + w, chosen.y + h});
+    if (chosen.x + w > kMapBox.right || chosen.x < kMapBox.left) return;  // no room on the map
+    g.setcolor(colour);
+    g.outtextxy(chosen.x, chosen.y, cp866);
+  }
+
+ private:
+  std::vector<PixelBox> taken_;
 };
 
 void draw_map(Painter& g, const SiteMap& site, const MapLayer& layer, const std::vector<Isoline>& lines,
@@ -111,27 +140,39 @@ void draw_map(Painter& g, const SiteMap& site, const MapLayer& layer, const std:
 
   g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
   g.settextjustify(LEFT_TEXT, TOP_TEXT);
+  LabelPlaces labels;
+  const auto screen = [&](double x, double y) {
+    return Point{static_cast<int>(std::lround(view.px(x))), static_cast<int>(std::lround(view.py(y)))};
+  };
   for (const MapSource& s : site.sources) {
-    const int x = static_cast<int>(std::lround(view.px(s.x))), y = static_cast<int>(std::lround(view.py(s.y)));
-    if (!inside(x, y)) continue;
+    const Point at = screen(s.x, s.y);
+    if (!inside(at.x, at.y)) continue;
     g.setcolor(colours::kText);
     g.setfillstyle(SOLID_FILL, colours::kText);
-    g.fillellipse(x, y, 3, 3);
-    g.putpixel(x, y, kMapPaper);
-    if (x + 6 < kMapBox.right) g.outtextxy(x + 6, y - 10, cut(to_cp866(s.name), 14));
+    g.fillellipse(at.x, at.y, 3, 3);
+    g.putpixel(at.x, at.y, kMapPaper);
+    labels.symbol(at, 4);
   }
-  for (std::size_t k = 0; k < site.points.size(); ++k) {
-    const MapControlPoint& p = site.points[k];
-    const int x = static_cast<int>(std::lround(view.px(p.x))), y = static_cast<int>(std::lround(view.py(p.y)));
-    if (!inside(x, y)) continue;
-    const Point triangle[] = {{x, y - 4}, {x + 4, y + 3}, {x - 4, y + 3}};
+  for (const MapControlPoint& p : site.points) {
+    const Point at = screen(p.x, p.y);
+    if (!inside(at.x, at.y)) continue;
+    const Point triangle[] = {{at.x, at.y - 4}, {at.x + 4, at.y + 3}, {at.x - 4, at.y + 3}};
     g.setcolor(colours::kBlue);
     g.setfillstyle(SOLID_FILL, colours::kLightCyan);
     g.fillpoly(triangle);
-    std::string label = to_cp866(p.name);
+    labels.symbol(at, 4);
+  }
+  for (const MapSource& s : site.sources) {
+    const Point at = screen(s.x, s.y);
+    if (inside(at.x, at.y)) labels.place(g, at, cut(to_cp866(s.name), 14), colours::kText);
+  }
+  for (std::size_t k = 0; k < site.points.size(); ++k) {
+    const MapControlPoint& p = site.points[k];
+    const Point at = screen(p.x, p.y);
+    if (!inside(at.x, at.y)) continue;
+    std::string label = cut(to_cp866(p.name), 12);
     if (k < layer.points.size()) label += " " + value_text(layer.points[k].c_pdk);
-    g.setcolor(colours::kBlue);
-    if (x + 6 < kMapBox.right) g.outtextxy(x + 6, y, cut(label, 20));
+    labels.place(g, at, label, colours::kBlue);
   }
   if (const long top = grid_maximum_node(layer); top >= 0) {
     const int x = static_cast<int>(std::lround(view.px(grid.x(static_cast<int>(top % grid.nx)))));

@@ -22,6 +22,8 @@ void PrintTo(const MapScreenCase& c, std::ostream* os) { *os << c.name; }
 const MapScreenCase kMapScreens[] = {
     // The cursor moved north-east of the stack and the view zoomed in twice about it.
     {"site_map_one_source", "tests/site_map/data/one_source.toml", "{Right}{Right}{Right}{Up}{Up}++"},
+    // The boiler house's group of summation (PgDn twice), the cursor west of the stacks.
+    {"site_map_example", "examples/site_boiler_house.toml", "{0}{81}{0}{81}{Left}{Left}{Left}{Left}{Up}"},
 };
 
 class MapScreenGolden : public ::testing::TestWithParam<MapScreenCase> {};
