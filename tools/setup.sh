@@ -14,7 +14,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   console-setup-linux hershey-fonts-data
 )
+# The site maps (maps/): cairo and pango, and a font with Cyrillic.
+packages+=(libcairo2-dev libpango1.0-dev fonts-dejavu-core)
 if ! $program_only; then
+# The map tests read their PDFs back (pdfinfo, pdftotext).
+packages+=(poppler-utils)
 # The small font's legibility measurement (tools/ocr_small_font.sh).
 packages+=(tesseract-ocr tesseract-ocr-rus imagemagick)
 # The browser build and its tests (tools/web.sh, tests/web); npm only where
