@@ -1,7 +1,7 @@
 // The map files of a boiler house of three stacks on a 201 × 201 grid (two
 // substances and their group): isolines, GeoJSON, ASCII grid, SVG, PNG and
-// PDF of every layer. The target is 0.5 s beyond the calculation; a slower
-// mean prints "missed: ...".
+// PDF of every layer, and the site document (HTML and PDF). The target is
+// 0.5 s beyond the calculation; a slower mean prints "missed: ...".
 #include <chrono>
 #include <cstdio>
 
@@ -9,6 +9,7 @@
 
 #include "core/field_map/from_site.h"
 #include "core/site/site_field.h"
+#include "maps/site_document.h"
 #include "maps/site_map_files.h"
 
 namespace {
@@ -31,13 +32,16 @@ km::site::SiteInputs boiler_house() {
 }
 
 void BM_SiteMapFiles(benchmark::State& state) {
-  static const km::SiteMap site = km::site_map_from(km::site::compute_site(boiler_house()));
+  static const km::site::SiteResult result = km::site::compute_site(boiler_house());
+  static const km::SiteMap site = km::site_map_from(result);
   const km::MapTitle title{"25.12.2026", "1.00"};
   double seconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     auto files = km::site_map_files(site, title);
+    auto document = km::site_document(result, site, *files, title);
     benchmark::DoNotOptimize(files);
+    benchmark::DoNotOptimize(document);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   const double mean = seconds / static_cast<double>(state.iterations());
