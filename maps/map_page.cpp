@@ -6,6 +6,8 @@
 
 #include <pango/pangocairo.h>
 
+#include "core/field_map/map_style.h"
+
 namespace km {
 namespace {
 
@@ -16,33 +18,7 @@ constexpr double kMargin = 18;
 constexpr double kFrameLeft = 52, kFrameTop = kMargin, kFrameRight = 612, kFrameBottom = 556;
 constexpr double kColumnLeft = 628, kColumnRight = kA4LongSide - kMargin;
 
-struct Rgb {
-  double r, g, b;
-};
-
-// Levels below 1 ПДК run from blue through green to orange, the level 1 is
-// red, and those above it dark red to purple.
-Rgb level_colour(double level, double lowest, double highest) {
-  static constexpr Rgb kBelow[] = {{0.10, 0.35, 0.85}, {0.05, 0.60, 0.75}, {0.15, 0.62, 0.20}, {0.85, 0.65, 0.05},
-                                   {0.95, 0.45, 0.05}};
-  static constexpr Rgb kOne = {0.88, 0.05, 0.05};
-  static constexpr Rgb kAbove[] = {{0.70, 0.00, 0.15}, {0.55, 0.00, 0.45}, {0.35, 0.00, 0.55}};
-  const auto along = [](const auto& ramp, double t) {
-    const int n = static_cast<int>(std::size(ramp));
-    const double at = std::clamp(t, 0.0, 1.0) * (n - 1);
-    const int k = std::min(static_cast<int>(at), n - 2);
-    const double f = at - k;
-    return Rgb{ramp[k].r + (ramp[k + 1].r - ramp[k].r) * f, ramp[k].g + (ramp[k + 1].g - ramp[k].g) * f,
-               ramp[k].b + (ramp[k + 1].b - ramp[k].b) * f};
-  };
-  if (std::abs(level - 1) < 1e-12) return kOne;
-  if (level < 1) {
-    const double low = std::log(std::max(lowest, 1e-6)), t = low < 0 ? (std::log(level) - low) / -low : 0;
-    return along(kBelow, t);
-  }
-  const double high = std::log(std::max(highest, 1.0 + 1e-6));
-  return along(kAbove, std::log(level) / high);
-}
+using Rgb = MapColour;
 
 void set_colour(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
 
@@ -221,8 +197,8 @@ void draw_isolines(cairo_t* cr, const View& v, const SiteMap& site, const std::v
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   for (const Isoline& line : lines) {
     if (line.points.size() < 2) continue;
-    set_colour(cr, level_colour(line.level, lowest, highest));
-    cairo_set_line_width(cr, std::abs(line.level - 1) < 1e-12 ? 1.6 : 0.9);
+    set_colour(cr, map_level_colour(line.level, lowest, highest));
+    cairo_set_line_width(cr, is_limit_level(line.level) ? 1.6 : 0.9);
     cairo_move_to(cr, v.px(line.points[0].x), v.py(line.points[0].y));
     for (std::size_t k = 1; k < line.points.size(); ++k) cairo_line_to(cr, v.px(line.points[k].x), v.py(line.points[k].y));
     if (line.closed) cairo_close_path(cr);
@@ -233,7 +209,7 @@ void draw_isolines(cairo_t* cr, const View& v, const SiteMap& site, const std::v
   for (const Isoline& line : lines) {
     const double length = page_length(v, line);
     if (length < 40) continue;
-    const Rgb colour = level_colour(line.level, lowest, highest);
+    const Rgb colour = map_level_colour(line.level, lowest, highest);
     const std::string label = share_text(line.level);
     if (length < 300) {
       label_line(cr, v, line, length / 2, label, colour);
@@ -411,8 +387,8 @@ double draw_legend(cairo_t* cr, const SiteMap& site, double y) {
     const double lowest = *std::min_element(site.levels.begin(), site.levels.end());
     const double highest = *std::max_element(site.levels.begin(), site.levels.end());
     for (double level : site.levels) {
-      set_colour(cr, level_colour(level, lowest, highest));
-      cairo_set_line_width(cr, std::abs(level - 1) < 1e-12 ? 1.6 : 0.9);
+      set_colour(cr, map_level_colour(level, lowest, highest));
+      cairo_set_line_width(cr, is_limit_level(level) ? 1.6 : 0.9);
       cairo_move_to(cr, kColumnLeft, y + 5);
       cairo_line_to(cr, kColumnLeft + 26, y + 5);
       cairo_stroke(cr);
@@ -507,18 +483,6 @@ void draw_title_block(cairo_t* cr, const SiteMap& site, const MapLayer& layer, c
 }
 
 }  // namespace
-
-std::string share_text(double share) {
-  if (!std::isfinite(share)) return "—";
-  if (share != 0 && std::abs(share) < 0.001) return "<0.001";
-  std::string t = printed(std::abs(share) < 10 ? "%.3f" : "%.1f", share);
-  while (t.find('.') != std::string::npos && (t.back() == '0' || t.back() == '.')) {
-    const bool point = t.back() == '.';
-    t.pop_back();
-    if (point) break;
-  }
-  return t;
-}
 
 void draw_map_page(cairo_t* cr, const SiteMap& site, const MapLayer& layer, const std::vector<Isoline>& lines,
                    const MapTitle& title) {

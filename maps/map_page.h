@@ -11,6 +11,7 @@
 #include <cairo.h>
 
 #include "core/field_map/field_map.h"
+#include "core/field_map/map_style.h"
 
 namespace km {
 
@@ -24,8 +25,5 @@ struct MapTitle {
 // Draws the page on `cr`, whose user space is the page in points (0, 0 top left).
 void draw_map_page(cairo_t* cr, const SiteMap& site, const MapLayer& layer, const std::vector<Isoline>& lines,
                    const MapTitle& title);
-
-// "0.05", "1", "12.3": a share of the ПДК as the map writes it.
-std::string share_text(double share);
 
 }  // namespace km

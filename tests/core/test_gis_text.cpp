@@ -1,5 +1,7 @@
 // The GIS files read back: GeoJSON parsed as JSON, the ASCII grid as numbers.
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -7,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/field_map/gis_text.h"
+#include "core/field_map/svg_text.h"
 
 namespace km {
 namespace {
@@ -88,6 +91,20 @@ TEST(GisText, AsciiGridReadsBackAsTheGrid) {
     }
   double extra;
   EXPECT_FALSE(text >> extra);
+}
+
+TEST(SvgText, OnePolylinePerIsolineAndTheNamesEscaped) {
+  const SiteMap site = cone_site();
+  const MapLayer& layer = site.layers[0];
+  const auto lines = layer_isolines(site, layer);
+  const std::string svg = map_svg_text(site, layer, lines, {"25.12.2026", "1.00"});
+  std::size_t polylines = 0;
+  for (std::size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) ++polylines;
+  EXPECT_EQ(polylines, lines.size());
+  EXPECT_NE(svg.find("Котельная &quot;Южная&quot;"), std::string::npos);
+  EXPECT_EQ(svg.find("nan"), std::string::npos);
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+  std::ofstream(std::filesystem::temp_directory_path() / "karmitas-map-text.svg") << svg;
 }
 
 }  // namespace
