@@ -1,7 +1,8 @@
 // The page around the program: the canvas and its scale, the keyboard, the
 // speaker, the report links, the closing text and "start again", the forms'
 // case file ("open case", "save case", the last one kept in the browser's
-// local storage). Loaded before karmitas.js, which finds this object as Module.
+// local storage), the map screen of a site file ("open site") and its map
+// files' links. Loaded before karmitas.js, which finds this object as Module.
 'use strict';
 
 var Module = (function () {
@@ -40,7 +41,11 @@ var Module = (function () {
   let caseUrl = null;
   let openedCase = null;   // a case file opened on the page ({ name, text }), for the next run
   let caseName = NEW_CASE_NAME;
-  let restart = false;     // start a run as soon as this one ends
+  let nextRun = null;      // the run to start as soon as this one ends (start or startMap)
+  let openedSite = null;   // a site file opened on the page ({ name, text }), for the map screen
+  const SITE_PATH = '/site.toml';
+  const MAP_FILES = '/map-files';
+  const mapUrls = [];
 
   // Figures for the tests and the benchmark script (tools/bench_web.sh):
   // when the first frame was drawn and when the program first waited for a
@@ -246,29 +251,93 @@ var Module = (function () {
     canvas.focus();
   }
 
-  function start() {
+  function beginRun() {
     showGraphics();
     queue.length = 0;
     running = true;
     stats.runs += 1;
     stats.status = null;
+  }
+
+  function endRun(status, afterwards) {
+    running = false;
+    stats.status = status;
+    afterwards();
+    if (nextRun) {
+      const next = nextRun;
+      nextRun = null;
+      next();
+      return;
+    }
+    const again = $('start-again');
+    again.hidden = false;
+    again.focus();
+  }
+
+  function start() {
+    beginRun();
     placeCase();
     const [hour, minute] = clockParameter();
     Module.ccall('karmitas_run', 'number', ['number', 'number', 'string'], [hour, minute, '/' + caseName],
-                 { async: true }).then((status) => {
-      running = false;
-      stats.status = status;
+                 { async: true }).then((status) => endRun(status, () => {
       refreshReports();
       if (status !== 2) refreshCase();  // 2: the case file was refused
-      if (restart) {
-        restart = false;
-        start();
-        return;
-      }
-      const again = $('start-again');
-      again.hidden = false;
-      again.focus();
-    });
+    }));
+  }
+
+  // Offers the map files of the site on the map screen (GeoJSON, ASC, SVG).
+  function refreshMapFiles() {
+    let names;
+    try {
+      names = Module.FS.readdir(MAP_FILES).filter((n) => n !== '.' && n !== '..').sort();
+    } catch (e) {
+      return;
+    }
+    const list = $('map-files');
+    if (list.dataset.shown === names.join('/')) return;
+    list.dataset.shown = names.join('/');
+    for (const url of mapUrls.splice(0)) URL.revokeObjectURL(url);
+    for (const link of list.querySelectorAll('a')) link.remove();
+    const types = { geojson: 'application/geo+json', asc: 'text/plain', svg: 'image/svg+xml' };
+    for (const name of names) {
+      const bytes = Module.FS.readFile(MAP_FILES + '/' + name);
+      const url = URL.createObjectURL(new Blob([bytes], { type: types[name.split('.').pop()] || 'application/octet-stream' }));
+      mapUrls.push(url);
+      const link = document.createElement('a');
+      link.href = url;
+      link.download = name;
+      link.textContent = name;
+      link.className = 'map-file';
+      list.appendChild(document.createTextNode(' '));
+      list.appendChild(link);
+    }
+    list.hidden = names.length === 0;
+  }
+
+  // The map screen of the site opened last (as karmitas map SITE.toml).
+  function startMap() {
+    beginRun();
+    try {
+      for (const name of Module.FS.readdir(MAP_FILES)) if (name !== '.' && name !== '..') Module.FS.unlink(MAP_FILES + '/' + name);
+    } catch (e) {
+      Module.FS.mkdir(MAP_FILES);
+    }
+    Module.FS.writeFile(SITE_PATH, openedSite.text);
+    const [hour, minute] = clockParameter();
+    Module.ccall('karmitas_map', 'number', ['number', 'number', 'string', 'string'], [hour, minute, SITE_PATH, MAP_FILES],
+                 { async: true }).then((status) => endRun(status, refreshMapFiles));
+  }
+
+  // Ends this run for `next` (the program takes its files when it starts).
+  function runNext(next) {
+    if (!running) {
+      next();
+      return;
+    }
+    nextRun = next;
+    queue.length = 0;
+    queue.push(END_RUN);
+    wakeProgram();
   }
 
   const page = {
@@ -287,6 +356,7 @@ var Module = (function () {
     whenKey(wake) {
       refreshReports();
       refreshCase();
+      refreshMapFiles();
       if (queue.length > 0) {
         wake();
         return;
@@ -321,15 +391,15 @@ var Module = (function () {
     event.target.value = '';
     if (!file) return;
     openedCase = { name: caseFileName(file.name), text: await file.text() };
-    if (!running) {
-      start();
-      return;
-    }
-    // The forms take a case when the program starts: this run ends first.
-    restart = true;
-    queue.length = 0;
-    queue.push(END_RUN);
-    wakeProgram();
+    runNext(start);
+  });
+  $('open-site').addEventListener('click', () => $('site-file').click());
+  $('site-file').addEventListener('change', async (event) => {
+    const file = event.target.files[0];
+    event.target.value = '';
+    if (!file) return;
+    openedSite = { name: file.name, text: await file.text() };
+    runNext(startMap);
   });
   window.karmitasPage = page;
   fit();
