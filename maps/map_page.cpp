@@ -429,6 +429,13 @@ double draw_legend(cairo_t* cr, const SiteMap& site, double y) {
   return y + 13;
 }
 
+// The grid's range of shares, which tells why a map may show no isoline.
+std::string field_range(const MapLayer& layer) {
+  const std::optional<ShareRange> range = share_range(layer);
+  if (!range) return "нет значений";
+  return "от " + share_text(range->low) + " до " + share_text(range->high) + " ПДК";
+}
+
 void draw_title_block(cairo_t* cr, const SiteMap& site, const MapLayer& layer, const MapTitle& title) {
   const GridGeometry& g = site.grid;
   std::string maximum = "нет значений";
@@ -447,6 +454,7 @@ void draw_title_block(cairo_t* cr, const SiteMap& site, const MapLayer& layer, c
       {"Методика", site.method},
       {"Величина", "приземная концентрация при наихудшем ветре, доли ПДК"},
       {"Максимум", maximum},
+      {"Поле", field_range(layer)},
       {"Сетка", printed("шаг %g м, ", g.step) + std::to_string(g.nx) + " × " + std::to_string(g.ny) + " узлов"},
       {"Координаты", coordinates},
       {"Дата", title.date},

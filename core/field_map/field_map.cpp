@@ -1,5 +1,6 @@
 #include "core/field_map/field_map.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace km {
@@ -17,6 +18,17 @@ long grid_maximum_node(const MapLayer& layer) {
     if (std::isfinite(v) && (best < 0 || v > layer.nodes[best].c_pdk)) best = static_cast<long>(k);
   }
   return best;
+}
+
+std::optional<ShareRange> share_range(const MapLayer& layer) {
+  std::optional<ShareRange> range;
+  for (const WorstValue& v : layer.nodes) {
+    if (!std::isfinite(v.c_pdk)) continue;
+    if (!range) range = ShareRange{v.c_pdk, v.c_pdk};
+    range->low = std::min(range->low, v.c_pdk);
+    range->high = std::max(range->high, v.c_pdk);
+  }
+  return range;
 }
 
 std::vector<Isoline> layer_isolines(const SiteMap& site, const MapLayer& layer) {

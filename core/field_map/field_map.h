@@ -4,6 +4,7 @@
 // boundary. The site calculation's results are turned into this once.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,13 @@ struct SiteMap {
 // The node of the largest share of the ПДК (the first of equal ones), or -1
 // for a layer without a finite value.
 long grid_maximum_node(const MapLayer& layer);
+
+// The smallest and largest finite share of the ПДК on the grid; nothing
+// when the layer has no finite value.
+struct ShareRange {
+  double low = 0, high = 0;
+};
+std::optional<ShareRange> share_range(const MapLayer& layer);
 
 // The isolines of a layer at the site's levels, in site metres.
 std::vector<Isoline> layer_isolines(const SiteMap& site, const MapLayer& layer);

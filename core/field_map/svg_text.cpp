@@ -204,6 +204,9 @@ std::string map_svg_text(const SiteMap& site, const MapLayer& layer, const std::
       {layer.group ? "Группа" : "Вещество", layer.group ? layer.code + " (" + layer.name + ")" : layer.code + " " + layer.name},
       {"Методика", site.method},
       {"Величина", "доли ПДК при наихудшем ветре"},
+      {"Поле", share_range(layer) ? "от " + share_text(share_range(layer)->low) + " до " +
+                                        share_text(share_range(layer)->high) + " ПДК"
+                                  : std::string("нет значений")},
       {"Сетка", "шаг " + n(g.step) + " м, " + std::to_string(g.nx) + " × " + std::to_string(g.ny)},
       {"Координаты", site.crs.empty() ? std::string("метры площадки") : site.crs},
       {"Дата", title.date},
