@@ -52,12 +52,11 @@ Result<MapFiles> render_map_files(const SiteMap& site, const MapLayer& layer, co
   cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(kA4LongSide * scale + 0.5),
                                                       static_cast<int>(kA4ShortSide * scale + 0.5));
   done = draw_on(image, scale, site, layer, lines, title);
-  const cairo_status_t written = done ? cairo_surface_write_to_png_stream(image, append_bytes, &files.png)
-                                      : CAIRO_STATUS_SUCCESS;
+  const cairo_status_t written =
+      done ? cairo_surface_write_to_png_stream(image, append_bytes, &files.png) : CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(image);
   if (!done) return Failure{done.error()};
-  if (written != CAIRO_STATUS_SUCCESS)
-    return Failure{"map " + layer.code + ": " + cairo_status_to_string(written)};
+  if (written != CAIRO_STATUS_SUCCESS) return Failure{"map " + layer.code + ": " + cairo_status_to_string(written)};
   return files;
 }
 

@@ -1,10 +1,10 @@
 #include "maps/map_page.h"
 
+#include <pango/pangocairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-
-#include <pango/pangocairo.h>
 
 #include "core/field_map/map_style.h"
 
@@ -91,9 +91,7 @@ double nice_length(double limit) {
   return power;
 }
 
-std::string metres(double length) {
-  return length >= 1000 ? printed("%g км", length / 1000) : printed("%g м", length);
-}
+std::string metres(double length) { return length >= 1000 ? printed("%g км", length / 1000) : printed("%g м", length); }
 
 // Site metres to page points: the site's extent fitted into the map frame.
 struct View {
@@ -200,7 +198,8 @@ void draw_isolines(cairo_t* cr, const View& v, const SiteMap& site, const std::v
     set_colour(cr, map_level_colour(line.level, lowest, highest));
     cairo_set_line_width(cr, is_limit_level(line.level) ? 1.6 : 0.9);
     cairo_move_to(cr, v.px(line.points[0].x), v.py(line.points[0].y));
-    for (std::size_t k = 1; k < line.points.size(); ++k) cairo_line_to(cr, v.px(line.points[k].x), v.py(line.points[k].y));
+    for (std::size_t k = 1; k < line.points.size(); ++k)
+      cairo_line_to(cr, v.px(line.points[k].x), v.py(line.points[k].y));
     if (line.closed) cairo_close_path(cr);
     cairo_stroke(cr);
   }
@@ -279,11 +278,14 @@ class LabelPlacer {
   void label(const std::string& utf8, double x, double y, double size, bool bold, Rgb colour) {
     const TextBox box = text(cr_, utf8, 0, 0, size, bold, Anchor::kLeft, true);
     const double gap = 5;
-    const std::pair<double, double> places[] = {
-        {x + gap, y - box.height / 2},        {x + gap, y - box.height - 2}, {x + gap, y + 2},
-        {x - gap - box.width, y - box.height / 2}, {x - gap - box.width, y - box.height - 2},
-        {x - gap - box.width, y + 2},         {x - box.width / 2, y - box.height - gap},
-        {x - box.width / 2, y + gap}};
+    const std::pair<double, double> places[] = {{x + gap, y - box.height / 2},
+                                                {x + gap, y - box.height - 2},
+                                                {x + gap, y + 2},
+                                                {x - gap - box.width, y - box.height / 2},
+                                                {x - gap - box.width, y - box.height - 2},
+                                                {x - gap - box.width, y + 2},
+                                                {x - box.width / 2, y - box.height - gap},
+                                                {x - box.width / 2, y + gap}};
     std::pair<double, double> at = places[0];
     for (const auto& place : places) {
       const Box candidate{place.first - 1, place.second, place.first + box.width + 1, place.second + box.height};
@@ -332,11 +334,12 @@ void draw_site_objects(cairo_t* cr, const View& v, const SiteMap& site, const Ma
     labels.label(label, v.px(p.x), v.py(p.y), 7, false, {0.1, 0.1, 0.6});
   }
   if (const long top = grid_maximum_node(layer); top >= 0) {
-    const double x = site.grid.x(static_cast<int>(top % site.grid.nx)), y = site.grid.y(static_cast<int>(top / site.grid.nx));
+    const double x = site.grid.x(static_cast<int>(top % site.grid.nx)),
+                 y = site.grid.y(static_cast<int>(top / site.grid.nx));
     maximum_symbol(cr, v.px(x), v.py(y));
     labels.symbol(v.px(x), v.py(y), 6);
     labels.label("макс. " + share_text(layer.nodes[top].c_pdk) + " ПДК", v.px(x) + 2, v.py(y), 7, true,
-                {0.75, 0, 0.55});
+                 {0.75, 0, 0.55});
   }
 }
 
@@ -445,12 +448,13 @@ void draw_title_block(cairo_t* cr, const SiteMap& site, const MapLayer& layer, c
     maximum += printed(" в x = %.0f", g.x(static_cast<int>(top % g.nx)));
     maximum += printed(", y = %.0f м", g.y(static_cast<int>(top / g.nx)));
   }
-  const std::string coordinates =
-      site.crs.empty() ? std::string("метры площадки")
-                       : site.crs + printed(", начало %.1f", site.origin_easting) + printed(" / %.1f", site.origin_northing);
+  const std::string coordinates = site.crs.empty() ? std::string("метры площадки")
+                                                   : site.crs + printed(", начало %.1f", site.origin_easting) +
+                                                         printed(" / %.1f", site.origin_northing);
   const std::pair<std::string, std::string> rows[] = {
       {"Площадка", site.site_name},
-      {layer.group ? "Группа" : "Вещество", layer.group ? layer.code + " (" + layer.name + ")" : layer.code + " " + layer.name},
+      {layer.group ? "Группа" : "Вещество",
+       layer.group ? layer.code + " (" + layer.name + ")" : layer.code + " " + layer.name},
       {"Методика", site.method},
       {"Величина", "приземная концентрация при наихудшем ветре, доли ПДК"},
       {"Максимум", maximum},

@@ -5,10 +5,10 @@
 // title block.
 #pragma once
 
+#include <cairo.h>
+
 #include <string>
 #include <vector>
-
-#include <cairo.h>
 
 #include "core/field_map/field_map.h"
 #include "core/field_map/map_style.h"

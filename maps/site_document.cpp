@@ -44,8 +44,8 @@ std::vector<Table> tables(const site::SiteResult& r) {
     for (const site::SourceSubstance& sub : s.substances) {
       const site::Layer* layer = layer_of(r, sub.code);
       const double pdk = layer && layer->pdk > 0 ? layer->pdk : NAN;
-      sources.rows.push_back({s.name, number(s.x, "%.0f"), number(s.y, "%.0f"), sub.code, number(sub.M),
-                              number(sub.cm), number(sub.cm / pdk), number(sub.xm, "%.0f"), number(sub.um, "%.2f")});
+      sources.rows.push_back({s.name, number(s.x, "%.0f"), number(s.y, "%.0f"), sub.code, number(sub.M), number(sub.cm),
+                              number(sub.cm / pdk), number(sub.xm, "%.0f"), number(sub.um, "%.2f")});
     }
   out.push_back(sources);
 
@@ -84,11 +84,16 @@ const char* kNote =
 std::string html_text(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '&') out += "&amp;";
-    else if (c == '"') out += "&quot;";
-    else out += c;
+    if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c == '&')
+      out += "&amp;";
+    else if (c == '"')
+      out += "&quot;";
+    else
+      out += c;
   }
   return out;
 }
@@ -126,10 +131,11 @@ std::string html(const site::SiteResult& r, const SiteMap& site, const std::vect
       "th { background: #eee; } td.n { text-align: right; }\n"
       "figure { margin: 1em 0; page-break-before: always; } img { width: 100%; max-width: 1100px; }\n"
       "@media print { body { margin: 0; } figure { page-break-inside: avoid; } }\n</style></head><body>\n";
-  out += "<h1>" + html_text(heading_text(r)) + "</h1>\n<p>" + (r.fixed_wind ? "При заданном ветре. " : "При наихудшем ветре в каждой точке. ") +
-         "Сетка: шаг " + number(r.grid.step, "%g") + " м, " + std::to_string(r.grid.nx) + " × " +
-         std::to_string(r.grid.ny) + " узлов. Дата: " + html_text(title.date) + ". КАРМИТАС " +
-         html_text(title.program_version) + ".</p>\n<p>" + kNote + "</p>\n";
+  out += "<h1>" + html_text(heading_text(r)) + "</h1>\n<p>" +
+         (r.fixed_wind ? "При заданном ветре. " : "При наихудшем ветре в каждой точке. ") + "Сетка: шаг " +
+         number(r.grid.step, "%g") + " м, " + std::to_string(r.grid.nx) + " × " + std::to_string(r.grid.ny) +
+         " узлов. Дата: " + html_text(title.date) + ". КАРМИТАС " + html_text(title.program_version) + ".</p>\n<p>" +
+         kNote + "</p>\n";
   for (const Table& t : tables(r)) {
     out += "<h2>" + html_text(t.heading) + "</h2>\n<table><tr>";
     for (const std::string& c : t.columns) out += "<th>" + html_text(c) + "</th>";
@@ -147,8 +153,9 @@ std::string html(const site::SiteResult& r, const SiteMap& site, const std::vect
   for (const MapLayer& layer : site.layers)
     for (const NamedFile& f : files)
       if (f.name == "map-" + layer.code + ".png")
-        out += "<figure><img alt=\"Карта " + html_text(layer.code) + "\" src=\"data:image/png;base64," + base64(f.bytes) +
-               "\"><figcaption>" + html_text((layer.group ? "Группа суммации " : "") + layer.code + " " + layer.name) +
+        out += "<figure><img alt=\"Карта " + html_text(layer.code) + "\" src=\"data:image/png;base64," +
+               base64(f.bytes) + "\"><figcaption>" +
+               html_text((layer.group ? "Группа суммации " : "") + layer.code + " " + layer.name) +
                "</figcaption></figure>\n";
   out += "</body></html>\n";
   return out;
@@ -258,7 +265,8 @@ Result<std::string> pdf(const site::SiteResult& r, const SiteMap& site, const Ma
   const cairo_status_t finished = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
   if (drawn != CAIRO_STATUS_SUCCESS || finished != CAIRO_STATUS_SUCCESS)
-    return Failure{std::string("site.pdf: ") + cairo_status_to_string(drawn != CAIRO_STATUS_SUCCESS ? drawn : finished)};
+    return Failure{std::string("site.pdf: ") +
+                   cairo_status_to_string(drawn != CAIRO_STATUS_SUCCESS ? drawn : finished)};
   return bytes;
 }
 

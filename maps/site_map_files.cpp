@@ -26,7 +26,8 @@ Result<std::vector<NamedFile>> site_map_files(const SiteMap& site, const MapTitl
   // keeps a font map per thread.
   std::vector<std::future<Result<std::vector<NamedFile>>>> drawn;
   for (const MapLayer& layer : site.layers)
-    drawn.push_back(std::async(std::launch::async, [&site, &layer, &title] { return layer_files(site, layer, title); }));
+    drawn.push_back(
+        std::async(std::launch::async, [&site, &layer, &title] { return layer_files(site, layer, title); }));
   std::vector<NamedFile> files;
   std::string failure;
   for (auto& layer : drawn) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/text/cp866.h"
 #include "core/text/number_text.h"
@@ -83,9 +84,9 @@ class LabelPlaces {
 
   void place(Painter& g, Point at, const std::string& cp866, int colour) {
     const int w = g.textwidth(cp866), h = 9;
-    const Point tries[] = {{at.x + 6, at.y - h / 2 - 2}, {at.x + 6, at.y - h - 3}, {at.x + 6, at.y + 2},
+    const Point tries[] = {{at.x + 6, at.y - h / 2 - 2},     {at.x + 6, at.y - h - 3},     {at.x + 6, at.y + 2},
                            {at.x - 6 - w, at.y - h / 2 - 2}, {at.x - 6 - w, at.y - h - 3}, {at.x - 6 - w, at.y + 2},
-                           {at.x - w / 2, at.y - h - 7}, {at.x - w / 2, at.y + 6}};
+                           {at.x - w / 2, at.y - h - 7},     {at.x - w / 2, at.y + 6}};
     Point chosen = tries[0];
     for (const Point& t : tries) {
       const PixelBox box{t.x - 1, t.y, t.x + w, t.y + h};
@@ -271,10 +272,9 @@ void draw_screen(App& app, const SiteMap& site, std::size_t index, const std::ve
 
 int level_colour_index(std::size_t k) {
   // Low levels cool, 1 ПДК red, higher ones warm to dark.
-  static constexpr int kColours[] = {colours::kLightBlue, colours::kBlue,   colours::kGreen,
-                                     colours::kBrown,     colours::kLightRed, colours::kRed,
-                                     colours::kLightMagenta, colours::kDesktop, colours::kDarkGrey,
-                                     colours::kText};
+  static constexpr int kColours[] = {colours::kLightBlue, colours::kBlue, colours::kGreen,        colours::kBrown,
+                                     colours::kLightRed,  colours::kRed,  colours::kLightMagenta, colours::kDesktop,
+                                     colours::kDarkGrey,  colours::kText};
   return kColours[k % std::size(kColours)];
 }
 
@@ -289,19 +289,21 @@ std::vector<std::string> cursor_lines(const SiteMap& site, const MapLayer& layer
   if (!layer.group) lines.push_back("c = "_cp.str() + value_text(v.c) + " мг/м3"_cp.str());
   lines.push_back((layer.group ? "c = "_cp.str() : "  = "_cp.str()) + value_text(v.c_pdk) + " ПДК"_cp.str());
   if (std::isfinite(v.wind_from) && std::isfinite(v.wind_speed))
-    lines.push_back("ветер "_cp.str() + fixed(v.wind_from, 0) + "° "_cp.str() + fixed(v.wind_speed, 1) + " м/с"_cp.str());
+    lines.push_back("ветер "_cp.str() + fixed(v.wind_from, 0) + "° "_cp.str() + fixed(v.wind_speed, 1) +
+                    " м/с"_cp.str());
   return lines;
 }
 
 MapScreenEnd run_site_map(App& app, const SiteMap& site) {
   set_run_palette(app.g);
-  std::vector<std::vector<Isoline>> lines(site.layers.size());
+  if (site.layers.empty()) return {};
+  // Each layer's isolines are traced when it is first shown.
+  std::vector<std::optional<std::vector<Isoline>>> lines(site.layers.size());
   MapView view(site.grid, kMapBox);
   std::size_t index = 0;
-  if (site.layers.empty()) return {};
   for (;;) {
-    if (lines[index].empty()) lines[index] = layer_isolines(site, site.layers[index]);
-    draw_screen(app, site, index, lines[index], view);
+    if (!lines[index]) lines[index] = layer_isolines(site, site.layers[index]);
+    draw_screen(app, site, index, *lines[index], view);
     const int code = app.io.read_key();
     if (code == keys::kEsc) break;
     if (code == '+' || code == '=') view.zoom_in();

@@ -22,8 +22,8 @@ std::string fixed_text(double share) {
 // Levels below 1 ПДК run from blue through green to orange, the level 1 is
 // red, and those above it dark red to purple.
 MapColour map_level_colour(double level, double lowest, double highest) {
-  static constexpr MapColour kBelow[] = {{0.10, 0.35, 0.85}, {0.05, 0.60, 0.75}, {0.15, 0.62, 0.20}, {0.85, 0.65, 0.05},
-                                   {0.95, 0.45, 0.05}};
+  static constexpr MapColour kBelow[] = {
+      {0.10, 0.35, 0.85}, {0.05, 0.60, 0.75}, {0.15, 0.62, 0.20}, {0.85, 0.65, 0.05}, {0.95, 0.45, 0.05}};
   static constexpr MapColour kOne = {0.88, 0.05, 0.05};
   static constexpr MapColour kAbove[] = {{0.70, 0.00, 0.15}, {0.55, 0.00, 0.45}, {0.35, 0.00, 0.55}};
   const auto along = [](const auto& ramp, double t) {
@@ -32,7 +32,7 @@ MapColour map_level_colour(double level, double lowest, double highest) {
     const int k = std::min(static_cast<int>(at), n - 2);
     const double f = at - k;
     return MapColour{ramp[k].r + (ramp[k + 1].r - ramp[k].r) * f, ramp[k].g + (ramp[k + 1].g - ramp[k].g) * f,
-               ramp[k].b + (ramp[k + 1].b - ramp[k].b) * f};
+                     ramp[k].b + (ramp[k + 1].b - ramp[k].b) * f};
   };
   if (is_limit_level(level)) return kOne;
   if (level < 1) {
@@ -54,6 +54,5 @@ std::string share_text(double share) {
   }
   return t;
 }
-
 
 }  // namespace km

@@ -18,11 +18,16 @@ constexpr double kCharWidth = 0.58;  // of the font size, for DejaVu Sans on ave
 std::string xml_text(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '&') out += "&amp;";
-    else if (c == '"') out += "&quot;";
-    else out += c;
+    if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c == '&')
+      out += "&amp;";
+    else if (c == '"')
+      out += "&quot;";
+    else
+      out += c;
   }
   return out;
 }
@@ -109,8 +114,8 @@ void line_label(std::string& out, const View& v, const Isoline& line, const std:
     const double w = characters(label) * 6.5 * kCharWidth + 3;
     out += "<g transform=\"translate(" + n(x) + " " + n(y) + ") rotate(" + n(angle) + ")\"><rect x=\"" + n(-w / 2) +
            "\" y=\"-4.5\" width=\"" + n(w) + "\" height=\"9\" fill=\"#fff\"/>";
-    out += "<text x=\"0\" y=\"2.4\" font-size=\"6.5\" font-weight=\"bold\" text-anchor=\"middle\" fill=\"" + fill + "\">" +
-           xml_text(label) + "</text></g>\n";
+    out += "<text x=\"0\" y=\"2.4\" font-size=\"6.5\" font-weight=\"bold\" text-anchor=\"middle\" fill=\"" + fill +
+           "\">" + xml_text(label) + "</text></g>\n";
     return;
   }
 }
@@ -121,14 +126,16 @@ std::string map_svg_text(const SiteMap& site, const MapLayer& layer, const std::
                          const SvgTitle& title) {
   const View v = fit(site);
   const GridGeometry& g = site.grid;
-  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"842pt\" "
-                    "height=\"595pt\" viewBox=\"0 0 842 595\" font-family=\"DejaVu Sans, sans-serif\">\n";
+  std::string out =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"842pt\" "
+      "height=\"595pt\" viewBox=\"0 0 842 595\" font-family=\"DejaVu Sans, sans-serif\">\n";
   out += "<rect width=\"" + n(kPageWidth) + "\" height=\"" + n(kPageHeight) + "\" fill=\"#fff\"/>\n";
   out += "<clipPath id=\"frame\"><rect x=\"" + n(kFrameLeft) + "\" y=\"" + n(kFrameTop) + "\" width=\"" +
          n(kFrameRight - kFrameLeft) + "\" height=\"" + n(kFrameBottom - kFrameTop) + "\"/></clipPath>\n";
   out += "<g clip-path=\"url(#frame)\">\n";
-  out += "<rect x=\"" + n(v.px(g.x0)) + "\" y=\"" + n(v.py(g.y_max())) + "\" width=\"" + n((g.x_max() - g.x0) * v.scale) +
-         "\" height=\"" + n((g.y_max() - g.y0) * v.scale) + "\" fill=\"none\" stroke=\"#999\" stroke-width=\"0.5\"/>\n";
+  out += "<rect x=\"" + n(v.px(g.x0)) + "\" y=\"" + n(v.py(g.y_max())) + "\" width=\"" +
+         n((g.x_max() - g.x0) * v.scale) + "\" height=\"" + n((g.y_max() - g.y0) * v.scale) +
+         "\" fill=\"none\" stroke=\"#999\" stroke-width=\"0.5\"/>\n";
   double lowest = 1, highest = 1;
   if (!site.levels.empty()) {
     lowest = *std::min_element(site.levels.begin(), site.levels.end());
@@ -137,7 +144,8 @@ std::string map_svg_text(const SiteMap& site, const MapLayer& layer, const std::
   for (const Isoline& line : lines) {
     if (line.points.size() < 2) continue;
     out += "<polyline fill=\"none\" stroke=\"" + colour(map_level_colour(line.level, lowest, highest)) +
-           "\" stroke-width=\"" + (is_limit_level(line.level) ? "1.6" : "0.9") + "\" stroke-linejoin=\"round\" points=\"";
+           "\" stroke-width=\"" + (is_limit_level(line.level) ? "1.6" : "0.9") +
+           "\" stroke-linejoin=\"round\" points=\"";
     for (const PlanePoint& p : line.points) out += n(v.px(p.x)) + "," + n(v.py(p.y)) + " ";
     out += "\"/>\n";
   }
@@ -149,15 +157,15 @@ std::string map_svg_text(const SiteMap& site, const MapLayer& layer, const std::
   }
   for (const MapSource& s : site.sources) {
     out += "<circle cx=\"" + n(v.px(s.x)) + "\" cy=\"" + n(v.py(s.y)) +
-           "\" r=\"3.6\" fill=\"#333\" stroke=\"#000\" stroke-width=\"0.8\"/><circle cx=\"" + n(v.px(s.x)) + "\" cy=\"" +
-           n(v.py(s.y)) + "\" r=\"1.3\" fill=\"#fff\"/>\n";
+           "\" r=\"3.6\" fill=\"#333\" stroke=\"#000\" stroke-width=\"0.8\"/><circle cx=\"" + n(v.px(s.x)) +
+           "\" cy=\"" + n(v.py(s.y)) + "\" r=\"1.3\" fill=\"#fff\"/>\n";
     text(out, v.px(s.x) + 5, v.py(s.y) - 4, 7, s.name, " font-weight=\"bold\"");
   }
   for (std::size_t k = 0; k < site.points.size(); ++k) {
     const MapControlPoint& p = site.points[k];
     const double x = v.px(p.x), y = v.py(p.y);
-    out += "<polygon points=\"" + n(x) + "," + n(y - 4.2) + " " + n(x + 3.8) + "," + n(y + 2.6) + " " + n(x - 3.8) + "," +
-           n(y + 2.6) + "\" fill=\"#fff\" stroke=\"#1a1a99\"/>\n";
+    out += "<polygon points=\"" + n(x) + "," + n(y - 4.2) + " " + n(x + 3.8) + "," + n(y + 2.6) + " " + n(x - 3.8) +
+           "," + n(y + 2.6) + "\" fill=\"#fff\" stroke=\"#1a1a99\"/>\n";
     std::string label = p.name;
     if (k < layer.points.size()) label += ": " + share_text(layer.points[k].c_pdk) + " ПДК";
     text(out, x + 5, y + 8, 7, label, " fill=\"#1a1a99\"");
@@ -171,9 +179,9 @@ std::string map_svg_text(const SiteMap& site, const MapLayer& layer, const std::
   }
   // North arrow and scale bar.
   const double ax = kFrameRight - 20, ay = kFrameTop + 8;
-  out += "<path d=\"M" + n(ax) + " " + n(ay + 10) + "L" + n(ax + 7) + " " + n(ay + 36) + "L" + n(ax) + " " + n(ay + 30) +
-         "Z\" fill=\"#000\"/><path d=\"M" + n(ax) + " " + n(ay + 10) + "L" + n(ax - 7) + " " + n(ay + 36) + "L" + n(ax) +
-         " " + n(ay + 30) + "Z\" fill=\"#fff\" stroke=\"#000\" stroke-width=\"0.8\"/>\n";
+  out += "<path d=\"M" + n(ax) + " " + n(ay + 10) + "L" + n(ax + 7) + " " + n(ay + 36) + "L" + n(ax) + " " +
+         n(ay + 30) + "Z\" fill=\"#000\"/><path d=\"M" + n(ax) + " " + n(ay + 10) + "L" + n(ax - 7) + " " + n(ay + 36) +
+         "L" + n(ax) + " " + n(ay + 30) + "Z\" fill=\"#fff\" stroke=\"#000\" stroke-width=\"0.8\"/>\n";
   text(out, ax, ay + 6, 9, "С", " font-weight=\"bold\" text-anchor=\"middle\"");
   const double length = nice_length((kFrameRight - kFrameLeft) / 4 / v.scale), w = length * v.scale;
   const double sx = kFrameLeft + 14, sy = kFrameBottom - 16;
@@ -181,7 +189,8 @@ std::string map_svg_text(const SiteMap& site, const MapLayer& layer, const std::
     out += "<rect x=\"" + n(sx + k * w / 4) + "\" y=\"" + n(sy) + "\" width=\"" + n(w / 4) + "\" height=\"4\" fill=\"" +
            (k % 2 == 0 ? "#000" : "#fff") + "\" stroke=\"#000\" stroke-width=\"0.6\"/>\n";
   text(out, sx, sy - 3, 6.5, "0", " text-anchor=\"middle\"");
-  text(out, sx + w, sy - 3, 6.5, length >= 1000 ? n(length / 1000) + " км" : n(length) + " м", " text-anchor=\"middle\"");
+  text(out, sx + w, sy - 3, 6.5, length >= 1000 ? n(length / 1000) + " км" : n(length) + " м",
+       " text-anchor=\"middle\"");
   out += "</g>\n<rect x=\"" + n(kFrameLeft) + "\" y=\"" + n(kFrameTop) + "\" width=\"" + n(kFrameRight - kFrameLeft) +
          "\" height=\"" + n(kFrameBottom - kFrameTop) + "\" fill=\"none\" stroke=\"#000\"/>\n";
 
@@ -194,14 +203,15 @@ std::string map_svg_text(const SiteMap& site, const MapLayer& layer, const std::
   y += 8;
   for (double level : site.levels) {
     out += "<path d=\"M" + n(kColumnLeft) + " " + n(y + 5) + "h26\" stroke=\"" +
-           colour(map_level_colour(level, lowest, highest)) + "\" stroke-width=\"" + (is_limit_level(level) ? "1.6" : "0.9") +
-           "\"/>\n";
+           colour(map_level_colour(level, lowest, highest)) + "\" stroke-width=\"" +
+           (is_limit_level(level) ? "1.6" : "0.9") + "\"/>\n";
     text(out, kColumnLeft + 32, y + 8, 7.5, share_text(level));
     y += 12;
   }
   const std::pair<std::string, std::string> rows[] = {
       {"Площадка", site.site_name},
-      {layer.group ? "Группа" : "Вещество", layer.group ? layer.code + " (" + layer.name + ")" : layer.code + " " + layer.name},
+      {layer.group ? "Группа" : "Вещество",
+       layer.group ? layer.code + " (" + layer.name + ")" : layer.code + " " + layer.name},
       {"Методика", site.method},
       {"Величина", "доли ПДК при наихудшем ветре"},
       {"Поле", share_range(layer) ? "от " + share_text(share_range(layer)->low) + " до " +
@@ -213,11 +223,13 @@ std::string map_svg_text(const SiteMap& site, const MapLayer& layer, const std::
       {"Программа", "КАРМИТАС " + title.program_version},
   };
   const double row = 13, top = kFrameBottom - row * std::size(rows);
-  out += "<rect x=\"" + n(kColumnLeft) + "\" y=\"" + n(top) + "\" width=\"" + n(kColumnRight - kColumnLeft) + "\" height=\"" +
-         n(row * std::size(rows)) + "\" fill=\"none\" stroke=\"#000\"/>\n";
+  out += "<rect x=\"" + n(kColumnLeft) + "\" y=\"" + n(top) + "\" width=\"" + n(kColumnRight - kColumnLeft) +
+         "\" height=\"" + n(row * std::size(rows)) + "\" fill=\"none\" stroke=\"#000\"/>\n";
   for (std::size_t k = 0; k < std::size(rows); ++k) {
     const double ry = top + k * row;
-    if (k) out += "<path d=\"M" + n(kColumnLeft) + " " + n(ry) + "H" + n(kColumnRight) + "\" stroke=\"#000\" stroke-width=\"0.4\"/>\n";
+    if (k)
+      out += "<path d=\"M" + n(kColumnLeft) + " " + n(ry) + "H" + n(kColumnRight) +
+             "\" stroke=\"#000\" stroke-width=\"0.4\"/>\n";
     text(out, kColumnLeft + 3, ry + 9, 6.5, rows[k].first, " font-weight=\"bold\"");
     text(out, kColumnLeft + 59, ry + 9, 6.5, rows[k].second);
   }

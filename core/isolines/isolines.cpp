@@ -93,6 +93,7 @@ class Tracer {
     for (int k = 0; k < lines.count; ++k)
       segments_.push_back({edge(i, j, lines.pairs[k][0]), edge(i, j, lines.pairs[k][1])});
   }
+
   void attach(std::int64_t edge, std::int64_t segment) {
     auto& slot = ends_[edge];
     (slot[0] < 0 ? slot[0] : slot[1]) = segment;

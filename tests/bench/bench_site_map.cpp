@@ -2,10 +2,10 @@
 // substances and their group): isolines, GeoJSON, ASCII grid, SVG, PNG and
 // PDF of every layer, and the site document (HTML and PDF). The target is
 // 0.5 s beyond the calculation; a slower mean prints "missed: ...".
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <cstdio>
-
-#include <benchmark/benchmark.h>
 
 #include "core/field_map/from_site.h"
 #include "core/site/site_field.h"

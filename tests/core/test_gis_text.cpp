@@ -1,12 +1,12 @@
 // The GIS files read back: GeoJSON parsed as JSON, the ASCII grid as numbers.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "core/field_map/gis_text.h"
 #include "core/field_map/svg_text.h"

@@ -1,10 +1,10 @@
 // Isolines of fields whose isolines are known: a cone (circles), a plane
 // (straight lines), a saddle (hyperbolas, and the choice in the saddle cell).
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <random>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "core/isolines/isolines.h"
 

@@ -1,12 +1,12 @@
 // The map files of a made-up site: each a whole file of its kind, the PNG
 // of the page's size, the PDF one A4 landscape page with the title block's words.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "core/field_map/from_site.h"
 #include "core/site/site_field.h"
@@ -74,7 +74,8 @@ TEST(MapFiles, SvgPngAndPdfOfOnePage) {
 
   const std::filesystem::path dir = std::filesystem::path(KARMITAS_BUILD_DIR) / "tests" / "map_files";
   std::filesystem::create_directories(dir);
-  for (const auto& [name, bytes] : {std::pair{"map.svg", &files->svg}, {"map.png", &files->png}, {"map.pdf", &files->pdf}})
+  for (const auto& [name, bytes] :
+       {std::pair{"map.svg", &files->svg}, {"map.png", &files->png}, {"map.pdf", &files->pdf}})
     std::ofstream(dir / name, std::ios::binary) << *bytes;
   const std::string info = run("pdfinfo " + (dir / "map.pdf").string() + " 2>&1");
   EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;

@@ -1,8 +1,8 @@
 // karmitas run of a site file writes the maps and the site document beside
 // its tables.
-#include <filesystem>
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "test_support.h"
@@ -13,7 +13,8 @@ namespace {
 TEST(SiteRunMaps, EveryLayerGetsItsFilesAndTheSiteItsDocument) {
   TempDir out;
   RunOptions run;
-  run.args = {"run", std::string(KARMITAS_SOURCE_DIR) + "/examples/site_boiler_house.toml", "--out", out.path().string()};
+  run.args = {"run", std::string(KARMITAS_SOURCE_DIR) + "/examples/site_boiler_house.toml", "--out",
+              out.path().string()};
   const RunResult done = run_binary(run);
   ASSERT_EQ(done.status, 0) << done.err;
   for (const char* code : {"0301", "0330", "6009"}) {

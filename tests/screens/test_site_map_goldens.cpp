@@ -39,7 +39,9 @@ TEST_P(MapScreenGolden, LastShotMatchesTheGolden) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MapScreens, MapScreenGolden, ::testing::ValuesIn(kMapScreens),
-                         [](const ::testing::TestParamInfo<MapScreenCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<MapScreenCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(MapScreenProgram, EscLeavesWithStatusZeroAndAFaultySiteFileStopsTheStart) {
   const std::string site = std::string(KARMITAS_SOURCE_DIR) + "/tests/site_map/data/one_source.toml";

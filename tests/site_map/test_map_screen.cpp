@@ -1,9 +1,9 @@
 // The map screen in-process: the cursor's panel against the field at its
 // node, PgUp/PgDn through the layers, zoom about the cursor, Esc.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <filesystem>
-
-#include <gtest/gtest.h>
 
 #include "core/text/cp866.h"
 #include "core/text/number_text.h"
