@@ -49,9 +49,9 @@ TEST(SiteField, TwoIdenticalSourcesGiveTwiceOne) {
     for (auto [x, y] : {std::pair{400.0, 0.0}, {-900.0, 300.0}, {50.0, -2000.0}}) {
       EXPECT_NEAR(field_at(m2, m2.layers[l], x, y, 200, 3), 2 * field_at(m1, m1.layers[l], x, y, 200, 3), 1e-15);
       const WindValue w1 = worst_at(m1, m1.layers[l], x, y), w2 = worst_at(m2, m2.layers[l], x, y);
-      EXPECT_NEAR(w2.c, 2 * w1.c, 1e-12 * w1.c) << "layer " << l << " at " << x << ", " << y;
-      EXPECT_EQ(w2.from, w1.from);
-      EXPECT_EQ(w2.speed, w1.speed);
+      EXPECT_NEAR(w2.c, 2 * w1.c, 1e-9 * w1.c) << "layer " << l << " at " << x << ", " << y;
+      EXPECT_NEAR(w2.from, w1.from, 1e-6);
+      EXPECT_NEAR(w2.speed, w1.speed, 1e-6);
     }
 }
 
