@@ -150,6 +150,7 @@ class SiteReader {
   std::optional<site::SiteInputs> read_site(const toml::table& holder, std::string_view prefix, long header) {
     site::SiteInputs in;
     prefix_ = std::string(prefix);
+    codes_.clear();
     const toml::table* s = table_of(holder, "site", header);
     const toml::table* g = table_of(holder, "grid", header);
     if (fault_) return std::nullopt;
@@ -223,16 +224,20 @@ class SiteReader {
     std::vector<std::string_view> known;
     for (const SiteKey& row : site::kSiteKeys)
       if (row.table == table) known.push_back(row.key);
+    bool strange = false;
     for (auto&& [key, value] : t) {
       const SiteKey* row = nullptr;
       for (const SiteKey& r : site::kSiteKeys)
         if (r.table == table && r.key == key.str()) row = &r;
       if (row == nullptr) {
         note(line_of(key), unknown(key.str(), which, known));
+        strange = true;
         continue;
       }
       visit(*row, value, line_of(key));
     }
+    // A mistyped key is the fault, not the key it stands for.
+    if (strange) return;
     for (const SiteKey& row : site::kSiteKeys)
       if (row.table == table && row.needed && !t.contains(row.key)) {
         std::string what(row.meaning);
@@ -641,12 +646,15 @@ std::string site_template() {
     }
     std::string comment(row.meaning);
     if (!row.unit.empty()) comment += ", " + std::string(row.unit);
-    if (!row.needed) comment += " (необязательно)";
+    if (!row.needed && row.kind != KeyKind::Rates) comment += " (необязательно)";
     std::string line = std::string(row.key) + " = " + std::string(row.example);
     const bool optional_map_key = row.key == "wind" || row.key == "crs" || row.key == "origin" || row.key == "boundary" ||
                                   row.key == "from" || row.key == "from_case" || row.key == "levels";
     if (optional_map_key) line = "# " + line;
     out += line + "  # " + comment + "\n";
+    // The group and the rates name a second substance.
+    if (row.table == "substance" && row.key == "from")
+      out += "\n[[substance]]\ncode = \"0330\"\nname = \"Серы диоксид\"\npdk = 0.5\nF = 1\n";
   }
   return out;
 }

@@ -8,19 +8,20 @@ namespace km::site {
 namespace {
 
 constexpr double kRadiansPerDegree = std::numbers::pi / 180;
-// Beyond this ty a source's part is below 1e-16 of its value on the axis and
+// Beyond this ty a source's part is below 1e-8 of its value on the axis and
 // is not computed.
-constexpr double kNegligibleTy = 50;
+constexpr double kNegligibleTy = 4;
 // The worst-case search: the bearings whose source alone reaches this share
 // of the strongest one are tried with every coarse speed, at most this many;
 // the best few of them are refined.
 constexpr double kCandidateShare = 0.1;
-constexpr std::size_t kMostCandidates = 12;
+constexpr std::size_t kMostCandidates = 8;
+constexpr double kSameBearing = 0.01;  // degrees
 constexpr std::size_t kRefinedStarts = 3;
 constexpr int kCoarseSpeeds = 10;
 // The refinement's first steps and where it stops.
-constexpr double kFirstTurn = 1.0, kFinestTurn = 0.005;      // degrees
-constexpr double kFirstSpeedStep = 0.4, kFinestSpeedStep = 0.002;  // m/s
+constexpr double kFirstTurn = 1.0, kFinestTurn = 0.02;       // degrees
+constexpr double kFirstSpeedStep = 0.4, kFinestSpeedStep = 0.01;   // m/s
 // The scan: 1° steps, speeds every 0.1 m/s, then ±1° by 0.01° around its best.
 constexpr double kScanSpeedStep = 0.1;
 constexpr int kScanRefinedPeaks = 3;
@@ -46,6 +47,8 @@ class PointField {
       : terms_(layer.terms), method_(model.inputs.method) {
     dx_.reserve(terms_.size());
     dy_.reserve(terms_.size());
+    cmu_.resize(terms_.size());
+    inverse_xmu_.resize(terms_.size());
     for (const Term& t : terms_) {
       dx_.push_back(px - t.x);
       dy_.push_back(py - t.y);
@@ -60,6 +63,7 @@ class PointField {
 
   // The wind blows from `from` towards from + 180°: along (−sin, −cos).
   double at(double from, double u) {
+    use_speed(u);
     const double a = from * kRadiansPerDegree;
     const double ex = -std::sin(a), ey = -std::cos(a);
     const double uy = std::fmin(u, 5.0);
@@ -68,9 +72,10 @@ class PointField {
       const double x = dx_[k] * ex + dy_[k] * ey;
       if (x <= 0) continue;
       const double y = dx_[k] * ey - dy_[k] * ex;
+      if (uy * y * y > kNegligibleTy * x * x) continue;
       const double ty = uy * y * y / (x * x);
-      if (ty > kNegligibleTy) continue;
-      sum += term_value(terms_[k], x, ty, u, method_);
+      const Term& t = terms_[k];
+      sum += cmu_[k] * s1_factor(x * inverse_xmu_[k], t.F, t.H, method_) * s2_factor(ty);
     }
     evaluations_ += terms_.size();
     return sum;
@@ -93,7 +98,22 @@ class PointField {
  private:
   const std::vector<Term>& terms_;
   Method method_;
+  // cмu and 1/xмu of each term at the speed last asked for: the same for
+  // every direction.
+  void use_speed(double u) {
+    if (u == speed_) return;
+    speed_ = u;
+    for (std::size_t k = 0; k < terms_.size(); ++k) {
+      const Term& t = terms_[k];
+      const double q = u / t.um;
+      cmu_[k] = t.cm * r_factor(q);
+      inverse_xmu_[k] = 1 / (p_factor(q) * t.xm);
+    }
+  }
+
   std::vector<double> dx_, dy_;
+  double speed_ = -1;
+  std::vector<double> cmu_, inverse_xmu_;
   std::size_t evaluations_ = 0;
 };
 
@@ -260,29 +280,31 @@ WindValue worst_at(const SiteModel& model, const LayerModel& layer, double px, d
   if (candidates.empty()) return WindValue{0, 0, kLowestSpeed, field.evaluations()};
   std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.alone > b.alone; });
   const double strongest = candidates.front().alone;
-  std::size_t kept = 1;
-  while (kept < candidates.size() && kept < kMostCandidates && candidates[kept].alone >= kCandidateShare * strongest) ++kept;
+  // Sources in one line from the point share a bearing: tried once.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < candidates.size() && kept < kMostCandidates; ++i) {
+    if (candidates[i].alone < kCandidateShare * strongest) break;
+    const bool seen = std::any_of(candidates.begin(), candidates.begin() + kept, [&](const Candidate& c) {
+      const double apart = std::abs(c.bearing - candidates[i].bearing);
+      return std::min(apart, 360 - apart) < kSameBearing;
+    });
+    if (!seen) candidates[kept++] = candidates[i];
+  }
 
-  // Each kept bearing with every coarse speed and its source's own uм.
+  // Each kept bearing with every coarse speed and its source's own uм; the
+  // speeds that are better than their neighbours start a refinement (the
+  // field may peak at several speeds, one per group of sources).
+  std::vector<std::vector<double>> c(kept, std::vector<double>(speeds.size()));
+  for (std::size_t s = 0; s < speeds.size(); ++s)
+    for (std::size_t i = 0; i < kept; ++i) c[i][s] = field.at(candidates[i].bearing, speeds[s]);
   std::vector<Trial> starts;
   for (std::size_t i = 0; i < kept; ++i) {
-    Trial best;
-    best.from = candidates[i].bearing;
-    for (double u : speeds) {
-      const double c = field.at(best.from, u);
-      if (c > best.c) {
-        best.c = c;
-        best.speed = u;
-      }
-    }
+    const double from = candidates[i].bearing;
+    for (std::size_t s = 0; s < speeds.size(); ++s)
+      if ((s == 0 || c[i][s] >= c[i][s - 1]) && (s + 1 == speeds.size() || c[i][s] >= c[i][s + 1]))
+        starts.push_back(Trial{c[i][s], from, speeds[s], true});
     const double um = field.term(candidates[i].term).um;
-    const double c = field.at(best.from, um);
-    if (c > best.c) {
-      best.c = c;
-      best.speed = um;
-      best.speed_free = um <= u_max && um >= kLowestSpeed;
-    }
-    starts.push_back(best);
+    starts.push_back(Trial{field.at(from, um), from, um, um <= u_max});
   }
   std::sort(starts.begin(), starts.end(), [](const Trial& a, const Trial& b) { return a.c > b.c; });
   Trial best = starts.front();

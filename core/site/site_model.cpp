@@ -111,7 +111,8 @@ double r_factor(double q) {
 
 double p_factor(double q) {
   if (q <= 0.25) return 3;
-  if (q <= 1) return 8.43 * std::pow(1 - q, 5) + 1;
+  const double t = 1 - q;
+  if (q <= 1) return 8.43 * (t * t * t * t * t) + 1;
   return 0.32 * q + 0.68;
 }
 
@@ -146,14 +147,6 @@ double s1_factor(double xi, double F, double H, Method method) {
   if (xi <= 8) return 1.13 / (0.13 * xi * xi + 1);
   const bool heavy = F > kLightF;
   return method == Method::Ond86 ? s1_far_ond(xi, heavy) : s1_far_mrr(xi, heavy);
-}
-
-// The wind speed counts up to 5 m/s.
-double ty_value(double u, double x, double y) { return std::fmin(u, 5.0) * y * y / (x * x); }
-
-double s2_factor(double ty) {
-  const double den = 1 + 5 * ty + 12.8 * ty * ty + 17 * ty * ty * ty + 45.1 * ty * ty * ty * ty;
-  return 1 / (den * den);
 }
 
 }  // namespace km::site

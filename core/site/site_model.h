@@ -51,8 +51,12 @@ double p_factor(double q);
 // Along the axis, ξ = x/xмu > 0, for a source of height H (the low-source
 // rule below 10 m) and a substance of coefficient F.
 double s1_factor(double xi, double F, double H, Method method);
-// Across the axis.
-double ty_value(double u, double x, double y);
-double s2_factor(double ty);
+// Across the axis (here, to be inlined into the field's sums). The wind
+// speed counts up to 5 m/s.
+inline double ty_value(double u, double x, double y) { return (u < 5.0 ? u : 5.0) * y * y / (x * x); }
+inline double s2_factor(double ty) {
+  const double den = 1 + 5 * ty + 12.8 * ty * ty + 17 * ty * ty * ty + 45.1 * ty * ty * ty * ty;
+  return 1 / (den * den);
+}
 
 }  // namespace km::site
