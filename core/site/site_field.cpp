@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
+
+#include "core/field_map/field_map.h"
 
 namespace km::site {
 namespace {
@@ -418,7 +421,8 @@ SiteResult start_result(const SiteModel& model) {
     }
     r.sources.push_back(std::move(sr));
   }
-  r.levels = in.levels.empty() ? std::vector<double>{0.05, 0.1, 0.2, 0.5, 1, 2, 5} : in.levels;
+  r.levels = in.levels.empty() ? std::vector<double>(std::begin(kDefaultIsolineLevels), std::end(kDefaultIsolineLevels))
+                               : in.levels;
   r.crs = in.crs;
   r.origin = in.origin;
   r.boundary = in.boundary;
