@@ -175,7 +175,13 @@ TEST(SiteRun, TheExampleWritesItsFilesAndTheJsonNamesChecksRelyOn) {
   const RunResult run = run_binary(o);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(names_in(dir.path() / "out"), (std::vector<std::string>{"field.csv", "points.csv", "site.txt"}));
+  // The tables, and per substance and group the map files, and the site document.
+  EXPECT_EQ(names_in(dir.path() / "out"),
+            (std::vector<std::string>{"field-0301.asc", "field-0330.asc", "field-6009.asc", "field.csv",
+                                      "isolines-0301.geojson", "isolines-0330.geojson", "isolines-6009.geojson",
+                                      "map-0301.pdf", "map-0301.png", "map-0301.svg", "map-0330.pdf", "map-0330.png",
+                                      "map-0330.svg", "map-6009.pdf", "map-6009.png", "map-6009.svg", "points.csv",
+                                      "site.html", "site.pdf", "site.txt"}));
   const std::string field = read_file(dir.path() / "out/field.csv");
   EXPECT_EQ(std::count(field.begin(), field.end(), '\n'), 1 + 61 * 61);
   EXPECT_EQ(field.find("nan"), std::string::npos);
