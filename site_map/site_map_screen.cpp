@@ -244,6 +244,11 @@ void draw_panel(Painter& g, const SiteMap& site, std::size_t index, const MapVie
     g.outtextxy(kTextLeft, y, "МАКСИМУМ "_cp.str() + value_text(layer.nodes[top].c_pdk) + " ПДК"_cp.str());
     y += 11;
   }
+  // The grid's range tells why a layer may show no isoline.
+  if (const std::optional<ShareRange> range = share_range(layer)) {
+    g.outtextxy(kTextLeft, y, "ПОЛЕ "_cp.str() + value_text(range->low) + ".." + value_text(range->high));
+    y += 11;
+  }
   std::string zoom = "МАСШТАБ x"_cp.str();
   append_whole(zoom, view.zoom());
   g.outtextxy(kTextLeft, y, zoom);
