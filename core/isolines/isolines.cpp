@@ -15,6 +15,9 @@ struct Segment {
 
 enum Side { kSouth, kEast, kNorth, kWest };
 
+// Grids up to this many nodes are traced (far more than a site may have).
+constexpr std::size_t kMostNodes = std::size_t{1} << 29;
+
 // The pairs of sides a cell's line(s) join, by which corners are above the
 // level: bit 0 south-west, 1 south-east, 2 north-east, 3 north-west. The two
 // saddles (5, 10) have two entries each: first when the centre is above.
@@ -52,8 +55,8 @@ class Tracer {
     for (int j = 0; j + 1 < grid_.ny; ++j)
       for (int i = 0; i + 1 < grid_.nx; ++i) add_cell(i, j, level);
     for (std::size_t s = 0; s < segments_.size(); ++s) {
-      attach(segments_[s].a, static_cast<std::int64_t>(s));
-      attach(segments_[s].b, static_cast<std::int64_t>(s));
+      attach(segments_[s].a, static_cast<std::int32_t>(s));
+      attach(segments_[s].b, static_cast<std::int32_t>(s));
     }
     used_.assign(segments_.size(), false);
     // Open lines first, from an edge point that only one segment reaches.
@@ -94,7 +97,7 @@ class Tracer {
       segments_.push_back({edge(i, j, lines.pairs[k][0]), edge(i, j, lines.pairs[k][1])});
   }
 
-  void attach(std::int64_t edge, std::int64_t segment) {
+  void attach(std::int64_t edge, std::int32_t segment) {
     auto& slot = ends_[edge];
     (slot[0] < 0 ? slot[0] : slot[1]) = segment;
   }
@@ -115,7 +118,7 @@ class Tracer {
     std::int64_t at = start;
     for (;;) {
       const auto& slot = ends_[at];
-      const std::int64_t s = slot[0] >= 0 && !used_[slot[0]] ? slot[0] : slot[1];
+      const std::int32_t s = slot[0] >= 0 && !used_[slot[0]] ? slot[0] : slot[1];
       if (s < 0 || used_[s]) break;
       used_[s] = true;
       at = segments_[s].a == at ? segments_[s].b : segments_[s].a;
@@ -127,7 +130,9 @@ class Tracer {
 
   const GridGeometry& grid_;
   std::span<const double> values_;
-  std::vector<std::array<std::int64_t, 2>> ends_;  // the segments reaching each edge point
+  // The (at most two) segments reaching each edge point; a level has at most
+  // two segments a cell, so 32 bits number them (see kMostNodes).
+  std::vector<std::array<std::int32_t, 2>> ends_;
   std::vector<Segment> segments_;
   std::vector<bool> used_;
 };
@@ -137,7 +142,7 @@ class Tracer {
 std::vector<Isoline> trace_isolines(const GridGeometry& grid, std::span<const double> values,
                                     std::span<const double> levels) {
   std::vector<Isoline> lines;
-  if (grid.nx < 2 || grid.ny < 2 || values.size() < grid.nodes()) return lines;
+  if (grid.nx < 2 || grid.ny < 2 || grid.nodes() > kMostNodes || values.size() < grid.nodes()) return lines;
   Tracer tracer(grid, values);
   for (double level : levels)
     if (std::isfinite(level)) tracer.trace(level, lines);
