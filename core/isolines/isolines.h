@@ -38,7 +38,8 @@ struct Isoline {
 // whose corners are above and below the level alternately (a saddle) is
 // decided by the mean of its four corners: above it, the two higher corners
 // are joined through the cell; so neighbouring cells agree and lines of one
-// level never cross. A node equal to the level counts as above it.
+// level never cross. A node equal to the level counts as above it. A grid
+// of more than 2^29 nodes gives no lines.
 std::vector<Isoline> trace_isolines(const GridGeometry& grid, std::span<const double> values,
                                     std::span<const double> levels);
 
