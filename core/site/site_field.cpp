@@ -14,8 +14,9 @@ constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 // is not computed.
 constexpr double kNegligibleTy = 4;
 // The worst-case search: the bearings whose source alone reaches this share
-// of the strongest one are tried with every coarse speed, at most this many;
-// the best few of them are refined.
+// of the strongest one are tried with every coarse speed and that source's
+// own uм, at most this many bearings; the best few (bearing, speed) pairs are
+// refined.
 constexpr double kCandidateShare = 0.1;
 constexpr std::size_t kMostCandidates = 8;
 constexpr double kSameBearing = 0.01;  // degrees
@@ -210,10 +211,7 @@ SiteModel make_site_model(const SiteInputs& in) {
   model.grid.step = in.grid.step;
   model.grid.nx = grid_nodes_along(in.grid.width, in.grid.step);
   model.grid.ny = grid_nodes_along(in.grid.height, in.grid.step);
-  for (const Source& s : in.sources) {
-    model.stacks.push_back(stack_parameters(s, in.Tv, in.method));
-    model.speeds_um.push_back(model.stacks.back().um);
-  }
+  for (const Source& s : in.sources) model.stacks.push_back(stack_parameters(s, in.Tv, in.method));
   const auto substance = [&](const std::string& code) -> const Substance* {
     for (const Substance& s : in.substances)
       if (s.code == code) return &s;
@@ -225,7 +223,7 @@ SiteModel make_site_model(const SiteInputs& in) {
       if (e.code == code) sum += e.rate;
     return sum;
   };
-  // A term per source and settling coefficient, of the rates weighted by `weight`.
+  // A term per source and settling coefficient (for a group, each rate over its ПДК).
   const auto add_terms = [&](LayerModel& layer, const std::vector<const Substance*>& members, bool shares) {
     for (std::size_t k = 0; k < in.sources.size(); ++k) {
       const StackParameters& stack = model.stacks[k];
