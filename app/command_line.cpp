@@ -71,7 +71,8 @@ class UsageFormatter : public CLI::Formatter {
       for (const CLI::Option* option : sub->get_options()) {
         if (option == sub->get_help_ptr()) continue;
         if (option->get_positional()) {
-          sub_line += " " + option->get_name();
+          // An optional word shows the one value it takes, in brackets.
+          sub_line += option->get_required() ? " " + option->get_name() : " [" + option->get_type_name() + "]";
         } else {
           any_option = true;
         }

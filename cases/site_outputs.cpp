@@ -1,5 +1,6 @@
 #include "cases/site_outputs.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -15,8 +16,8 @@ double finite(double v) { return std::isfinite(v) ? v : 0.0; }
 // Seven significant digits: far finer than the methods are exact.
 std::string num(double v) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.7g", finite(v));
-  return buf;
+  const auto end = std::to_chars(buf, buf + sizeof buf, finite(v), std::chars_format::general, 7).ptr;
+  return std::string(buf, end);
 }
 
 // A CSV field: quoted when it holds a comma, a quote or a line end.

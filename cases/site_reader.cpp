@@ -428,10 +428,15 @@ class SiteReader {
                            "substance]] (nearest: '" + std::string(nearest_key(code->get(), substance_codes(in))) + "')");
             return;
           }
+          if (std::find(g.substances.begin(), g.substances.end(), code->get()) != g.substances.end()) {
+            note(line, "substances: '" + printable_text(code->get()) + "' is named twice");
+            return;
+          }
           g.substances.push_back(code->get());
         }
       }
     });
+    if (t.contains("code") && g.code.empty()) note(line_of(*t.get("code")), which + ": code: the code is empty");
     if (!g.code.empty() && !codes_.insert(g.code).second)
       note(line_of(*t.get("code")), which + ": code: '" + printable_text(g.code) + "' is already another substance's or group's");
     return g;

@@ -1,7 +1,9 @@
 #include "core/site/site_field.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <numbers>
 
@@ -15,16 +17,17 @@ constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 // is not computed.
 constexpr double kNegligibleTy = 4;
 // The worst-case search: the bearings whose source alone reaches this share
-// of the strongest one are tried with every coarse speed, at most this many;
-// the best few of them are refined.
+// of the strongest one are tried with every coarse speed and that source's
+// own uм, at most this many bearings; the best few (bearing, speed) pairs are
+// refined.
 constexpr double kCandidateShare = 0.1;
 constexpr std::size_t kMostCandidates = 8;
 constexpr double kSameBearing = 0.01;  // degrees
-constexpr std::size_t kRefinedStarts = 3;
+constexpr std::size_t kRefinedStarts = 4;
 constexpr int kCoarseSpeeds = 10;
 // The refinement's first steps and where it stops.
-constexpr double kFirstTurn = 1.0, kFinestTurn = 0.02;       // degrees
-constexpr double kFirstSpeedStep = 0.4, kFinestSpeedStep = 0.01;   // m/s
+constexpr double kFirstTurn = 1.0, kRoughTurn = 0.125, kFinestTurn = 0.02;            // degrees
+constexpr double kFirstSpeedStep = 0.4, kRoughSpeedStep = 0.05, kFinestSpeedStep = 0.01;  // m/s
 // The scan: 1° steps, speeds every 0.1 m/s, then ±1° by 0.01° around its best.
 constexpr double kScanSpeedStep = 0.1;
 constexpr int kScanRefinedPeaks = 3;
@@ -50,8 +53,9 @@ class PointField {
       : terms_(layer.terms), method_(model.inputs.method) {
     dx_.reserve(terms_.size());
     dy_.reserve(terms_.size());
-    cmu_.resize(terms_.size());
-    inverse_xmu_.resize(terms_.size());
+    along_.resize(terms_.size());
+    across_.resize(terms_.size());
+    near_.resize(terms_.size());
     for (const Term& t : terms_) {
       dx_.push_back(px - t.x);
       dy_.push_back(py - t.y);
@@ -66,19 +70,27 @@ class PointField {
 
   // The wind blows from `from` towards from + 180°: along (−sin, −cos).
   double at(double from, double u) {
-    use_speed(u);
+    const SpeedTable& speed = use_speed(u);
     const double a = from * kRadiansPerDegree;
     const double ex = -std::sin(a), ey = -std::cos(a);
     const double uy = std::fmin(u, 5.0);
-    double sum = 0;
+    // First the terms downwind and near enough to the axis, without
+    // branches (which half the terms would mispredict), then their sum.
+    std::size_t near = 0;
     for (std::size_t k = 0; k < terms_.size(); ++k) {
       const double x = dx_[k] * ex + dy_[k] * ey;
-      if (x <= 0) continue;
       const double y = dx_[k] * ey - dy_[k] * ex;
-      if (uy * y * y > kNegligibleTy * x * x) continue;
-      const double ty = uy * y * y / (x * x);
+      along_[k] = x;
+      across_[k] = y;
+      near_[near] = static_cast<std::uint32_t>(k);
+      near += static_cast<std::size_t>((x > 0) & (uy * y * y <= kNegligibleTy * x * x));
+    }
+    double sum = 0;
+    for (std::size_t n = 0; n < near; ++n) {
+      const std::size_t k = near_[n];
+      const double x = along_[k], y = across_[k];
       const Term& t = terms_[k];
-      sum += cmu_[k] * s1_factor(x * inverse_xmu_[k], t.F, t.H, method_) * s2_factor(ty);
+      sum += speed.cmu[k] * s1_factor(x * speed.inverse_xmu[k], t.F, t.H, method_) * s2_factor(uy * y * y / (x * x));
     }
     evaluations_ += terms_.size();
     return sum;
@@ -101,22 +113,34 @@ class PointField {
  private:
   const std::vector<Term>& terms_;
   Method method_;
-  // cмu and 1/xмu of each term at the speed last asked for: the same for
-  // every direction.
-  void use_speed(double u) {
-    if (u == speed_) return;
-    speed_ = u;
+  // cмu and 1/xмu of each term at a speed: the same for every direction.
+  // The last few speeds are kept, as a search goes back and forth between them.
+  struct SpeedTable {
+    double speed = -1;
+    std::vector<double> cmu, inverse_xmu;
+  };
+  const SpeedTable& use_speed(double u) {
+    for (const SpeedTable& t : speeds_)
+      if (t.speed == u) return t;
+    SpeedTable& table = speeds_[next_slot_];
+    next_slot_ = (next_slot_ + 1) % speeds_.size();
+    table.speed = u;
+    table.cmu.resize(terms_.size());
+    table.inverse_xmu.resize(terms_.size());
     for (std::size_t k = 0; k < terms_.size(); ++k) {
       const Term& t = terms_[k];
       const double q = u / t.um;
-      cmu_[k] = t.cm * r_factor(q);
-      inverse_xmu_[k] = 1 / (p_factor(q) * t.xm);
+      table.cmu[k] = t.cm * r_factor(q);
+      table.inverse_xmu[k] = 1 / (p_factor(q) * t.xm);
     }
+    return table;
   }
 
   std::vector<double> dx_, dy_;
-  double speed_ = -1;
-  std::vector<double> cmu_, inverse_xmu_;
+  std::array<SpeedTable, 4> speeds_;
+  std::size_t next_slot_ = 0;
+  std::vector<double> along_, across_;
+  std::vector<std::uint32_t> near_;
   std::size_t evaluations_ = 0;
 };
 
@@ -134,12 +158,12 @@ std::vector<double> coarse_speeds(double u_max) {
   return speeds;
 }
 
-// A pattern search from `start`: steps of direction and speed, halved when
-// neither side is better.
-Trial refine(PointField& field, Trial best, double u_max) {
-  double turn = kFirstTurn, step = kFirstSpeedStep;
+// A pattern search from `best`: steps of direction and speed, halved when
+// neither side is better, down to the finest ones.
+Trial refine(PointField& field, Trial best, double u_max, double turn, double step, double finest_turn,
+             double finest_step) {
   const bool speed_free = best.speed_free && u_max > kLowestSpeed;
-  for (int round = 0; round < 400 && (turn > kFinestTurn || (speed_free && step > kFinestSpeedStep)); ++round) {
+  for (int round = 0; round < 400 && (turn > finest_turn || (speed_free && step > finest_step)); ++round) {
     bool moved = false;
     for (double sign : {1.0, -1.0}) {
       const double from = normal_degrees(best.from + sign * turn);
@@ -190,10 +214,7 @@ SiteModel make_site_model(const SiteInputs& in) {
   model.grid.step = in.grid.step;
   model.grid.nx = grid_nodes_along(in.grid.width, in.grid.step);
   model.grid.ny = grid_nodes_along(in.grid.height, in.grid.step);
-  for (const Source& s : in.sources) {
-    model.stacks.push_back(stack_parameters(s, in.Tv, in.method));
-    model.speeds_um.push_back(model.stacks.back().um);
-  }
+  for (const Source& s : in.sources) model.stacks.push_back(stack_parameters(s, in.Tv, in.method));
   const auto substance = [&](const std::string& code) -> const Substance* {
     for (const Substance& s : in.substances)
       if (s.code == code) return &s;
@@ -205,7 +226,7 @@ SiteModel make_site_model(const SiteInputs& in) {
       if (e.code == code) sum += e.rate;
     return sum;
   };
-  // A term per source and settling coefficient, of the rates weighted by `weight`.
+  // A term per source and settling coefficient (for a group, each rate over its ПДК).
   const auto add_terms = [&](LayerModel& layer, const std::vector<const Substance*>& members, bool shares) {
     for (std::size_t k = 0; k < in.sources.size(); ++k) {
       const StackParameters& stack = model.stacks[k];
@@ -310,11 +331,13 @@ WindValue worst_at(const SiteModel& model, const LayerModel& layer, double px, d
     starts.push_back(Trial{field.at(from, um), from, um, um <= u_max});
   }
   std::sort(starts.begin(), starts.end(), [](const Trial& a, const Trial& b) { return a.c > b.c; });
+  // The best starts roughly, then the best of them finely.
   Trial best = starts.front();
   for (std::size_t i = 0; i < std::min(kRefinedStarts, starts.size()); ++i) {
-    const Trial t = refine(field, starts[i], u_max);
+    const Trial t = refine(field, starts[i], u_max, kFirstTurn, kFirstSpeedStep, kRoughTurn, kRoughSpeedStep);
     if (t.c > best.c) best = t;
   }
+  best = refine(field, best, u_max, kRoughTurn, kRoughSpeedStep, kFinestTurn, kFinestSpeedStep);
   return as_value(best, field);
 }
 

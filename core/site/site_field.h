@@ -39,7 +39,6 @@ struct SiteModel {
   GridGeometry grid;
   std::vector<StackParameters> stacks;  // by source
   std::vector<LayerModel> layers;       // substances, then groups
-  std::vector<double> speeds_um;        // every source's uм, for the worst-case search
 };
 
 // The smallest wind speed the worst-case search takes, m/s.

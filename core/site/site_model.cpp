@@ -116,37 +116,4 @@ double p_factor(double q) {
   return 0.32 * q + 0.68;
 }
 
-namespace {
-
-// The substances that settle faster take the second curve beyond ξ = 8.
-constexpr double kLightF = 1.5;
-// Below this height a source's s1 near the stack is raised (s1н).
-constexpr double kLowSourceHeight = 10;
-
-double s1_far_ond(double xi, bool heavy) {
-  if (!heavy) return xi / (3.58 * xi * xi - 35.2 * xi + 120);
-  return 1 / (0.1 * xi * xi + 2.47 * xi - 17.8);
-}
-
-double s1_far_mrr(double xi, bool heavy) {
-  if (xi <= 100) {
-    if (!heavy) return xi / (3.556 * xi * xi - 35.2 * xi + 120);
-    return 1 / (0.1 * xi * xi + 2.456 * xi - 17.8);
-  }
-  return (heavy ? 37.76 : 144.3) * std::pow(xi, -7. / 3);
-}
-
-}  // namespace
-
-double s1_factor(double xi, double F, double H, Method method) {
-  if (xi <= 1) {
-    const double s1 = 3 * xi * xi * xi * xi - 8 * xi * xi * xi + 6 * xi * xi;
-    if (H < kLowSourceHeight && xi < 1) return 0.125 * (10 - H) + 0.125 * (H - 2) * s1;
-    return s1;
-  }
-  if (xi <= 8) return 1.13 / (0.13 * xi * xi + 1);
-  const bool heavy = F > kLightF;
-  return method == Method::Ond86 ? s1_far_ond(xi, heavy) : s1_far_mrr(xi, heavy);
-}
-
 }  // namespace km::site

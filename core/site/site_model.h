@@ -5,6 +5,8 @@
 // Pure functions of doubles; the site's field adds them up (site_field.h).
 #pragma once
 
+#include <cmath>
+
 #include "core/site/site_inputs.h"
 
 namespace km::site {
@@ -49,8 +51,40 @@ double r_factor(double q);
 double p_factor(double q);
 
 // Along the axis, ξ = x/xмu > 0, for a source of height H (the low-source
-// rule below 10 m) and a substance of coefficient F.
-double s1_factor(double xi, double F, double H, Method method);
+// rule below 10 m) and a substance of coefficient F. Here, with s2 below,
+// to be inlined into the field's sums.
+namespace s1_detail {
+
+// The substances that settle faster take the second curve beyond ξ = 8.
+inline constexpr double kLightF = 1.5;
+// Below this height a source's s1 near the stack is raised (s1н).
+inline constexpr double kLowSourceHeight = 10;
+
+inline double far_ond(double xi, bool heavy) {
+  if (!heavy) return xi / (3.58 * xi * xi - 35.2 * xi + 120);
+  return 1 / (0.1 * xi * xi + 2.47 * xi - 17.8);
+}
+
+inline double far_mrr(double xi, bool heavy) {
+  if (xi <= 100) {
+    if (!heavy) return xi / (3.556 * xi * xi - 35.2 * xi + 120);
+    return 1 / (0.1 * xi * xi + 2.456 * xi - 17.8);
+  }
+  return (heavy ? 37.76 : 144.3) * std::pow(xi, -7. / 3);
+}
+
+}  // namespace s1_detail
+
+inline double s1_factor(double xi, double F, double H, Method method) {
+  if (xi <= 1) {
+    const double s1 = 3 * xi * xi * xi * xi - 8 * xi * xi * xi + 6 * xi * xi;
+    if (H < s1_detail::kLowSourceHeight && xi < 1) return 0.125 * (10 - H) + 0.125 * (H - 2) * s1;
+    return s1;
+  }
+  if (xi <= 8) return 1.13 / (0.13 * xi * xi + 1);
+  const bool heavy = F > s1_detail::kLightF;
+  return method == Method::Ond86 ? s1_detail::far_ond(xi, heavy) : s1_detail::far_mrr(xi, heavy);
+}
 // Across the axis (here, to be inlined into the field's sums). The wind
 // speed counts up to 5 m/s.
 inline double ty_value(double u, double x, double y) { return (u < 5.0 ? u : 5.0) * y * y / (x * x); }

@@ -64,6 +64,16 @@ void BM_SiteWorstCaseHundredSources(benchmark::State& state) {
 }
 BENCHMARK(BM_SiteWorstCaseHundredSources)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
+// Four rows of the same site on this thread alone: evaluations a second on one core.
+void BM_SiteFourRowsOneCore(benchmark::State& state) {
+  const SiteModel model = make_site_model(hundred_sources());
+  SiteResult result = start_result(model);
+  std::size_t evaluations = 0;
+  for (auto _ : state) evaluations += compute_rows(model, result, 98, 102);
+  state.counters["evaluations_per_s"] = benchmark::Counter(static_cast<double>(evaluations), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SiteFourRowsOneCore)->Unit(benchmark::kMillisecond);
+
 // The search against the scan at 24 nodes of the same site (every layer).
 void BM_SiteSearchAgainstScan(benchmark::State& state) {
   const SiteModel model = make_site_model(hundred_sources());
