@@ -17,6 +17,7 @@
 
 #include "app/batch_files.h"
 #include "app/batch_pictures.h"
+#include "app/site_run.h"
 #include "cases/case_csv.h"
 #include "cases/case_json.h"
 #include "cases/case_reader.h"
@@ -200,6 +201,7 @@ class BatchRun {
 }  // namespace
 
 int run_batch(const BatchOptions& options, std::string_view program_path) {
+  if (is_site_file(options.cases_file)) return run_site(options);
   // The cases allocate and free alike, on many threads: freed memory stays
   // for the next case instead of going back to the system each time (each
   // return and regrowth takes the process-wide memory-map lock).

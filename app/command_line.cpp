@@ -73,7 +73,8 @@ class UsageFormatter : public CLI::Formatter {
       for (const CLI::Option* option : sub->get_options()) {
         if (option == sub->get_help_ptr()) continue;
         if (option->get_positional()) {
-          sub_line += " " + option->get_name();
+          // An optional word shows the one value it takes, in brackets.
+          sub_line += option->get_required() ? " " + option->get_name() : " [" + option->get_type_name() + "]";
         } else {
           any_option = true;
         }
@@ -150,6 +151,15 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
       ->type_name("cp866|utf-8")
       ->check(takes("cp866 or utf-8", [](const std::string& value) { return value == "cp866" || value == "utf-8"; }));
   CLI::App* case_template = cli.add_subcommand("template", "print a case file with every key, its meaning and unit");
+  std::string template_kind;
+  case_template->add_option("KIND", template_kind, "'site': a site file (several sources and substances)")
+      ->type_name("site")
+      ->check(takes("site", [](const std::string& value) { return value == "site"; }));
+  std::string site_file;
+  CLI::App* map = cli.add_subcommand("map", "open the map screen of a site file's ground-level field");
+  map->add_option("SITE.toml", site_file, "the site file")->required()->type_name("");
+  // The screen's options (--headless, --keys ...) may follow the file.
+  map->fallthrough();
   cli.require_subcommand(0, 1);
 
   CommandLineOutcome outcome;
@@ -176,9 +186,11 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
     options.batch = batch;
   }
   options.case_template = case_template->parsed();
-  if ((run->parsed() || options.case_template) && options.case_file) {
+  options.site_template = case_template->parsed() && template_kind == "site";
+  if (map->parsed()) options.site_map = site_file;
+  if ((run->parsed() || options.case_template || map->parsed()) && options.case_file) {
     outcome.status = 2;
-    outcome.err_text = "karmitas: --case opens the forms; it does not go with 'run' or 'template'\n";
+    outcome.err_text = "karmitas: --case opens the forms; it does not go with 'run', 'template' or 'map'\n";
     return outcome;
   }
   outcome.options = options;

@@ -2,7 +2,8 @@
 //   karmitas [--headless] [--keys FILE] [--shots DIR] [--clock HH:MM] [--scale N]
 //            [--case FILE.toml] [--help] [--version]
 //   karmitas run CASES.toml [--out DIR] [--json] [--csv] [--png] [--encoding cp866|utf-8]
-//   karmitas template
+//   karmitas template [site]
+//   karmitas map SITE.toml [--headless] [--keys FILE] [--shots DIR] [--clock HH:MM] [--scale N]
 #pragma once
 
 #include <optional>
@@ -24,6 +25,8 @@ struct CommandLine {
   std::optional<std::string> case_file;  // the forms open and keep this case file
   std::optional<BatchOptions> batch;     // `run`: the cases of a file in batch, no screen
   bool case_template = false;            // `template`: a case file with every key to standard output
+  std::optional<std::string> site_map;   // `map`: the map screen of this site file
+  bool site_template = false;            // `template site`: a site file instead
 };
 
 // Either the options to run with, or the end of the program: --help and

@@ -11,8 +11,10 @@
 #include "app/case_keeper.h"
 #include "app/command_line.h"
 #include "cases/case_writer.h"
+#include "cases/site_reader.h"
 #include "app/key_script_file.h"
 #include "app/shell_run.h"
+#include "app/site_map_program.h"
 #include "platform/headless_machine.h"
 #include "platform/painter.h"
 #include "platform/picture_library.h"
@@ -54,7 +56,7 @@ int program_main(int argc, char** argv) {
   const CommandLine& options = *parsed.options;
   if (options.batch) return run_batch(*options.batch, argc > 0 ? argv[0] : "karmitas");
   if (options.case_template) {
-    const std::string text = case_template();
+    const std::string text = options.site_template ? site_template() : case_template();
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
       print_error("standard output: cannot write the template");
       return kExitUsage;
@@ -70,6 +72,16 @@ int program_main(int argc, char** argv) {
       return kExitUsage;
     }
     codes = std::move(*keys);
+  }
+
+  std::optional<SiteMap> site_map;
+  if (options.site_map) {
+    Result<SiteMap> loaded = load_site_map(*options.site_map);
+    if (!loaded) {
+      print_error(loaded.error());
+      return kExitUsage;
+    }
+    site_map.emplace(std::move(*loaded));
   }
 
   ProgramState state;
@@ -123,7 +135,7 @@ int program_main(int argc, char** argv) {
   PictureLibrary pictures(library.path);
   const CaseKeeper* kept = case_file ? &*case_file : nullptr;
   App app{painter, *machine, pictures, state, program_calculations(kept)};
-  int status = run_shell(app, kept, print_error);
+  int status = site_map ? run_site_map_program(app, *site_map, print_error) : run_shell(app, kept, print_error);
   if (shot_writer && !shot_writer->failed()) {
     try {
       shot_writer->write_next();  // the screen the program leaves

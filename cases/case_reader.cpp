@@ -21,6 +21,7 @@
 #include "core/text/cp866.h"
 #include "core/text/utf8_cut.h"
 #include "cases/nearest_key.h"
+#include "cases/toml_text.h"
 
 namespace km {
 namespace {
@@ -474,6 +475,32 @@ std::optional<Fault> syntax_error(std::vector<Part>& parts, std::string_view fil
   return std::nullopt;
 }
 
+// Characters the reader cannot test: the text's syntax is judged on a
+// copy without them first, and read only when valid.
+std::optional<Fault> untestable_syntax_error(std::string_view text, std::string_view file_name, unsigned workers) {
+  const std::optional<std::string> probe = probe_copy(text);
+  if (!probe) return std::nullopt;
+  std::vector<Part> probe_parts = split_parts(*probe, workers);
+  if (std::optional<Fault> bad = syntax_error(probe_parts, file_name, workers)) {
+    // A stand-in the message quotes is the text's character at the fault.
+    // The search goes on after each replacement, which may itself hold a stand-in.
+    std::string original(character_at(text, bad->line, std::atol(bad->text.c_str())));
+    if (original.empty()) original = "?";
+    for (const char* stand_in : {"\xD4\x80", "\xEE\x80\x80"})
+      for (std::size_t at = 0; (at = bad->text.find(stand_in, at)) != std::string::npos; at += original.size())
+        bad->text.replace(at, std::strlen(stand_in), original);
+    return bad;
+  }
+  return untestable_after_backslash(text);
+}
+
+// What the parser must not see: a text nested too deep for its recursion,
+// and characters it cannot test.
+std::optional<Fault> refused_before_parsing(std::string_view text, std::string_view file_name, unsigned workers) {
+  if (const std::optional<NestingFault> deep = nesting_fault(text)) return Fault{deep->line, deep->text};
+  return untestable_syntax_error(text, file_name, workers);
+}
+
 }  // namespace
 
 Result<CaseSet> parse_case_text(std::string_view text, std::string_view file_name, KeysNeeded needed) {
@@ -481,25 +508,7 @@ Result<CaseSet> parse_case_text(std::string_view text, std::string_view file_nam
   const auto failure = [&](const Fault& f) {
     return Failure{std::string(file_name) + ":" + std::to_string(f.line) + ":" + f.text};
   };
-  // The reader follows nested keys and brackets by recursion: a text that
-  // nests too deep is refused before it sees it.
-  if (const std::optional<NestingFault> deep = nesting_fault(text)) return failure(Fault{deep->line, deep->text});
-  // Characters the reader cannot test: the text's syntax is judged on a
-  // copy without them first, and read only when valid.
-  if (const std::optional<std::string> probe = probe_copy(text)) {
-    std::vector<Part> probe_parts = split_parts(*probe, workers);
-    if (std::optional<Fault> bad = syntax_error(probe_parts, file_name, workers)) {
-      // A stand-in the message quotes is the text's character at the fault.
-      // The search goes on after each replacement, which may itself hold a stand-in.
-      std::string original(character_at(text, bad->line, std::atol(bad->text.c_str())));
-      if (original.empty()) original = "?";
-      for (const char* stand_in : {"\xD4\x80", "\xEE\x80\x80"})
-        for (std::size_t at = 0; (at = bad->text.find(stand_in, at)) != std::string::npos; at += original.size())
-          bad->text.replace(at, std::strlen(stand_in), original);
-      return failure(*bad);
-    }
-    if (const std::optional<Fault> bad = untestable_after_backslash(text)) return failure(*bad);
-  }
+  if (const std::optional<Fault> bad = refused_before_parsing(text, file_name, workers)) return failure(*bad);
   std::vector<Part> parts = split_parts(text, workers);
   if (const std::optional<Fault> bad = syntax_error(parts, file_name, workers)) return failure(*bad);
   // The header of a split file holds no entries; if it names "case" at all,
@@ -575,5 +584,20 @@ Result<CaseSet> read_case_file(const std::filesystem::path& path, KeysNeeded nee
     return Failure{name + ": cannot read: " + std::strerror(ENOMEM)};
   }
 }
+
+Result<toml::table> parse_toml_text(std::string_view text, std::string_view file_name) {
+  const auto failure = [&](const Fault& f) {
+    return Failure{std::string(file_name) + ":" + std::to_string(f.line) + ":" + f.text};
+  };
+  if (const std::optional<Fault> bad = refused_before_parsing(text, file_name, 1)) return failure(*bad);
+  Part whole(text, 1);
+  toml::table root = parse_part(whole, file_name);
+  if (whole.syntax) return failure(*whole.syntax);
+  return root;
+}
+
+std::string_view toml_type_name(toml::node_type type) { return type_name(type); }
+
+std::string printable_text(std::string_view text, std::size_t limit) { return printable(text, limit); }
 
 }  // namespace km

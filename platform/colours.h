@@ -12,8 +12,15 @@ inline constexpr int kGreen = 2;
 inline constexpr int kText = 3;      // black: texts and the dark edge of frames
 inline constexpr int kRed = 4;       // warnings, values above their limit
 inline constexpr int kDesktop = 5;   // dark teal work area
+inline constexpr int kBrown = 6;
 inline constexpr int kGrey = 7;      // panels, bars and windows
 inline constexpr int kDarkGrey = 8;  // etched lines
+inline constexpr int kLightBlue = 9;
+inline constexpr int kLightGreen = 10;
+inline constexpr int kLightCyan = 11;
+inline constexpr int kLightRed = 12;
+inline constexpr int kLightMagenta = 13;
+inline constexpr int kYellow = 14;
 inline constexpr int kWhite = 15;    // the light edge of frames, texts on blue
 
 }  // namespace km::colours

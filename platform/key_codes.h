@@ -10,5 +10,6 @@ inline constexpr int kExtended = 0;  // first code of an arrow or function key
 inline constexpr int kBackspace = 8, kEnter = 13, kEsc = 27, kSpace = 32;
 // Second codes.
 inline constexpr int kUp = 72, kDown = 80, kLeft = 75, kRight = 77;
+inline constexpr int kPageUp = 73, kPageDown = 81;
 
 }  // namespace km::keys

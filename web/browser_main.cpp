@@ -4,11 +4,19 @@
 // case file (as with --case FILE) in the in-memory file system.
 #include <emscripten.h>
 
+#include <ctime>
+#include <fstream>
 #include <optional>
 #include <string>
 
 #include "app/case_keeper.h"
 #include "app/shell_run.h"
+#include "cases/site_reader.h"
+#include "core/field_map/from_site.h"
+#include "core/field_map/gis_text.h"
+#include "core/field_map/svg_text.h"
+#include "core/site/site_field.h"
+#include "site_map/site_map_screen.h"
 #include "platform/browser/browser_keys.h"
 #include "platform/browser/browser_machine.h"
 #include "platform/browser/page_bridge.h"
@@ -49,6 +57,47 @@ EMSCRIPTEN_KEEPALIVE int karmitas_run(int clock_hour, int clock_minute, const ch
   return run_shell(app, &*case_file, [](const std::string& line) {
     karmitas_page_stderr(line.data(), static_cast<int>(line.size()));
   });
+}
+
+// The map screen of the site file `site_path` (as karmitas map SITE.toml),
+// after its downloadable files are written into `files_dir`: per substance
+// and group isolines-CODE.geojson, field-CODE.asc and map-CODE.svg. Returns
+// the exit status; a faulty site file shows its error line as text (status 2).
+EMSCRIPTEN_KEEPALIVE int karmitas_map(int clock_hour, int clock_minute, const char* site_path, const char* files_dir) {
+  using namespace km;
+  std::optional<TimeOfDay> clock;
+  if (clock_hour >= 0) clock = TimeOfDay{clock_hour, clock_minute};
+  const Result<SiteSet> read = read_site_file(site_path);
+  if (!read || read->sites.empty()) {
+    const std::string reason = read ? std::string(site_path) + ": no site to map" : read.error();
+    karmitas_page_show_text(("karmitas: " + reason + "\n").c_str());
+    return kExitUsage;
+  }
+  const SiteMap site = site_map_from(site::compute_site(read->sites.front().inputs));
+  const std::time_t now = std::time(nullptr);
+  char date[16];
+  std::strftime(date, sizeof date, "%d.%m.%Y", std::localtime(&now));
+  const SvgTitle title{date, KARMITAS_VERSION};
+  for (const MapLayer& layer : site.layers) {
+    const std::vector<Isoline> lines = layer_isolines(site, layer);
+    const std::string dir = std::string(files_dir) + "/";
+    std::ofstream(dir + "isolines-" + layer.code + ".geojson", std::ios::binary) << isolines_geojson(site, layer, lines);
+    std::ofstream(dir + "field-" + layer.code + ".asc", std::ios::binary) << ascii_grid(site, layer);
+    std::ofstream(dir + "map-" + layer.code + ".svg", std::ios::binary) << map_svg_text(site, layer, lines, title);
+  }
+  Surface surface;
+  Painter painter(surface);
+  BrowserMachine machine(surface, clock);
+  PictureLibrary pictures(locate_picture_library("karmitas"));
+  ProgramState state;
+  App app{painter, machine, pictures, state, Calculations{}};
+  try {
+    run_site_map(app, site);
+    return kExitNormal;
+  } catch (const ProgramExit& exit) {
+    if (!exit.message.empty()) karmitas_page_stderr(exit.message.data(), static_cast<int>(exit.message.size()));
+    return exit.status;
+  }
 }
 
 // The codes of a key event (its `key` value and modifier mask) into

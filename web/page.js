@@ -1,7 +1,8 @@
 // The page around the program: the canvas and its scale, the keyboard, the
 // speaker, the report links, the closing text and "start again", the forms'
 // case file ("open case", "save case", the last one kept in the browser's
-// local storage). Loaded before karmitas.js, which finds this object as Module.
+// local storage), the map screen of a site file ("open site") and its map
+// files' links. Loaded before karmitas.js, which finds this object as Module.
 'use strict';
 
 var Module = (function () {
@@ -48,7 +49,11 @@ var Module = (function () {
   let caseName = NEW_CASE_NAME;
   let caseFromStorage = false;  // this run's case is the one kept in local storage
   let readingMarked = false;    // the mark of a kept case being read is set
-  let restart = false;     // start a run as soon as this one ends
+  let nextRun = null;      // the run to start as soon as this one ends (start or startMap)
+  let openedSite = null;   // a site file opened on the page ({ name, text }), for the map screen
+  const SITE_PATH = '/site.toml';
+  const MAP_FILES = '/map-files';
+  const mapUrls = [];
 
   // Figures for the tests and the benchmark script (tools/bench_web.sh):
   // when the first frame was drawn and when the program first waited for a
@@ -299,26 +304,42 @@ var Module = (function () {
     canvas.focus();
   }
 
-  // The end of a run: its reports and case file offered, "start again".
-  function finish(status) {
+  // The end of a forms run: its reports and case file offered; a refused
+  // kept case set aside.
+  function endFormsRun(status) {
+    endRun(status, () => {
+      if (status !== null) markReadingCase(false);
+      refreshReports();
+      if (status === 2) {
+        // The case file was refused, and its error is on the screen: a kept
+        // one is set aside so that the next start begins anew.
+        if (caseFromStorage) {
+          setStoredCaseAside();
+          textScreen.textContent += 'The kept case is set aside (local storage "' + REFUSED_CASE_STORAGE + '");\n' +
+              '"Начать заново" starts with empty forms.\n';
+        }
+      } else if (status !== null) {
+        refreshCase();
+      }
+    });
+  }
+
+  function beginRun() {
+    showGraphics();
+    queue.length = 0;
+    running = true;
+    stats.runs += 1;
+    stats.status = null;
+  }
+
+  function endRun(status, afterwards) {
     running = false;
     stats.status = status;
-    if (status !== null) markReadingCase(false);
-    refreshReports();
-    if (status === 2) {
-      // The case file was refused, and its error is on the screen: a kept
-      // one is set aside so that the next start begins anew.
-      if (caseFromStorage) {
-        setStoredCaseAside();
-        textScreen.textContent += 'The kept case is set aside (local storage "' + REFUSED_CASE_STORAGE + '");\n' +
-            '"Начать заново" starts with empty forms.\n';
-      }
-    } else if (status !== null) {
-      refreshCase();
-    }
-    if (restart) {
-      restart = false;
-      start();
+    afterwards();
+    if (nextRun) {
+      const next = nextRun;
+      nextRun = null;
+      next();
       return;
     }
     const again = $('start-again');
@@ -337,21 +358,72 @@ var Module = (function () {
       again.focus();
       return;
     }
-    showGraphics();
-    queue.length = 0;
-    running = true;
-    stats.runs += 1;
-    stats.status = null;
+    beginRun();
     placeCase();
     const [hour, minute] = clockParameter();
     Module.ccall('karmitas_run', 'number', ['number', 'number', 'string'], [hour, minute, '/' + caseName],
-                 { async: true }).then(finish, (error) => {
+                 { async: true }).then(endFormsRun, (error) => {
       // The program stopped without an exit status: said on the text screen,
       // and a kept case it was reading is set aside like a refused one.
       page.showText('karmitas: the program stopped: ' + error + '\n');
       if (caseFromStorage && readingCaseLeftOver()) setStoredCaseAside();
-      finish(null);
+      endFormsRun(null);
     });
+  }
+
+  // Offers the map files of the site on the map screen (GeoJSON, ASC, SVG).
+  function refreshMapFiles() {
+    let names;
+    try {
+      names = Module.FS.readdir(MAP_FILES).filter((n) => n !== '.' && n !== '..').sort();
+    } catch (e) {
+      return;
+    }
+    const list = $('map-files');
+    if (list.dataset.shown === names.join('/')) return;
+    list.dataset.shown = names.join('/');
+    for (const url of mapUrls.splice(0)) URL.revokeObjectURL(url);
+    for (const link of list.querySelectorAll('a')) link.remove();
+    const types = { geojson: 'application/geo+json', asc: 'text/plain', svg: 'image/svg+xml' };
+    for (const name of names) {
+      const bytes = Module.FS.readFile(MAP_FILES + '/' + name);
+      const url = URL.createObjectURL(new Blob([bytes], { type: types[name.split('.').pop()] || 'application/octet-stream' }));
+      mapUrls.push(url);
+      const link = document.createElement('a');
+      link.href = url;
+      link.download = name;
+      link.textContent = name;
+      link.className = 'map-file';
+      list.appendChild(document.createTextNode(' '));
+      list.appendChild(link);
+    }
+    list.hidden = names.length === 0;
+  }
+
+  // The map screen of the site opened last (as karmitas map SITE.toml).
+  function startMap() {
+    beginRun();
+    try {
+      for (const name of Module.FS.readdir(MAP_FILES)) if (name !== '.' && name !== '..') Module.FS.unlink(MAP_FILES + '/' + name);
+    } catch (e) {
+      Module.FS.mkdir(MAP_FILES);
+    }
+    Module.FS.writeFile(SITE_PATH, openedSite.text);
+    const [hour, minute] = clockParameter();
+    Module.ccall('karmitas_map', 'number', ['number', 'number', 'string', 'string'], [hour, minute, SITE_PATH, MAP_FILES],
+                 { async: true }).then((status) => endRun(status, refreshMapFiles));
+  }
+
+  // Ends this run for `next` (the program takes its files when it starts).
+  function runNext(next) {
+    if (!running) {
+      next();
+      return;
+    }
+    nextRun = next;
+    queue.length = 0;
+    queue.push(END_RUN);
+    wakeProgram();
   }
 
   const page = {
@@ -371,6 +443,7 @@ var Module = (function () {
       markReadingCase(false);  // the case, if any, has been read
       refreshReports();
       refreshCase();
+      refreshMapFiles();
       if (queue.length > 0) {
         wake();
         return;
@@ -405,15 +478,15 @@ var Module = (function () {
     event.target.value = '';
     if (!file) return;
     openedCase = { name: caseFileName(file.name), text: await file.text() };
-    if (!running) {
-      start();
-      return;
-    }
-    // The forms take a case when the program starts: this run ends first.
-    restart = true;
-    queue.length = 0;
-    queue.push(END_RUN);
-    wakeProgram();
+    runNext(start);
+  });
+  $('open-site').addEventListener('click', () => $('site-file').click());
+  $('site-file').addEventListener('change', async (event) => {
+    const file = event.target.files[0];
+    event.target.value = '';
+    if (!file) return;
+    openedSite = { name: file.name, text: await file.text() };
+    runNext(startMap);
   });
   window.karmitasPage = page;
   fit();

@@ -96,6 +96,10 @@ TEST_F(ReportReplacement, RemovesOnlyTheProvablyStaleLeftoversOfThisReport) {
   // Made by an ended process but after this one started: it could be from another machine's process.
   const std::string recent = "vybros.out.tmp-" + ended + "-Cd4zW0";
   test::write_file(dir.path() / recent, "a complete copy");
+  // Clearly after the start: a file's time comes from a coarse clock that may
+  // lag the start's estimate by a tick when the test runs right after it.
+  timespec later[2] = {{::time(nullptr) + 60, 0}, {::time(nullptr) + 60, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (dir.path() / recent).c_str(), later, 0), 0);
   const std::string stale = "vybros.out.tmp-" + ended + "-Ab3xY9";
   test::write_file(dir.path() / stale, "a complete copy");
   make_old(dir.path() / stale);

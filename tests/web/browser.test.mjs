@@ -5,13 +5,14 @@
 // survives a reload, is saved and opened; the page takes only the keys the
 // program reads; it works from file:// too.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 import {
-  CLOCK, ROOT, SITE, canvasRgb, codeCount, launch, linkBytes, nativeCaseFile, nativeShotRgb, openPage, reportBytes, typeSteps, typed,
+  CLOCK, NATIVE, ROOT, SITE, canvasRgb, codeCount, launch, linkBytes, nativeCaseFile, nativeShotRgb, openPage, reportBytes, typeSteps, typed,
   waitForKeyRead,
 } from './browser_session.mjs';
 
@@ -311,6 +312,54 @@ test('a held key does not pile up: repeats arriving while a code waits are dropp
       window.karmitasPage.stats.codesRead > before, {}, codeCount(EMISSION_FORM));
   const read = await page.evaluate(() => window.karmitasPage.stats.codesRead) - codeCount(EMISSION_FORM);
   assert.ok(read >= 1 && read <= 2, `${read} codes read of a held Enter`);
+  assert.deepEqual(errors, []);
+  await close();
+});
+
+test('"open site" shows the map screen as native, offers its GeoJSON, ASC and SVG, and Esc ends it', async () => {
+  const { page, errors, close } = await openPage(session);
+  const site = join(ROOT, 'examples/site_boiler_house.toml');
+  await (await page.$('#site-file')).uploadFile(site);
+  // The program at its logo ends, and the map screen waits for its first key.
+  const before = await page.evaluate(() => window.karmitasPage.stats.codesRead);
+  await page.waitForFunction(() => window.karmitasPage.stats.runs === 2 && window.karmitasPage.stats.waitingForKey);
+  // The group of summation, the cursor moved and the view zoomed about it.
+  const steps = ['{Right}', '{Right}', '{Up}', '+', '{PgDn}', '{PgDn}'];
+  await typeSteps(page, steps);
+  await waitForKeyRead(page, before + codeCount(steps));
+  const actual = await canvasRgb(page);
+  const expected = nativeShotRgb(steps, ['map', site]);
+  assert.ok(actual.equals(expected), `map screen differs from the native shot at ${differingPixels(actual, expected)}`);
+
+  const names = await page.$$eval('#map-files a', (links) => links.map((a) => a.download));
+  assert.deepEqual(names, ['field-0301.asc', 'field-0330.asc', 'field-6009.asc', 'isolines-0301.geojson',
+    'isolines-0330.geojson', 'isolines-6009.geojson', 'map-0301.svg', 'map-0330.svg', 'map-6009.svg']);
+  const geojson = JSON.parse((await linkBytes(page, 'a[download="isolines-6009.geojson"]')).toString());
+  assert.equal(geojson.type, 'FeatureCollection');
+  assert.ok(geojson.features.length > 0 && geojson.features.every((f) => f.geometry.type === 'LineString'));
+  assert.match((await linkBytes(page, 'a[download="map-6009.svg"]')).toString(), /<svg[^>]*viewBox="0 0 842 595"/);
+  // The grid as the native batch run writes it: the same header, and values
+  // equal but for the last digits the browser's mathematical library rounds otherwise.
+  const out = mkdtempSync(join(tmpdir(), 'karmitas-web-map-'));
+  try {
+    execFileSync(NATIVE, ['run', site, '--out', out], { stdio: 'ignore' });
+    const browserGrid = (await linkBytes(page, 'a[download="field-6009.asc"]')).toString().split('\n');
+    const nativeGrid = readFileSync(join(out, 'field-6009.asc'), 'utf8').split('\n');
+    assert.deepEqual(browserGrid.slice(0, 6), nativeGrid.slice(0, 6));
+    assert.equal(browserGrid.length, nativeGrid.length);
+    for (let row = 6; row < nativeGrid.length; ++row) {
+      const a = browserGrid[row].split(' ').map(Number), b = nativeGrid[row].split(' ').map(Number);
+      assert.equal(a.length, b.length);
+      a.forEach((v, k) => assert.ok(Math.abs(v - b[k]) <= 1e-9 * Math.abs(b[k]), `row ${row}: ${v} against ${b[k]}`));
+    }
+  } finally {
+    rmSync(out, { recursive: true, force: true });
+  }
+
+  await typeSteps(page, ['{Esc}']);
+  await page.waitForFunction(() => window.karmitasPage.stats.status !== null);
+  assert.equal(await page.evaluate(() => window.karmitasPage.stats.status), 0);
+  await page.waitForSelector('#start-again:not([hidden])');
   assert.deepEqual(errors, []);
   await close();
 });

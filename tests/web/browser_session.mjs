@@ -19,8 +19,11 @@ export const CLOCK = '10:00';
 const NAMED = {
   '{Enter}': 'Enter', '{Esc}': 'Escape', '{Space}': 'Space', '{Backspace}': 'Backspace',
   '{Up}': 'ArrowUp', '{Down}': 'ArrowDown', '{Left}': 'ArrowLeft', '{Right}': 'ArrowRight',
+  '{PgUp}': 'PageUp', '{PgDn}': 'PageDown',
 };
-const ARROWS = new Set(['{Up}', '{Down}', '{Left}', '{Right}']);
+// Keys of two codes (0, then the scan code); key scripts write the page keys as codes.
+const ARROWS = new Set(['{Up}', '{Down}', '{Left}', '{Right}', '{PgUp}', '{PgDn}']);
+const SCRIPT_TOKENS = { '{PgUp}': '{0}{73}', '{PgDn}': '{0}{81}' };
 
 export function typed(values) {
   return values.flatMap((v) => [v, '{Enter}']);
@@ -97,7 +100,7 @@ function runNative(steps, options, look) {
   const dir = mkdtempSync(join(tmpdir(), 'karmitas-web-'));
   try {
     const script = join(dir, 'keys.txt');
-    writeFileSync(script, steps.join('') + '\n');
+    writeFileSync(script, steps.map((s) => SCRIPT_TOKENS[s] || s).join('') + '\n');
     try {
       execFileSync(NATIVE, ['--headless', '--keys', script, '--clock', CLOCK, ...options(dir)],
                    { cwd: dir, stdio: 'ignore' });
@@ -116,9 +119,10 @@ export function nativeCaseFile(steps) {
 }
 
 // The native program's last shot after the same steps: the screen on which
-// it waits for the next key, as RGB bytes.
-export function nativeShotRgb(steps) {
-  return runNative(steps, (dir) => ['--shots', join(dir, 'shots')], (dir) => {
+// it waits for the next key, as RGB bytes. `args`: more of its command line
+// (e.g. ['map', SITE.toml]).
+export function nativeShotRgb(steps, args = []) {
+  return runNative(steps, (dir) => [...args, '--shots', join(dir, 'shots')], (dir) => {
     const last = readdirSync(join(dir, 'shots')).sort().pop();
     const png = PNG.sync.read(readFileSync(join(dir, 'shots', last)));
     const rgb = Buffer.alloc(png.width * png.height * 3);

@@ -1,0 +1,94 @@
+#include "app/site_run.h"
+
+#include <tbb/blocked_range.h>
+#include <tbb/combinable.h>
+#include <tbb/parallel_for.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/batch_files.h"
+#include "app/site_map_outputs.h"
+#include "cases/site_outputs.h"
+#include "cases/site_reader.h"
+#include "core/site/site_field.h"
+#include "platform/program_exit.h"
+#include "platform/report_file.h"
+
+namespace km {
+
+namespace fs = std::filesystem;
+
+bool is_site_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return holds_site(text);
+}
+
+SiteComputation compute_site_on_all_cores(const site::SiteInputs& inputs) {
+  const site::SiteModel model = site::make_site_model(inputs);
+  SiteComputation out;
+  out.result = site::start_result(model);
+  tbb::combinable<std::size_t> evaluations([] { return std::size_t{0}; });
+  // One row of nodes per task: rows cost alike, and a task of a whole row
+  // keeps the scheduling overhead small against its searches.
+  tbb::parallel_for(tbb::blocked_range<int>(0, model.grid.ny, 1), [&](const tbb::blocked_range<int>& rows) {
+    evaluations.local() += site::compute_rows(model, out.result, rows.begin(), rows.end());
+  });
+  out.evaluations = evaluations.combine([](std::size_t a, std::size_t b) { return a + b; });
+  site::finish_result(model, out.result);
+  return out;
+}
+
+int run_site(const BatchOptions& options) {
+  const Result<SiteSet> set = read_site_file(options.cases_file);
+  if (!set) {
+    std::fprintf(stderr, "karmitas: %s\n", set.error().c_str());
+    return kExitUsage;
+  }
+  const bool files = options.reports;
+  std::error_code ec;
+  if (files) fs::create_directories(options.out_dir, ec);
+  if (files && !fs::is_directory(options.out_dir)) {
+    std::fprintf(stderr, "karmitas: %s: cannot make the directory: %s\n", options.out_dir.c_str(),
+                 (ec ? ec : std::make_error_code(std::errc::not_a_directory)).message().c_str());
+    return kExitUsage;
+  }
+  int status = kExitNormal;
+  const auto failed = [&](const std::string& message) {
+    std::fprintf(stderr, "karmitas: %s\n", message.c_str());
+    status = kExitOutputFailed;
+  };
+  for (const SiteCase& sc : set->sites) {
+    const SiteComputation done = compute_site_on_all_cores(sc.inputs);
+    if (files) {
+      const fs::path dir = set->listed ? fs::path(options.out_dir) / sc.name : fs::path(options.out_dir);
+      if (const Result<void> made = make_case_directory(dir); !made) {
+        failed(made.error());
+        continue;
+      }
+      const std::pair<const char*, std::string> outputs[] = {
+          {"field.csv", site_field_csv(done.result)},
+          {"points.csv", site_points_csv(done.result)},
+          {"site.txt", site_summary_text(sc.inputs, done.result)},
+      };
+      for (const auto& [file, text] : outputs)
+        if (const Result<void> written = replace_report_file(dir / file, text, ReportSync::kLater); !written)
+          failed(written.error());
+      write_site_maps(done.result, dir, failed);
+    }
+    if (options.json) {
+      const std::string line = site_json_line(sc.inputs, done.result, sc.name) + "\n";
+      if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size()) failed("standard output: cannot write the JSON");
+    }
+  }
+  if (std::fflush(stdout) != 0) failed("standard output: cannot write the JSON");
+  if (files)
+    if (const Result<void> synced = sync_output(options.out_dir); !synced) failed(synced.error());
+  return status;
+}
+
+}  // namespace km

@@ -1,0 +1,42 @@
+// Reading site case files: a [site] table with [grid], [[substance]],
+// [[group]], [[source]] and [[point]] for one site, or [[case]] entries each
+// with [case.site] and its own [case.grid], [[case.substance]] ... for many.
+// A source's rates are given (`emissions`) or taken from an emission case of
+// the same file (`from_case`: a [[case]] entry with a name and
+// [case.emission]; each [[substance]] says by `from` which result it is).
+//
+// Any fault gives one line "FILE:LINE: ..." naming the key, as for the
+// other case files (see case_reader.h), and nothing is computed.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/result.h"
+#include "core/site/site_inputs.h"
+
+namespace km {
+
+struct SiteCase {
+  std::string name;  // a [[case]] entry's name, else its number; a file of one site: ""
+  int line = 0;
+  site::SiteInputs inputs;
+};
+
+struct SiteSet {
+  std::vector<SiteCase> sites;
+  bool listed = false;  // [[case]] entries: each site has a directory of its own
+};
+
+// Whether the text is a site file: it has a [site] or [case.site] table.
+bool holds_site(std::string_view text);
+
+Result<SiteSet> parse_site_text(std::string_view text, std::string_view file_name);
+Result<SiteSet> read_site_file(const std::filesystem::path& path);
+
+// A commented site file with every key (`karmitas template site`).
+std::string site_template();
+
+}  // namespace km

@@ -1,0 +1,58 @@
+#include "core/field_map/map_style.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+
+namespace km {
+
+bool is_limit_level(double level) { return std::abs(level - 1) < 1e-12; }
+
+namespace {
+
+std::string fixed_text(double share) {
+  char text[48];
+  std::snprintf(text, sizeof text, std::abs(share) < 10 ? "%.3f" : "%.1f", share);
+  return text;
+}
+
+}  // namespace
+
+// Levels below 1 ПДК run from blue through green to orange, the level 1 is
+// red, and those above it dark red to purple.
+MapColour map_level_colour(double level, double lowest, double highest) {
+  static constexpr MapColour kBelow[] = {
+      {0.10, 0.35, 0.85}, {0.05, 0.60, 0.75}, {0.15, 0.62, 0.20}, {0.85, 0.65, 0.05}, {0.95, 0.45, 0.05}};
+  static constexpr MapColour kOne = {0.88, 0.05, 0.05};
+  static constexpr MapColour kAbove[] = {{0.70, 0.00, 0.15}, {0.55, 0.00, 0.45}, {0.35, 0.00, 0.55}};
+  const auto along = [](const auto& ramp, double t) {
+    const int n = static_cast<int>(std::size(ramp));
+    const double at = std::clamp(t, 0.0, 1.0) * (n - 1);
+    const int k = std::min(static_cast<int>(at), n - 2);
+    const double f = at - k;
+    return MapColour{ramp[k].r + (ramp[k + 1].r - ramp[k].r) * f, ramp[k].g + (ramp[k + 1].g - ramp[k].g) * f,
+                     ramp[k].b + (ramp[k + 1].b - ramp[k].b) * f};
+  };
+  if (is_limit_level(level)) return kOne;
+  if (level < 1) {
+    const double low = std::log(std::max(lowest, 1e-6)), t = low < 0 ? (std::log(level) - low) / -low : 0;
+    return along(kBelow, t);
+  }
+  const double high = std::log(std::max(highest, 1.0 + 1e-6));
+  return along(kAbove, std::log(level) / high);
+}
+
+std::string share_text(double share) {
+  if (!std::isfinite(share)) return "—";
+  if (share != 0 && std::abs(share) < 0.001) return "<0.001";
+  std::string t = fixed_text(share);
+  while (t.find('.') != std::string::npos && (t.back() == '0' || t.back() == '.')) {
+    const bool point = t.back() == '.';
+    t.pop_back();
+    if (point) break;
+  }
+  return t;
+}
+
+}  // namespace km

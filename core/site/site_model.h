@@ -1,0 +1,96 @@
+// The site model of МРР-2017 and ОНД-86 for one point source: its plume
+// parameters, the maximum ground-level concentration cм, its distance xм and
+// the dangerous wind speed uм, their change with the wind speed (r, p), and
+// the ground-level concentration along (s1) and across (s2) the plume axis.
+// Pure functions of doubles; the site's field adds them up (site_field.h).
+#pragma once
+
+#include <cmath>
+
+#include "core/site/site_inputs.h"
+
+namespace km::site {
+
+// The stack alone, the same for every substance it emits.
+struct StackParameters {
+  double H = 0;   // the height the formulas use (МРР-2017: at least 2 m)
+  double D = 0;
+  double V1 = 0;  // gas flow at the mouth, m³/s
+  double dT = 0;  // Tг − Tв, °C
+  double f = 0;   // 0 for a cold source (not defined there)
+  double vm = 0;  // vм (hot), m/s
+  double vm_cold = 0;  // v'м, m/s
+  double fe = 0;
+  bool hot = false;
+  double m = 0;   // hot only
+  double n = 0;
+  double d = 0;
+  double um = 0;  // m/s
+};
+
+// The stack's parameters at the site's air temperature.
+StackParameters stack_parameters(const Source& source, double Tv, Method method);
+
+// The pieces, each one formula with its branches.
+double f_parameter(double w0, double D, double H, double dT);
+double m_coefficient(double f, double fe);
+double n_coefficient(double v);
+double d_hot(double vm, double f, double fe);
+double d_cold(double vm_cold);
+double um_hot(double vm, double f);
+double um_cold(double vm_cold);
+bool is_hot(double f, double dT);
+
+// cм, mg/m³, of a rate M (g/s) of a substance with coefficient F.
+double cm_value(const StackParameters& stack, double A, double eta, double M, double F);
+// xм, m.
+double xm_value(const StackParameters& stack, double F);
+
+// At wind speed u, q = u/uм: cмu = r·cм, xмu = p·xм.
+double r_factor(double q);
+double p_factor(double q);
+
+// Along the axis, ξ = x/xмu > 0, for a source of height H (the low-source
+// rule below 10 m) and a substance of coefficient F. Here, with s2 below,
+// to be inlined into the field's sums.
+namespace s1_detail {
+
+// The substances that settle faster take the second curve beyond ξ = 8.
+inline constexpr double kLightF = 1.5;
+// Below this height a source's s1 near the stack is raised (s1н).
+inline constexpr double kLowSourceHeight = 10;
+
+inline double far_ond(double xi, bool heavy) {
+  if (!heavy) return xi / (3.58 * xi * xi - 35.2 * xi + 120);
+  return 1 / (0.1 * xi * xi + 2.47 * xi - 17.8);
+}
+
+inline double far_mrr(double xi, bool heavy) {
+  if (xi <= 100) {
+    if (!heavy) return xi / (3.556 * xi * xi - 35.2 * xi + 120);
+    return 1 / (0.1 * xi * xi + 2.456 * xi - 17.8);
+  }
+  return (heavy ? 37.76 : 144.3) * std::pow(xi, -7. / 3);
+}
+
+}  // namespace s1_detail
+
+inline double s1_factor(double xi, double F, double H, Method method) {
+  if (xi <= 1) {
+    const double s1 = 3 * xi * xi * xi * xi - 8 * xi * xi * xi + 6 * xi * xi;
+    if (H < s1_detail::kLowSourceHeight && xi < 1) return 0.125 * (10 - H) + 0.125 * (H - 2) * s1;
+    return s1;
+  }
+  if (xi <= 8) return 1.13 / (0.13 * xi * xi + 1);
+  const bool heavy = F > s1_detail::kLightF;
+  return method == Method::Ond86 ? s1_detail::far_ond(xi, heavy) : s1_detail::far_mrr(xi, heavy);
+}
+// Across the axis (here, to be inlined into the field's sums). The wind
+// speed counts up to 5 m/s.
+inline double ty_value(double u, double x, double y) { return (u < 5.0 ? u : 5.0) * y * y / (x * x); }
+inline double s2_factor(double ty) {
+  const double den = 1 + 5 * ty + 12.8 * ty * ty + 17 * ty * ty * ty + 45.1 * ty * ty * ty * ty;
+  return 1 / (den * den);
+}
+
+}  // namespace km::site

@@ -1,0 +1,55 @@
+// The map files of a boiler house of three stacks on a 201 × 201 grid (two
+// substances and their group): isolines, GeoJSON, ASCII grid, SVG, PNG and
+// PDF of every layer, and the site document (HTML and PDF). The target is
+// 0.5 s beyond the calculation; a slower mean prints "missed: ...".
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "core/field_map/from_site.h"
+#include "core/site/site_field.h"
+#include "maps/site_document.h"
+#include "maps/site_map_files.h"
+
+namespace {
+
+constexpr double kTargetSeconds = 0.5;
+
+km::site::SiteInputs boiler_house() {
+  km::site::SiteInputs in;
+  in.name = "Котельная";
+  in.A = 160, in.eta = 1, in.Tv = 25, in.u_max = 7;
+  in.grid = {-1000, -1000, 2000, 2000, 10};
+  in.substances = {{"0301", "Азота диоксид", 0.2, 1, 0.03, ""}, {"0330", "Серы диоксид", 0.5, 1, 0.02, ""}};
+  in.groups = {{"6009", {"0301", "0330"}}};
+  in.sources = {{"Труба 1", -60, 0, 45, 1.8, 12, 150, {{"0301", 4.2}, {"0330", 9.0}}, ""},
+                {"Труба 2", 40, 30, 45, 1.8, 11, 145, {{"0301", 3.8}, {"0330", 8.1}}, ""},
+                {"Труба 3", 120, -80, 30, 1.2, 9, 130, {{"0301", 1.1}, {"0330", 0.4}}, ""}};
+  in.points = {{"Жилой дом", 600, 350}, {"Граница СЗЗ", -300, -300}};
+  in.boundary = {{-250, -200}, {250, -200}, {250, 200}, {-250, 200}};
+  return in;
+}
+
+void BM_SiteMapFiles(benchmark::State& state) {
+  static const km::site::SiteResult result = km::site::compute_site(boiler_house());
+  static const km::SiteMap site = km::site_map_from(result);
+  const km::MapTitle title{"25.12.2026", "1.00"};
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    auto files = km::site_map_files(site, title);
+    auto document = km::site_document(result, site, *files, title);
+    benchmark::DoNotOptimize(files);
+    benchmark::DoNotOptimize(document);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  const double mean = seconds / static_cast<double>(state.iterations());
+  state.counters["seconds"] = mean;
+  if (mean > kTargetSeconds)
+    std::fprintf(stderr, "missed: the map files of the 201 × 201 site take %.3f s, more than %.1f s\n", mean,
+                 kTargetSeconds);
+}
+BENCHMARK(BM_SiteMapFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

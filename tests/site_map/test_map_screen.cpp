@@ -1,0 +1,120 @@
+// The map screen in-process: the cursor's panel against the field at its
+// node, PgUp/PgDn through the layers, zoom about the cursor, Esc.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "core/text/cp866.h"
+#include "core/text/number_text.h"
+#include "platform/colours.h"
+#include "platform/png_writer.h"
+#include "site_map/map_view.h"
+#include "site_map/site_map_screen.h"
+#include "test_support.h"
+
+namespace km {
+namespace {
+
+SiteMap ring_site() {
+  SiteMap site;
+  site.site_name = "Проба";
+  site.method = "ОНД-86";
+  site.grid = GridGeometry{-500, -400, 10, 101, 81};
+  site.levels = {0.1, 0.5, 1, 2};
+  site.sources = {{"Т1", 0, 0}};
+  site.points = {{"КТ1", 200, 100}};
+  for (int l = 0; l < 3; ++l) {
+    MapLayer layer{l == 2 ? "6009" : l == 0 ? "0301" : "0330", l == 2 ? "0301 + 0330" : "Вещество", l == 2, {}, {}};
+    for (int j = 0; j < site.grid.ny; ++j)
+      for (int i = 0; i < site.grid.nx; ++i) {
+        const double share = (l + 1) * std::exp(-std::hypot(site.grid.x(i) - 100, site.grid.y(j)) / 200);
+        layer.nodes.push_back({share * 0.085, share, static_cast<double>(i), 0.5 + j / 10.0});
+      }
+    layer.points.push_back(layer.nodes[50 * 101 + 70]);
+    site.layers.push_back(layer);
+  }
+  return site;
+}
+
+TEST(MapScreen, CursorPanelShowsTheFieldAtItsNode) {
+  const SiteMap site = ring_site();
+  const MapLayer& layer = site.layers[0];
+  const auto lines = cursor_lines(site, layer, 60, 30);
+  const WorstValue& v = layer.nodes[30 * 101 + 60];
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], to_cp866("x = 100 м"));
+  EXPECT_EQ(lines[1], to_cp866("y = -100 м"));
+  EXPECT_EQ(lines[2], to_cp866("c = " + significant(v.c, 4) + " мг/м3"));
+  EXPECT_EQ(lines[3], to_cp866("  = " + significant(v.c_pdk, 4) + " ПДК"));
+  EXPECT_EQ(lines[4], to_cp866("ветер 60° 3.5 м/с"));
+  // A group has no mg/m³.
+  EXPECT_EQ(cursor_lines(site, site.layers[2], 60, 30).size(), 4u);
+}
+
+TEST(MapScreen, KeysMoveTheCursorStepLayersZoomAndLeave) {
+  const SiteMap site = ring_site();
+  struct Case {
+    const char* keys;
+    MapScreenEnd end;
+  };
+  // At zoom 1 a node is about 4 pixels: an arrow moves one node at a time
+  // until the zoom makes nodes wider than the cursor's step; PgUp wraps.
+  const Case cases[] = {
+      {"{Esc}", {0, 50, 40, 1}},
+      {"{Right}{Right}{Up}{Esc}", {0, 52, 41, 1}},
+      {"{0}{81}{0}{81}{0}{81}{Esc}", {0, 50, 40, 1}},
+      {"{0}{73}{Esc}", {2, 50, 40, 1}},
+      {"++-+{Esc}", {0, 50, 40, 4}},
+      {"-{Left}{Esc}", {0, 49, 40, 1}},
+      {"{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}"
+       "{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}"
+       "{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Esc}",
+       {0, 50, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    test::ScreenHarness harness(c.keys);
+    MapScreenEnd end;
+    const auto exit = harness.run([&](App& app) { end = run_site_map(app, site); });
+    EXPECT_FALSE(exit) << c.keys;
+    EXPECT_EQ(end.layer, c.end.layer) << c.keys;
+    EXPECT_EQ(end.cursor_i, c.end.cursor_i) << c.keys;
+    EXPECT_EQ(end.cursor_j, c.end.cursor_j) << c.keys;
+    EXPECT_EQ(end.zoom, c.end.zoom) << c.keys;
+  }
+}
+
+TEST(MapScreen, ZoomKeepsTheCursorInPlaceOnScreen) {
+  const GridGeometry grid{-500, -400, 10, 101, 81};
+  MapView view(grid, PixelBox{8, 34, 442, 446});
+  view.place_cursor(70, 45);
+  const double x = view.px(grid.x(70)), y = view.py(grid.y(45));
+  view.zoom_in();
+  EXPECT_DOUBLE_EQ(view.px(grid.x(70)), x);
+  EXPECT_DOUBLE_EQ(view.py(grid.y(45)), y);
+  view.zoom_in();
+  view.zoom_out();
+  EXPECT_DOUBLE_EQ(view.px(grid.x(70)), x);
+  // Near the grid's corner the view stops at the grid's edge.
+  view.place_cursor(0, 0);
+  for (int k = 0; k < 5; ++k) view.zoom_in();
+  EXPECT_NEAR(view.px(grid.x0), 8 + 0.0, 0.6);
+  EXPECT_NEAR(view.py(grid.y0), 446, 0.6);
+}
+
+TEST(MapScreen, DrawsEverySiteObject) {
+  const SiteMap site = ring_site();
+  test::ScreenHarness harness("{Esc}");
+  harness.run([&](App& app) { run_site_map(app, site); });
+  const std::filesystem::path shot = std::filesystem::path(KARMITAS_BUILD_DIR) / "tests" / "map_screen.png";
+  write_png(shot.string(), harness.surface);
+  // The 0.5 ПДК line crosses the row of the source twice, left and right of it.
+  int left = 0, right = 0;
+  for (int x = 8; x <= 442; ++x) (x < 270 ? left : right) += harness.pixel(x, 250) == level_colour_index(1);
+  EXPECT_GE(left, 1);
+  EXPECT_GE(right, 1);
+  EXPECT_EQ(harness.pixel(224, 242), colours::kText) << "the source, under the cursor";
+}
+
+}  // namespace
+}  // namespace km
