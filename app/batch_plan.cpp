@@ -17,8 +17,8 @@ namespace {
 
 // Files up to this size are read whole, as the forms read a case file.
 constexpr std::uint64_t kWholeFileBytes = 4 << 20;
-// Parsed cases kept from the first pass, over all files: about 30 MB.
-constexpr std::size_t kKeptCases = 100000;
+// Parsed cases kept from the first pass, over all files: about 6 MB.
+constexpr std::size_t kKeptCases = 25000;
 
 // Every case's name, to find names used twice, within a file or across files.
 class NameRegister {
@@ -36,13 +36,14 @@ class NameRegister {
   }
 
   // The first case (in the run's order) whose name an earlier case has.
-  std::optional<Failure> first_repeat(const BatchPlan& plan) const {
+  // Cases of files of one case (named "") count only when `single_files` is set.
+  std::optional<Failure> first_repeat(const BatchPlan& plan, bool single_files) const {
     std::vector<std::uint32_t> order(entries_.size());
     std::iota(order.begin(), order.end(), 0u);
     std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return name(a) < name(b); });
     std::optional<std::pair<std::uint32_t, std::uint32_t>> first;  // (repeat, earlier)
     for (std::size_t k = 1; k < order.size(); ++k)
-      if (name(order[k]) == name(order[k - 1])) {
+      if (name(order[k]) == name(order[k - 1]) && (single_files || plan.files[entries_[order[k]].file].listed)) {
         std::size_t earliest = k - 1;
         while (earliest > 0 && name(order[earliest - 1]) == name(order[k])) --earliest;
         if (!first || order[k] < first->first) first = {order[k], order[earliest]};
@@ -78,7 +79,8 @@ class NameRegister {
 
 class Planner {
  public:
-  explicit Planner(const std::function<bool()>& stopping) : stopping_(stopping) {}
+  Planner(bool files_written, const std::function<bool()>& stopping)
+      : files_written_(files_written), stopping_(stopping) {}
 
   Result<BatchPlan> plan(const std::vector<std::string>& files) {
     for (std::size_t f = 0; f < files.size(); ++f) {
@@ -93,7 +95,7 @@ class Planner {
       }
       for (const PlannedChunk& chunk : plan_.files[f].chunks) plan_.cases += chunk.count;
     }
-    if (std::optional<Failure> repeat = names_.first_repeat(plan_)) return *repeat;
+    if (std::optional<Failure> repeat = names_.first_repeat(plan_, files_written_)) return *repeat;
     return plan_;
   }
 
@@ -233,6 +235,7 @@ class Planner {
     return {};
   }
 
+  bool files_written_;
   const std::function<bool()>& stopping_;
   BatchPlan plan_;
   NameRegister names_;
@@ -242,8 +245,9 @@ class Planner {
 
 }  // namespace
 
-Result<BatchPlan> plan_batch(const std::vector<std::string>& files, const std::function<bool()>& stopping) {
-  return Planner(stopping).plan(files);
+Result<BatchPlan> plan_batch(const std::vector<std::string>& files, bool files_written,
+                             const std::function<bool()>& stopping) {
+  return Planner(files_written, stopping).plan(files);
 }
 
 }  // namespace km

@@ -41,10 +41,13 @@ struct BatchPlan {
 };
 
 // Cases a piece holds at most.
-inline constexpr std::size_t kCasesPerChunk = 64;
+inline constexpr std::size_t kCasesPerChunk = 32;
 
+// `files_written`: the run writes files, so two files of one case each
+// (both writing into the output directory itself) are an error.
 // `stopping`: polled between pieces; when it turns true the plan is left
 // unfinished (the caller stops).
-Result<BatchPlan> plan_batch(const std::vector<std::string>& files, const std::function<bool()>& stopping);
+Result<BatchPlan> plan_batch(const std::vector<std::string>& files, bool files_written,
+                             const std::function<bool()>& stopping);
 
 }  // namespace km

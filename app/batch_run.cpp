@@ -228,14 +228,15 @@ int run_batch(const BatchOptions& options, std::string_view program_path) {
   // The cases allocate and free alike, on many threads: freed memory stays
   // for the next case instead of going back to the system each time (each
   // return and regrowth takes the process-wide memory-map lock).
-  ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
-  ::mallopt(M_TOP_PAD, 4 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 16 << 20);
+  ::mallopt(M_TOP_PAD, 1 << 20);
   ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
   const StopSignals signals;
   const int threads = options.jobs > 0 ? static_cast<int>(options.jobs) : oneapi::tbb::task_arena::automatic;
   oneapi::tbb::task_arena arena(threads);
   return arena.execute([&]() -> int {
-    const Result<BatchPlan> plan = plan_batch(options.cases_files, [&] { return signals.signal() != 0; });
+    const bool files = options.reports || options.csv || options.png;
+    const Result<BatchPlan> plan = plan_batch(options.cases_files, files, [&] { return signals.signal() != 0; });
     if (const int signal = signals.signal()) {
       std::fprintf(stderr, "karmitas: stopped by %s while reading the case files; nothing was written\n",
                    signal == SIGINT ? "SIGINT" : "SIGTERM");
@@ -246,7 +247,6 @@ int run_batch(const BatchOptions& options, std::string_view program_path) {
       return kExitUsage;
     }
     std::error_code ec;
-    const bool files = options.reports || options.csv || options.png;
     if (files) fs::create_directories(options.out_dir, ec);
     if (files && !fs::is_directory(options.out_dir)) {
       std::fprintf(stderr, "karmitas: %s: cannot make the directory: %s\n", options.out_dir.c_str(),
