@@ -176,7 +176,10 @@ class BatchRun {
 
   // In the file's order: messages, the run's outputs, the progress line.
   void hand_on(Piece& piece, BatchProgress& progress) {
-    if (stopped_) return;
+    if (stopped_ || halting()) {
+      stopped_ = true;
+      return;
+    }
     if (piece.fault) {
       progress.clear();
       fail(piece.fault->reason);
