@@ -292,5 +292,41 @@ TEST(BatchStop, AClosedStandardOutputStopsTheRunWithOneLine) {
   EXPECT_EQ(run.err(), "karmitas: standard output: closed by its reader; the run stops\n");
 }
 
+// Standard error on a pseudo-terminal: the progress line, taken off at the end.
+TEST(BatchProgressLine, CountsTheCasesOnATerminalOnly) {
+  TempDir dir("km-batch-progress");
+  write_file(dir.path() / "cases.toml", case_entries(40));
+  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(::grantpt(terminal), 0);
+  ASSERT_EQ(::unlockpt(terminal), 0);
+  const std::string side = ::ptsname(terminal);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int err = ::open(side.c_str(), O_WRONLY | O_NOCTTY);
+    ::dup2(err, STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, STDOUT_FILENO);
+    if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
+    ::execl(KARMITAS_BINARY, KARMITAS_BINARY, "run", "cases.toml", "--json", "--no-reports", "--jobs", "2",
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int raw = 0;
+  ASSERT_EQ(::waitpid(pid, &raw, 0), pid);
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
+  std::string shown;
+  ::fcntl(terminal, F_SETFL, O_NONBLOCK);
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<std::size_t>(got));
+  ::close(terminal);
+  EXPECT_NE(shown.find("karmitas: 40 of 40 cases, "), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" cases/s"), std::string::npos) << shown;
+  EXPECT_EQ(shown.size() >= 4 ? shown.substr(shown.size() - 4) : shown, "\r\033[K") << "taken off at the end";
+
+  const RunResult piped = run_cases(dir.path(), {"cases.toml", "--json", "--no-reports"});
+  EXPECT_EQ(piped.err, "");
+}
+
 }  // namespace
 }  // namespace km::test
