@@ -95,7 +95,7 @@ class UsageFormatter : public CLI::Formatter {
       for (const CLI::Option* option : sub->get_options()) {
         if (option == sub->get_help_ptr()) continue;
         if (option->get_positional()) {
-          sub_line += " " + option->get_name();
+          sub_line += " " + option->get_name() + (option->get_expected_max() > 1 ? "..." : "");
         } else {
           any_option = true;
         }
