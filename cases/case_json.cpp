@@ -185,8 +185,11 @@ void dispersion_json(CaseJsonWriter& out, const CaseRun& run, bool rates_from_em
 
 }  // namespace
 
+// Room for a case with 100-point profiles (about 9 KB) without regrowth.
+constexpr std::size_t kLineCapacity = 16 << 10;
+
 void append_case_json_line(std::string& line, const Case& c, int number, const CaseRun& run) {
-  rapidjson::StringBuffer buffer;
+  rapidjson::StringBuffer buffer(nullptr, kLineCapacity);
   CaseJsonWriter out(buffer);
   out.begin();
   out.key("case");
