@@ -15,8 +15,8 @@
 #             run, less the run without outputs)
 #   million   1,000,000 cases to JSON: wall time, CPU time, maximum resident
 #             memory (target: at most 200 MB); skipped with BENCH_BATCH_MILLION=0
-# Three runs of each kind of the program (the plain script and the million
-# once); the best wall-clock time is reported. A missed target prints a line
+# Three runs of each kind of the program (five for the side-by-side one; the
+# plain script and the million once); the best wall-clock time is reported. A missed target prints a line
 # "missed: WHAT FIGURE (target TARGET)"; timing alone never fails the script.
 #   tools/bench_batch.sh [path/to/karmitas] [number-of-cases] [limit-seconds]
 # With a limit (e.g. 0.3), a json run of N cases above it is such a miss.
@@ -48,10 +48,11 @@ measure() {
   cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.2f", u + s }')
 }
 
-# best CMD...: the best of three runs (wall, and the cpu of that run).
+# best CMD...: the best of $runs runs (wall, and the cpu of that run).
+runs=3
 best() {
   local best_wall="" best_cpu=""
-  for _ in 1 2 3; do
+  for _ in $(seq $runs); do
     [[ -n ${out_dir:-} ]] && rm -rf "$out_dir"
     measure "$@"
     if [[ -z $best_wall ]] || awk -v a="$wall" -v b="$best_wall" 'BEGIN { exit !(a < b) }'; then
@@ -85,7 +86,9 @@ if [[ -n $limit ]] && above "$json" "$limit"; then missed "batch $cases cases to
 n=20000
 file="$work/cases20k.toml"
 cases_file $n "$file"
+runs=5  # the program's side of the ratio is short: the best of more runs evens out a busy machine
 best "$program" run "$file" --json --no-reports
+runs=3
 program_wall=$wall
 json_cpu=$cpu
 measure python3 "$root/tools/plain_batch.py" "$file"
