@@ -25,7 +25,7 @@ class NameRegister {
  public:
   void add(std::size_t file, const Case& c, std::size_t number) {
     entries_.push_back({text_.size(), static_cast<std::uint32_t>(c.name.size()), static_cast<std::uint32_t>(file),
-                        number, c.line});
+                        static_cast<std::uint32_t>(number), c.line});
     text_ += c.name;
   }
 
@@ -64,12 +64,13 @@ class NameRegister {
   }
 
  private:
+  // 24 bytes a case, beside its name's text.
   struct Entry {
-    std::size_t at;
+    std::uint64_t at;
     std::uint32_t length;
     std::uint32_t file;
-    std::size_t number;
-    int line;
+    std::uint32_t number;
+    std::int32_t line;
   };
   std::string_view name(std::uint32_t k) const { return std::string_view(text_).substr(entries_[k].at, entries_[k].length); }
 
