@@ -219,7 +219,8 @@ class Planner {
 
   Result<void> read_whole(std::size_t f) {
     PlannedFile& file = plan_.files[f];
-    Result<CaseSet> set = read_case_file(file.name, KeysNeeded::Every);
+    Result<CaseSet> set = read_case_file(file.name, KeysNeeded::Every,
+                                         static_cast<unsigned>(oneapi::tbb::this_task_arena::max_concurrency()));
     if (!set) return Failure{set.error()};
     file.listed = set->listed;
     std::vector<Case>& cases = set->cases;

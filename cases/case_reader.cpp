@@ -451,8 +451,9 @@ std::string fault_message(std::string_view file_name, const Fault& f) {
 
 }  // namespace
 
-Result<CaseSet> parse_case_text(std::string_view text, std::string_view file_name, KeysNeeded needed) {
-  const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
+Result<CaseSet> parse_case_text(std::string_view text, std::string_view file_name, KeysNeeded needed,
+                                unsigned workers) {
+  if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
   const auto failure = [&](const Fault& f) {
     return Failure{std::string(file_name) + ":" + std::to_string(f.line) + ":" + f.text};
   };
@@ -557,7 +558,7 @@ Result<std::vector<Case>> parse_case_entries(std::string_view text, std::string_
   return cases;
 }
 
-Result<CaseSet> read_case_file(const std::filesystem::path& path, KeysNeeded needed) {
+Result<CaseSet> read_case_file(const std::filesystem::path& path, KeysNeeded needed, unsigned workers) {
   const std::string name = path.string();
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return Failure{name + ": cannot read: it is a directory"};
@@ -565,7 +566,7 @@ Result<CaseSet> read_case_file(const std::filesystem::path& path, KeysNeeded nee
   if (!in) return Failure{name + ": cannot read: " + std::strerror(errno)};
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return Failure{name + ": cannot read: " + std::strerror(errno)};
-  return parse_case_text(text, name, needed);
+  return parse_case_text(text, name, needed, workers);
 }
 
 }  // namespace km
