@@ -1,8 +1,10 @@
 // What `karmitas run` is asked to do.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/machine.h"
 
@@ -10,8 +12,14 @@ namespace km {
 
 enum class ReportEncoding { Cp866, Utf8 };
 
+// The K-th of N equal slices of the run's cases by position (K from 1).
+struct BatchPart {
+  std::size_t k = 1;
+  std::size_t n = 1;
+};
+
 struct BatchOptions {
-  std::string cases_file;
+  std::vector<std::string> cases_files;  // in the order given; their cases run in this order
   std::string out_dir = ".";
   bool reports = true;  // false: no report files (with --json: nothing on disk at all)
   bool json = false;  // JSON Lines on standard output
@@ -19,6 +27,8 @@ struct BatchOptions {
   bool png = false;   // NAME/vybros.png, NAME/rasseiv.png
   ReportEncoding encoding = ReportEncoding::Cp866;
   std::optional<TimeOfDay> clock;  // the PNGs' status-bar clock; none: the local time
+  unsigned jobs = 0;               // threads computing cases; 0: one per core
+  BatchPart part;
 };
 
 }  // namespace km

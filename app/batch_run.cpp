@@ -1,228 +1,272 @@
 #include "app/batch_run.h"
 
 #include <malloc.h>
-#include <unistd.h>
+
+#include <oneapi/tbb/parallel_pipeline.h>
+#include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "app/batch_files.h"
-#include "app/batch_pictures.h"
+#include "app/batch_outputs.h"
+#include "app/batch_plan.h"
+#include "app/batch_progress.h"
+#include "app/batch_stop.h"
 #include "app/site_run.h"
-#include "cases/case_csv.h"
-#include "cases/case_json.h"
+#include "cases/case_chunks.h"
 #include "cases/case_reader.h"
-#include "cases/case_run.h"
-#include "core/dispersion/dispersion_report.h"
-#include "core/emission/emission_report.h"
-#include "core/text/cp866.h"
 #include "platform/picture_library.h"
 #include "platform/program_exit.h"
-#include "platform/report_file.h"
 
 namespace km {
 namespace {
 
 namespace fs = std::filesystem;
 
-// What one case leaves for the ordered output: its JSON line and its
-// messages for standard error.
-struct CaseOutput {
-  std::string json;
-  std::vector<std::string> messages;
-  bool refused = false;
-  bool failed = false;
+// Pieces of cases in flight per thread: the work in flight, and so the
+// memory, is bounded by this, not by the number of cases.
+constexpr std::size_t kPiecesPerThread = 2;
+
+// One piece of cases through the run: read (again, unless kept), computed,
+// its own files written, its stream bytes prepared, then handed on in order.
+struct Piece {
+  const PlannedFile* file = nullptr;
+  const PlannedChunk* chunk = nullptr;
+  std::size_t begin = 0, end = 0;  // the cases of the chunk this run takes
+  std::vector<Case> read;          // the chunk's cases read again
+  std::vector<CaseRun> runs;
+  std::vector<CaseLog> logs;
+  std::vector<std::vector<std::string>> prepared;  // by run output, by case
+  std::optional<Failure> fault;                    // reading it again failed
+
+  const std::vector<Case>& cases() const { return chunk->cases.empty() ? read : chunk->cases; }
 };
-
-// A line on standard error that is rewritten while the cases run, when
-// standard error is a terminal and there are many cases.
-class Progress {
- public:
-  Progress(std::size_t total) : total_(total), shown_(total > 1 && ::isatty(STDERR_FILENO)) {}
-
-  void update(std::size_t done) {
-    if (!shown_) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (done < total_ && now - last_ < std::chrono::milliseconds(100)) return;
-    last_ = now;
-    std::fprintf(stderr, "\rkarmitas: case %zu of %zu", done, total_);
-    std::fflush(stderr);
-    visible_ = true;
-  }
-  // Takes the line off before other text goes to standard error.
-  void clear() {
-    if (!visible_) return;
-    std::fputs("\r\033[K", stderr);
-    visible_ = false;
-  }
-
- private:
-  std::size_t total_;
-  bool shown_;
-  bool visible_ = false;
-  std::chrono::steady_clock::time_point last_{};
-};
-
-// Memory a worker thread takes for its heap at once: a thread heap grows
-// by exactly what each allocation lacks, and every growth takes the
-// process-wide memory-map lock.
-constexpr std::size_t kWorkerHeap = 24 << 20;
 
 class BatchRun {
  public:
-  BatchRun(const BatchOptions& options, const CaseSet& set, std::string picture_library)
-      : options_(options), set_(set), picture_library_(std::move(picture_library)), outputs_(set.cases.size()),
-        ready_(set.cases.size()) {}
+  BatchRun(const BatchOptions& options, const BatchPlan& plan, const std::string& picture_library,
+           const StopSignals& signals)
+      : options_(options), plan_(plan), signals_(signals), halt_{halted_},
+        case_files_(case_files_asked(options, halt_, picture_library)), run_outputs_(run_outputs_asked(options)) {
+    first_ = (options.part.k - 1) * plan.cases / options.part.n;
+    last_ = options.part.k * plan.cases / options.part.n;
+  }
 
   int run() {
-    const std::size_t n = set_.cases.size();
-    const unsigned workers =
-        static_cast<unsigned>(std::min<std::size_t>(n, std::max(1u, std::thread::hardware_concurrency())));
-    std::vector<std::thread> threads;
-    for (unsigned t = 0; t < workers; ++t) threads.emplace_back([this] { work(); });
-
-    Progress progress(n);
-    bool refused = false, failed = false;
-    for (std::size_t k = 0; k < n; ++k) {
-      {
-        std::unique_lock lock(mutex_);
-        done_.wait(lock, [&] { return ready_[k] != 0; });
-      }
-      CaseOutput& out = outputs_[k];
-      if (!out.messages.empty()) progress.clear();
-      for (const std::string& m : out.messages) std::fprintf(stderr, "karmitas: %s\n", m.c_str());
-      if (options_.json) {
-        out.json += '\n';
-        std::fwrite(out.json.data(), 1, out.json.size(), stdout);
-      }
-      refused |= out.refused;
-      failed |= out.failed;
-      out = CaseOutput{};
-      progress.update(k + 1);
-    }
-    for (std::thread& t : threads) t.join();
+    BatchProgress progress(last_ - first_);
+    const std::size_t tokens = kPiecesPerThread * static_cast<std::size_t>(oneapi::tbb::this_task_arena::max_concurrency());
+    oneapi::tbb::parallel_pipeline(
+        tokens,
+        oneapi::tbb::make_filter<void, Piece*>(oneapi::tbb::filter_mode::serial_in_order,
+                                               [&](oneapi::tbb::flow_control& fc) { return next_piece(fc); }) &
+            oneapi::tbb::make_filter<Piece*, Piece*>(oneapi::tbb::filter_mode::parallel,
+                                                     [&](Piece* piece) {
+                                                       compute(*piece);
+                                                       return piece;
+                                                     }) &
+            oneapi::tbb::make_filter<Piece*, void>(oneapi::tbb::filter_mode::serial_in_order, [&](Piece* piece) {
+              hand_on(*piece, progress);
+              delete piece;
+            }));
     progress.clear();
-
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-      std::fputs("karmitas: standard output: cannot write the JSON lines\n", stderr);
-      failed = true;
+    for (const auto& out : run_outputs_)
+      if (const Result<void> done = out->finish(); !done) fail(done.error());
+    if (!case_files_.empty())
+      if (const Result<void> synced = sync_output(options_.out_dir); !synced) fail(synced.error());
+    if (const int signal = signals_.signal()) {
+      std::fprintf(stderr, "karmitas: stopped by %s after %zu of %zu cases\n", signal == SIGINT ? "SIGINT" : "SIGTERM",
+                   done_, last_ - first_);
+      return 128 + signal;
     }
-    const bool files = options_.reports || options_.csv || options_.png;
-    if (const Result<void> synced = files ? sync_output(options_.out_dir) : Result<void>{}; !synced) {
-      std::fprintf(stderr, "karmitas: %s\n", synced.error().c_str());
-      failed = true;
-    }
-    if (failed) return kExitOutputFailed;
-    return refused ? kExitCaseRefused : kExitNormal;
+    if (failed_) return kExitOutputFailed;
+    return refused_ ? kExitCaseRefused : kExitNormal;
   }
 
  private:
-  void work() {
-    // This thread's heap grows once to what its cases use (see run_batch).
-    void* volatile heap = std::malloc(kWorkerHeap);  // volatile: kept although unused
-    std::free(heap);
-    std::unique_ptr<ResultPictures> pictures;
-    for (std::size_t k; (k = next_.fetch_add(1)) < set_.cases.size();) {
-      if (options_.png && !pictures) pictures = std::make_unique<ResultPictures>(picture_library_, options_.clock);
-      outputs_[k] = run_one(set_.cases[k], static_cast<int>(k + 1), pictures.get());
-      {
-        std::lock_guard lock(mutex_);
-        ready_[k] = 1;
+  bool halting() {
+    if (signals_.signal() != 0) halted_ = true;
+    return halted_;
+  }
+
+  void fail(const std::string& message) {
+    std::fprintf(stderr, "karmitas: %s\n", message.c_str());
+    failed_ = true;
+  }
+
+  Piece* next_piece(oneapi::tbb::flow_control& fc) {
+    while (!halting() && file_ < plan_.files.size()) {
+      const PlannedFile& file = plan_.files[file_];
+      if (chunk_ == file.chunks.size()) {
+        ++file_;
+        chunk_ = 0;
+        continue;
       }
-      done_.notify_one();
+      const PlannedChunk& chunk = file.chunks[chunk_++];
+      const std::size_t at = position_;
+      position_ += chunk.count;
+      if (position_ <= first_ || at >= last_) continue;
+      auto piece = std::make_unique<Piece>();
+      piece->file = &file;
+      piece->chunk = &chunk;
+      piece->begin = std::max(at, first_) - at;
+      piece->end = std::min(position_, last_) - at;
+      return piece.release();
+    }
+    fc.stop();
+    return nullptr;
+  }
+
+  void compute(Piece& piece) {
+    const PlannedFile& file = *piece.file;
+    const PlannedChunk& chunk = *piece.chunk;
+    if (chunk.cases.empty()) {
+      const Result<std::string> text = read_file_piece(file.name, chunk.offset, chunk.length);
+      Result<std::vector<Case>> cases =
+          text ? parse_case_entries(*text, file.name, chunk.first_line, chunk.first_number, KeysNeeded::Every)
+               : Result<std::vector<Case>>(Failure{text.error()});
+      if (cases && cases->size() != chunk.count) cases = Failure{file.name + ": cannot read: it changed while the run read it"};
+      if (!cases) {
+        piece.fault = Failure{cases.error()};
+        return;
+      }
+      piece.read = std::move(*cases);
+    }
+    const std::size_t n = piece.end - piece.begin;
+    piece.runs.resize(n);
+    piece.logs.resize(n);
+    piece.prepared.assign(run_outputs_.size(), std::vector<std::string>(n));
+    for (std::size_t i = 0; i < n; ++i) {
+      CaseLog& log = piece.logs[i];
+      if (halting()) {
+        log.unfinished = true;
+        continue;
+      }
+      const Case& c = piece.cases()[piece.begin + i];
+      piece.runs[i] = run_case(c);
+      const BatchCase one = batch_case(piece, i);
+      for (const Refusal& r : one.run.refusals) {
+        log.messages.push_back(file.name + ": " + (file.listed ? "case " + c.name + ": " : std::string()) +
+                               r.calculation + ": " + r.key + ": " + r.reason);
+        log.refused = true;
+      }
+      if (!case_files_.empty() && file.listed) {
+        if (const Result<void> made = make_case_directory(one.dir); !made) {
+          log.failure(made.error());
+        }
+      }
+      if (!log.failed)
+        for (const auto& out : case_files_) out->write(one, log);
+      for (std::size_t k = 0; k < run_outputs_.size(); ++k) run_outputs_[k]->prepare(one, piece.prepared[k][i]);
     }
   }
 
-  std::string report_bytes(std::string text) const {
-    return options_.encoding == ReportEncoding::Utf8 ? cp866_to_utf8(text) : text;
+  BatchCase batch_case(const Piece& piece, std::size_t i) const {
+    const Case& c = piece.cases()[piece.begin + i];
+    const PlannedFile& file = *piece.file;
+    return BatchCase{c, file.name, static_cast<int>(piece.chunk->first_number + piece.begin + i),
+                     file.listed ? fs::path(options_.out_dir) / c.name : fs::path(options_.out_dir),
+                     piece.runs[i]};
   }
 
-  CaseOutput run_one(const Case& c, int number, ResultPictures* pictures) const {
-    CaseOutput out;
-    const CaseRun run = run_case(c);
-    const std::string which = options_.cases_file + ": " + (set_.listed ? "case " + c.name + ": " : std::string());
-    for (const Refusal& r : run.refusals) {
-      out.messages.push_back(which + r.calculation + ": " + r.key + ": " + r.reason);
-      out.refused = true;
+  // In the file's order: messages, the run's outputs, the progress line.
+  void hand_on(Piece& piece, BatchProgress& progress) {
+    if (stopped_ || halting()) {
+      stopped_ = true;
+      return;
     }
-
-    const fs::path dir = set_.listed ? fs::path(options_.out_dir) / c.name : fs::path(options_.out_dir);
-    const auto place = [&](const char* name, std::string_view bytes) {
-      const Result<void> written = replace_report_file(dir / name, bytes, ReportSync::kLater);
-      if (written) return;
-      out.messages.push_back(written.error());
-      out.failed = true;
-    };
-    const auto picture = [](const std::vector<std::uint8_t>& png) {
-      return std::string_view(reinterpret_cast<const char*>(png.data()), png.size());
-    };
-    const bool files = options_.reports || options_.csv || options_.png;
-    if (set_.listed && files) {
-      if (const Result<void> made = make_case_directory(dir); !made) {
-        out.messages.push_back(made.error());
-        out.failed = true;
-        return out;
+    if (piece.fault) {
+      progress.clear();
+      fail(piece.fault->reason);
+      stopped_ = halted_ = true;
+      return;
+    }
+    for (std::size_t i = 0; i < piece.logs.size(); ++i) {
+      CaseLog& log = piece.logs[i];
+      if (!log.messages.empty()) progress.clear();
+      for (const std::string& m : log.messages) std::fprintf(stderr, "karmitas: %s\n", m.c_str());
+      refused_ |= log.refused;
+      failed_ |= log.failed;
+      if (log.unfinished) {
+        stopped_ = true;
+        break;
       }
+      const BatchCase one = batch_case(piece, i);
+      for (std::size_t k = 0; k < run_outputs_.size(); ++k) run_outputs_[k]->add(one, piece.prepared[k][i]);
+      ++done_;
     }
-    if (run.emission) {
-      if (options_.reports)
-        place(kEmissionReportName, report_bytes(emission_report(*run.emission_inputs, *run.emission)));
-      if (pictures) place("vybros.png", picture(pictures->emission(*run.emission)));
-    }
-    if (run.dispersion) {
-      if (options_.reports)
-        place(kDispersionReportName, report_bytes(dispersion_report(*run.dispersion_inputs, *run.dispersion)));
-      if (options_.csv) place("profiles.csv", profiles_csv(*run.dispersion));
-      if (pictures) place("rasseiv.png", picture(pictures->dispersion(*run.dispersion)));
-    }
-    if (options_.json) out.json = case_json_line(c, number, run);
-    return out;
+    for (const auto& out : run_outputs_)
+      if (const Result<void> flushed = out->flush(); !flushed) {
+        progress.clear();
+        fail(flushed.error());
+        stopped_ = halted_ = true;
+      }
+    progress.update(done_);
   }
 
   const BatchOptions& options_;
-  const CaseSet& set_;
-  std::string picture_library_;
-  std::vector<CaseOutput> outputs_;
-  std::vector<char> ready_;
-  std::atomic<std::size_t> next_{0};
-  std::mutex mutex_;
-  std::condition_variable done_;
+  const BatchPlan& plan_;
+  const StopSignals& signals_;
+  std::atomic<bool> halted_{false};
+  BatchHalt halt_;
+  std::vector<std::unique_ptr<CaseFiles>> case_files_;
+  std::vector<std::unique_ptr<RunOutput>> run_outputs_;
+  std::size_t first_ = 0, last_ = 0;  // the slice of the run's cases (--part)
+  // The input stage's place.
+  std::size_t file_ = 0, chunk_ = 0, position_ = 0;
+  // The ordered stage's.
+  std::size_t done_ = 0;
+  bool stopped_ = false;
+  bool refused_ = false, failed_ = false;
 };
 
 }  // namespace
 
 int run_batch(const BatchOptions& options, std::string_view program_path) {
-  if (is_site_file(options.cases_file)) return run_site(options);
+  const auto sites = std::count_if(options.cases_files.begin(), options.cases_files.end(), is_site_file);
+  if (sites > 0) {
+    if (static_cast<std::size_t>(sites) != options.cases_files.size()) {
+      std::fprintf(stderr, "karmitas: site files and case files cannot be run together: run them apart\n");
+      return kExitUsage;
+    }
+    return run_site(options);
+  }
   // The cases allocate and free alike, on many threads: freed memory stays
   // for the next case instead of going back to the system each time (each
   // return and regrowth takes the process-wide memory-map lock).
-  ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
-  ::mallopt(M_TOP_PAD, 16 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 16 << 20);
+  ::mallopt(M_TOP_PAD, 1 << 20);
   ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  const Result<CaseSet> set = read_case_file(options.cases_file, KeysNeeded::Every);
-  if (!set) {
-    std::fprintf(stderr, "karmitas: %s\n", set.error().c_str());
-    return kExitUsage;
-  }
-  std::error_code ec;
-  const bool files = options.reports || options.csv || options.png;
-  if (files) fs::create_directories(options.out_dir, ec);
-  if (files && !fs::is_directory(options.out_dir)) {
-    std::fprintf(stderr, "karmitas: %s: cannot make the directory: %s\n", options.out_dir.c_str(),
-                 (ec ? ec : std::make_error_code(std::errc::not_a_directory)).message().c_str());
-    return kExitUsage;
-  }
-  const std::string library = options.png ? locate_picture_library(program_path) : std::string();
-  return BatchRun(options, *set, library).run();
+  const StopSignals signals;
+  const int threads = options.jobs > 0 ? static_cast<int>(options.jobs) : oneapi::tbb::task_arena::automatic;
+  oneapi::tbb::task_arena arena(threads);
+  return arena.execute([&]() -> int {
+    const bool files = options.reports || options.csv || options.png;
+    const Result<BatchPlan> plan = plan_batch(options.cases_files, files, [&] { return signals.signal() != 0; });
+    if (const int signal = signals.signal()) {
+      std::fprintf(stderr, "karmitas: stopped by %s while reading the case files; nothing was written\n",
+                   signal == SIGINT ? "SIGINT" : "SIGTERM");
+      return 128 + signal;
+    }
+    if (!plan) {
+      std::fprintf(stderr, "karmitas: %s\n", plan.error().c_str());
+      return kExitUsage;
+    }
+    std::error_code ec;
+    if (files) fs::create_directories(options.out_dir, ec);
+    if (files && !fs::is_directory(options.out_dir)) {
+      std::fprintf(stderr, "karmitas: %s: cannot make the directory: %s\n", options.out_dir.c_str(),
+                   (ec ? ec : std::make_error_code(std::errc::not_a_directory)).message().c_str());
+      return kExitUsage;
+    }
+    const std::string library = options.png ? locate_picture_library(program_path) : std::string();
+    return BatchRun(options, *plan, library, signals).run();
+  });
 }
 
 }  // namespace km

@@ -46,6 +46,30 @@ std::optional<int> parse_scale(const std::string& text) {
   return value;
 }
 
+// A whole number from `low` to `high`, digits only.
+std::optional<std::size_t> parse_whole(std::string_view text, std::size_t low, std::size_t high) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  std::size_t value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+constexpr std::size_t kMaxJobs = 4096;
+constexpr std::size_t kMaxParts = 1000000;
+
+// "K/N", 1 <= K <= N.
+std::optional<BatchPart> parse_part(std::string_view text) {
+  const std::size_t slash = text.find('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  const auto n = parse_whole(text.substr(slash + 1), 1, kMaxParts);
+  if (!n) return std::nullopt;
+  const auto k = parse_whole(text.substr(0, slash), 1, *n);
+  if (!k) return std::nullopt;
+  return BatchPart{*k, *n};
+}
+
 // A check of an option's value whose failure says what the option takes.
 // No name of its own: the help shows only the option's value name.
 CLI::Validator takes(const std::string& what, std::function<bool(const std::string&)> ok) {
@@ -74,7 +98,9 @@ class UsageFormatter : public CLI::Formatter {
         if (option == sub->get_help_ptr()) continue;
         if (option->get_positional()) {
           // An optional word shows the one value it takes, in brackets.
-          sub_line += option->get_required() ? " " + option->get_name() : " [" + option->get_type_name() + "]";
+          sub_line += option->get_required()
+                          ? " " + option->get_name() + (option->get_expected_max() > 1 ? "..." : "")
+                          : " [" + option->get_type_name() + "]";
         } else {
           any_option = true;
         }
@@ -136,7 +162,9 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
   BatchOptions batch;
   std::string encoding = "cp866";
   CLI::App* run = cli.add_subcommand("run", "run the cases of a case file: reports, and JSON, CSV or PNG on request");
-  run->add_option("CASES.toml", batch.cases_file, "the case file")->required()->type_name("");
+  run->add_option("CASES.toml", batch.cases_files, "the case files, run one after the other")
+      ->required()
+      ->type_name("");
   run->add_option("--out", batch.out_dir, "directory of the reports (default: the current one)")->type_name("DIR");
   run->add_flag("--json", batch.json, "one JSON object per case on standard output (JSON Lines)");
   bool no_reports = false;
@@ -150,6 +178,16 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
   run->add_option("--encoding", encoding, "encoding of the reports")
       ->type_name("cp866|utf-8")
       ->check(takes("cp866 or utf-8", [](const std::string& value) { return value == "cp866" || value == "utf-8"; }));
+  std::string jobs, part;
+  run->add_option("--jobs", jobs, "threads computing the cases (default: one per core)")
+      ->type_name("N")
+      ->check(takes("a whole number from 1 to " + std::to_string(kMaxJobs),
+                    [](const std::string& value) { return parse_whole(value, 1, kMaxJobs).has_value(); }));
+  run->add_option("--part", part, "only the K-th of N equal slices of the cases, by position")
+      ->type_name("K/N")
+      ->check(takes("K/N, whole numbers with 1 <= K <= N", [](const std::string& value) {
+        return parse_part(value).has_value();
+      }));
   CLI::App* case_template = cli.add_subcommand("template", "print a case file with every key, its meaning and unit");
   std::string template_kind;
   case_template->add_option("KIND", template_kind, "'site': a site file (several sources and substances)")
@@ -183,6 +221,8 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
     batch.encoding = encoding == "utf-8" ? ReportEncoding::Utf8 : ReportEncoding::Cp866;
     batch.reports = !no_reports;
     if (run->count("--clock")) batch.clock = parse_clock(run_clock);
+    if (run->count("--jobs")) batch.jobs = static_cast<unsigned>(*parse_whole(jobs, 1, kMaxJobs));
+    if (run->count("--part")) batch.part = *parse_part(part);
     options.batch = batch;
   }
   options.case_template = case_template->parsed();

@@ -4,13 +4,16 @@
 #include <tbb/combinable.h>
 #include <tbb/parallel_for.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "app/batch_files.h"
 #include "app/site_map_outputs.h"
+#include "cases/case_file_limits.h"
 #include "cases/site_outputs.h"
 #include "cases/site_reader.h"
 #include "core/site/site_field.h"
@@ -22,10 +25,33 @@ namespace km {
 namespace fs = std::filesystem;
 
 bool is_site_file(const std::string& path) {
+  // Read in blocks, never more than a case file may hold, keeping only the
+  // start of the line being read: a site file names [site] or [case.site].
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return holds_site(text);
+  constexpr std::size_t kHeaderLength = 11;  // "[case.site]"
+  std::string start;
+  bool at_line_start = true;
+  char block[1 << 16];
+  for (std::size_t total = 0; total <= kMaxCaseFileBytes && in;) {
+    in.read(block, sizeof block);
+    const std::size_t got = static_cast<std::size_t>(in.gcount());
+    total += got;
+    for (std::size_t k = 0; k < got; ++k) {
+      const char c = block[k];
+      if (c == '\n') {
+        at_line_start = true;
+        start.clear();
+      } else if (at_line_start && start.empty() && (c == ' ' || c == '\t')) {
+        continue;
+      } else if (at_line_start) {
+        start += c;
+        if (holds_site(start)) return true;
+        if (start.size() >= kHeaderLength) at_line_start = false;
+      }
+    }
+  }
+  return false;
 }
 
 SiteComputation compute_site_on_all_cores(const site::SiteInputs& inputs) {
@@ -44,10 +70,17 @@ SiteComputation compute_site_on_all_cores(const site::SiteInputs& inputs) {
 }
 
 int run_site(const BatchOptions& options) {
-  const Result<SiteSet> set = read_site_file(options.cases_file);
-  if (!set) {
-    std::fprintf(stderr, "karmitas: %s\n", set.error().c_str());
-    return kExitUsage;
+  // A closed standard output is a failed write of the JSON (status 5), not the end of the program.
+  ::signal(SIGPIPE, SIG_IGN);
+  // Every file is read before anything is computed or written.
+  std::vector<SiteSet> sets;
+  for (const std::string& file : options.cases_files) {
+    Result<SiteSet> set = read_site_file(file);
+    if (!set) {
+      std::fprintf(stderr, "karmitas: %s\n", set.error().c_str());
+      return kExitUsage;
+    }
+    sets.push_back(std::move(*set));
   }
   const bool files = options.reports;
   std::error_code ec;
@@ -62,27 +95,29 @@ int run_site(const BatchOptions& options) {
     std::fprintf(stderr, "karmitas: %s\n", message.c_str());
     status = kExitOutputFailed;
   };
-  for (const SiteCase& sc : set->sites) {
-    const SiteComputation done = compute_site_on_all_cores(sc.inputs);
-    if (files) {
-      const fs::path dir = set->listed ? fs::path(options.out_dir) / sc.name : fs::path(options.out_dir);
-      if (const Result<void> made = make_case_directory(dir); !made) {
-        failed(made.error());
-        continue;
+  for (const SiteSet& set : sets) {
+    for (const SiteCase& sc : set.sites) {
+      const SiteComputation done = compute_site_on_all_cores(sc.inputs);
+      if (files) {
+        const fs::path dir = set.listed ? fs::path(options.out_dir) / sc.name : fs::path(options.out_dir);
+        if (const Result<void> made = make_case_directory(dir); !made) {
+          failed(made.error());
+          continue;
+        }
+        const std::pair<const char*, std::string> outputs[] = {
+            {"field.csv", site_field_csv(done.result)},
+            {"points.csv", site_points_csv(done.result)},
+            {"site.txt", site_summary_text(sc.inputs, done.result)},
+        };
+        for (const auto& [file, text] : outputs)
+          if (const Result<void> written = replace_report_file(dir / file, text, ReportSync::kLater); !written)
+            failed(written.error());
+        write_site_maps(done.result, dir, failed);
       }
-      const std::pair<const char*, std::string> outputs[] = {
-          {"field.csv", site_field_csv(done.result)},
-          {"points.csv", site_points_csv(done.result)},
-          {"site.txt", site_summary_text(sc.inputs, done.result)},
-      };
-      for (const auto& [file, text] : outputs)
-        if (const Result<void> written = replace_report_file(dir / file, text, ReportSync::kLater); !written)
-          failed(written.error());
-      write_site_maps(done.result, dir, failed);
-    }
-    if (options.json) {
-      const std::string line = site_json_line(sc.inputs, done.result, sc.name) + "\n";
-      if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size()) failed("standard output: cannot write the JSON");
+      if (options.json) {
+        const std::string line = site_json_line(sc.inputs, done.result, sc.name) + "\n";
+        if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size()) failed("standard output: cannot write the JSON");
+      }
     }
   }
   if (std::fflush(stdout) != 0) failed("standard output: cannot write the JSON");

@@ -27,9 +27,6 @@ class ReadFile {
   int fd_;
 };
 
-std::string too_large(const std::string& path) {
-  return path + ": cannot read: the file is larger than " + std::to_string(kMaxCaseFileBytes >> 20) + " MiB";
-}
 
 Result<std::string> read_all(int fd, const std::string& path) {
   const auto failed = [&](int error) { return Failure{path + ": cannot read: " + std::strerror(error)}; };
@@ -37,7 +34,7 @@ Result<std::string> read_all(int fd, const std::string& path) {
   if (::fstat(fd, &st) != 0) return failed(errno);
   if (S_ISDIR(st.st_mode)) return Failure{path + ": cannot read: it is a directory"};
   if (S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) > kMaxCaseFileBytes)
-    return Failure{too_large(path)};
+    return Failure{case_file_too_large(path)};
   std::string text;
   // A plain file is read into a buffer of its size at once; a pipe or a
   // device grows the buffer as it comes.
@@ -55,12 +52,16 @@ Result<std::string> read_all(int fd, const std::string& path) {
       if (error == EINTR) continue;
       return failed(error);
     }
-    if (text.size() > kMaxCaseFileBytes) return Failure{too_large(path)};
+    if (text.size() > kMaxCaseFileBytes) return Failure{case_file_too_large(path)};
   }
   return text;
 }
 
 }  // namespace
+
+std::string case_file_too_large(const std::string& path) {
+  return path + ": cannot read: the file is larger than " + std::to_string(kMaxCaseFileBytes >> 20) + " MiB";
+}
 
 Result<std::string> read_case_bytes(const std::string& path) {
   try {

@@ -24,6 +24,9 @@ inline constexpr int kMaxCaseNesting = 128;
 // kMaxCaseFileBytes and a lack of memory are each one message naming it.
 Result<std::string> read_case_bytes(const std::string& path);
 
+// The message for a case file above kMaxCaseFileBytes.
+std::string case_file_too_large(const std::string& path);
+
 struct NestingFault {
   long line;
   std::string text;

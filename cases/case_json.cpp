@@ -1,144 +1,219 @@
 #include "cases/case_json.h"
 
-#include <nlohmann/json.hpp>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
+#include <nlohmann/detail/conversions/to_chars.hpp>
+
+#include "cases/coefficient_rows.h"
 #include "cases/result_rows.h"
 
 namespace km {
 namespace {
 
-// Numbers are the 32-bit values the program holds, written with the fewest
-// digits that read back to the same 32-bit value.
-using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t, std::uint64_t,
-                                  float>;
+// Streams one case's object: no document tree. Numbers are the 32-bit values
+// the program holds, written with the fewest digits that read back to the
+// same 32-bit value, in the form nlohmann::json gives them ("1.0", "1e-05").
+class CaseJsonWriter {
+ public:
+  explicit CaseJsonWriter(rapidjson::StringBuffer& buffer) : out_(buffer) {}
 
-template <class Inputs, std::size_t N>
-Json inputs_json(const std::array<FieldRow<Inputs>, N>& rows, const Inputs& in) {
-  Json out = Json::object();
-  for (const FieldRow<Inputs>& row : rows) {
-    if (row.editor == EditorKind::Whole)
-      out[std::string(row.key)] = static_cast<std::int64_t>(row.get(in));
-    else
-      out[std::string(row.key)] = row.get(in);
+  void key(std::string_view k) { out_.Key(k.data(), static_cast<rapidjson::SizeType>(k.size())); }
+  void text(std::string_view s) { out_.String(s.data(), static_cast<rapidjson::SizeType>(s.size())); }
+  void boolean(bool b) { out_.Bool(b); }
+  void whole(std::int64_t v) { out_.Int64(v); }
+  void number(float v) {
+    char digits[64];
+    const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, v);
+    out_.RawValue(digits, static_cast<std::size_t>(end - digits), rapidjson::kNumberType);
   }
-  return out;
-}
+  void begin() { out_.StartObject(); }
+  void end() { out_.EndObject(); }
+  void begin_array() { out_.StartArray(); }
+  void end_array() { out_.EndArray(); }
 
-Json quantity(float value, std::string_view unit) {
-  Json q = Json::object();
-  q["value"] = value;
-  q["unit"] = unit;
-  return q;
-}
+  template <class Inputs, std::size_t N>
+  void inputs(const std::array<FieldRow<Inputs>, N>& rows, const Inputs& in) {
+    begin();
+    for (const FieldRow<Inputs>& row : rows) {
+      key(row.key);
+      if (row.editor == EditorKind::Whole)
+        whole(static_cast<std::int64_t>(row.get(in)));
+      else
+        number(row.get(in));
+    }
+    end();
+  }
 
-template <class Results, std::size_t N>
-Json results_json(const std::array<ResultRow<Results>, N>& rows, const Results& res) {
-  Json out = Json::object();
-  for (const ResultRow<Results>& row : rows) out[std::string(row.key)] = quantity(res.*row.member, row.unit);
-  return out;
-}
+  void quantity_fields(float value, std::string_view unit) {
+    key("value");
+    number(value);
+    key("unit");
+    text(unit);
+  }
 
-Json refusal_json(const Refusal& r) {
-  Json out = Json::object();
-  out["key"] = r.key;
-  out["reason"] = r.reason;
-  return out;
-}
+  template <class Results, std::size_t N>
+  void results(const std::array<ResultRow<Results>, N>& rows, const Results& res) {
+    begin();
+    for (const ResultRow<Results>& row : rows) {
+      key(row.key);
+      begin();
+      quantity_fields(res.*row.member, row.unit);
+      end();
+    }
+    end();
+  }
 
-const Refusal* refusal_of(const CaseRun& run, std::string_view calculation) {
+  template <class Coefficients, std::size_t N>
+  void coefficients(const std::array<CoefficientRow<Coefficients>, N>& rows, const Coefficients& c) {
+    begin();
+    for (const CoefficientRow<Coefficients>& row : rows) {
+      key(row.key);
+      number(c.*row.member);
+    }
+    end();
+  }
+
+  void refusal(const Refusal& r) {
+    key("refused");
+    begin();
+    key("key");
+    text(r.key);
+    key("reason");
+    text(r.reason);
+    end();
+  }
+
+  void column(std::string_view name, const std::vector<float>& values, bool tenfold) {
+    key(name);
+    begin_array();
+    for (float v : values) number(tenfold ? profile_mg(v) : v);
+    end_array();
+  }
+
+ private:
+  rapidjson::Writer<rapidjson::StringBuffer> out_;
+};
+
+const Refusal& refusal_of(const CaseRun& run, std::string_view calculation) {
   for (const Refusal& r : run.refusals)
-    if (r.calculation == calculation) return &r;
-  return nullptr;
+    if (r.calculation == calculation) return r;
+  return run.refusals.front();  // not reached: a calculation without results has its refusal
 }
 
-Json emission_json(const CaseRun& run) {
-  Json out = Json::object();
-  out["inputs"] = inputs_json(kEmissionFields, *run.emission_inputs);
+void emission_json(CaseJsonWriter& out, const CaseRun& run) {
+  out.begin();
+  out.key("inputs");
+  out.inputs(kEmissionFields, *run.emission_inputs);
   if (!run.emission) {
-    out["refused"] = refusal_json(*refusal_of(run, "emission"));
-    return out;
+    out.refusal(refusal_of(run, "emission"));
+    out.end();
+    return;
   }
   const EmissionResults& res = *run.emission;
-  out["method"] = res.metod == 1 ? "VTI" : "Richter";
-  out["results"] = results_json(kEmissionResultRows, res);
-  Json coefficients = Json::object();
-  if (res.metod == 1) {
-    const VtiCoefficients& c = res.vti;
-    for (auto [key, value] : {std::pair{"Tag11", c.Tag11}, {"aag11", c.aag11}, {"Kno2b", c.Kno2b}, {"ecm", c.ecm},
-                              {"ev", c.ev}, {"er", c.er}, {"ea1", c.ea1}, {"eag", c.eag}, {"en", c.en},
-                              {"Nt", c.Nt}, {"Kno2t", c.Kno2t}, {"Kno2", c.Kno2}})
-      coefficients[key] = value;
-  } else {
-    const RichterCoefficients& c = res.richter;
-    for (auto [key, value] : {std::pair{"K", c.K}, {"betta1", c.betta1}, {"betta2", c.betta2},
-                              {"betta3", c.betta3}, {"f", c.f}, {"e1", c.e1}, {"e2", c.e2}})
-      coefficients[key] = value;
-  }
-  out["coefficients"] = std::move(coefficients);
+  out.key("method");
+  out.text(res.metod == 1 ? "VTI" : "Richter");
+  out.key("results");
+  out.results(kEmissionResultRows, res);
+  out.key("coefficients");
+  if (res.metod == 1)
+    out.coefficients(kVtiCoefficientRows, res.vti);
+  else
+    out.coefficients(kRichterCoefficientRows, res.richter);
   const GroundLevel& gl = res.ground;
-  Json ground = Json::object();
-  Json shares = Json::object();
+  out.key("ground_level");
+  out.begin();
+  for (const GroundRow& row : kGroundRows) {
+    out.key(row.key);
+    out.begin();
+    out.quantity_fields(gl.*row.member, "mg/m³");
+    out.key("limit");
+    out.number(row.limit);
+    out.key("over_limit");
+    out.boolean(gl.*row.member > row.limit);
+    out.end();
+  }
+  out.end();
+  out.key("dilution");
+  out.number(gl.g);
+  out.key("toxicity_percent");
+  out.begin();
   for (std::size_t k = 0; k < kGroundRows.size(); ++k) {
-    const GroundRow& row = kGroundRows[k];
-    Json g = quantity(gl.*row.member, "mg/m³");
-    g["limit"] = row.limit;
-    g["over_limit"] = gl.*row.member > row.limit;
-    ground[std::string(row.key)] = std::move(g);
-    shares[std::string(row.key)] = gl.Ci[k];
+    out.key(kGroundRows[k].key);
+    out.number(gl.Ci[k]);
   }
-  out["ground_level"] = std::move(ground);
-  out["dilution"] = gl.g;
-  out["toxicity_percent"] = std::move(shares);
-  return out;
+  out.end();
+  out.end();
 }
 
-
-Json column(const std::vector<float>& values, bool tenfold) {
-  Json out = Json::array();
-  out.get_ref<Json::array_t&>().reserve(values.size());
-  for (float v : values) out.push_back(tenfold ? profile_mg(v) : v);
-  return out;
-}
-
-Json dispersion_json(const CaseRun& run, bool rates_from_emission) {
-  Json out = Json::object();
+void dispersion_json(CaseJsonWriter& out, const CaseRun& run, bool rates_from_emission) {
+  out.begin();
   if (!run.dispersion_inputs) {
-    out["refused"] = refusal_json(*refusal_of(run, "dispersion"));
-    return out;
+    out.refusal(refusal_of(run, "dispersion"));
+    out.end();
+    return;
   }
-  out["inputs"] = inputs_json(kDispersionFields, *run.dispersion_inputs);
-  out["rates_from_emission"] = rates_from_emission;
+  out.key("inputs");
+  out.inputs(kDispersionFields, *run.dispersion_inputs);
+  out.key("rates_from_emission");
+  out.boolean(rates_from_emission);
   if (!run.dispersion) {
-    out["refused"] = refusal_json(*refusal_of(run, "dispersion"));
-    return out;
+    out.refusal(refusal_of(run, "dispersion"));
+    out.end();
+    return;
   }
   const DispersionResults& res = *run.dispersion;
-  out["results"] = results_json(kDispersionResultRows, res);
-  Json along = Json::object();
-  along["x"] = column(res.x, false);
-  along["Cx"] = column(res.cx, true);
-  along["Cxu"] = column(res.cxu, true);
-  Json across = Json::object();
-  across["y"] = column(res.y, false);
-  across["Cy"] = column(res.cy, true);
-  across["Cyu"] = column(res.cyu, true);
-  Json profiles = Json::object();
-  profiles["along"] = std::move(along);
-  profiles["across"] = std::move(across);
-  out["profiles"] = std::move(profiles);
-  return out;
+  out.key("results");
+  out.results(kDispersionResultRows, res);
+  out.key("profiles");
+  out.begin();
+  out.key("along");
+  out.begin();
+  out.column("x", res.x, false);
+  out.column("Cx", res.cx, true);
+  out.column("Cxu", res.cxu, true);
+  out.end();
+  out.key("across");
+  out.begin();
+  out.column("y", res.y, false);
+  out.column("Cy", res.cy, true);
+  out.column("Cyu", res.cyu, true);
+  out.end();
+  out.end();
+  out.end();
 }
 
 }  // namespace
 
+// Room for a case with 100-point profiles (about 9 KB) without regrowth.
+constexpr std::size_t kLineCapacity = 16 << 10;
+
+void append_case_json_line(std::string& line, const Case& c, int number, const CaseRun& run) {
+  rapidjson::StringBuffer buffer(nullptr, kLineCapacity);
+  CaseJsonWriter out(buffer);
+  out.begin();
+  out.key("case");
+  out.whole(number);
+  out.key("name");
+  out.text(c.name);
+  out.key("refused");
+  out.boolean(!run.refusals.empty());
+  if (c.emission) {
+    out.key("emission");
+    emission_json(out, run);
+  }
+  if (c.dispersion) {
+    out.key("dispersion");
+    dispersion_json(out, run, c.emission.has_value());
+  }
+  out.end();
+  line.append(buffer.GetString(), buffer.GetSize());
+}
+
 std::string case_json_line(const Case& c, int number, const CaseRun& run) {
-  Json out = Json::object();
-  out["case"] = number;
-  out["name"] = c.name;
-  out["refused"] = !run.refusals.empty();
-  if (c.emission) out["emission"] = emission_json(run);
-  if (c.dispersion) out["dispersion"] = dispersion_json(run, c.emission.has_value());
-  return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string line;
+  append_case_json_line(line, c, number, run);
+  return line;
 }
 
 }  // namespace km

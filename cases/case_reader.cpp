@@ -475,40 +475,56 @@ std::optional<Fault> syntax_error(std::vector<Part>& parts, std::string_view fil
   return std::nullopt;
 }
 
-// Characters the reader cannot test: the text's syntax is judged on a
-// copy without them first, and read only when valid.
-std::optional<Fault> untestable_syntax_error(std::string_view text, std::string_view file_name, unsigned workers) {
+// Characters the reader cannot test: the text's syntax is judged on a copy
+// without them first; the fault, if any. `first_line`: the text's first line
+// in the file (a part of a file split at its "[[case]]" lines is parsed whole).
+std::optional<Fault> untestable_fault(std::string_view text, std::string_view file_name, unsigned workers,
+                                      long first_line) {
   const std::optional<std::string> probe = probe_copy(text);
   if (!probe) return std::nullopt;
-  std::vector<Part> probe_parts = split_parts(*probe, workers);
+  std::vector<Part> probe_parts;
+  if (first_line == 1)
+    probe_parts = split_parts(*probe, workers);
+  else
+    probe_parts.emplace_back(*probe, first_line);
   if (std::optional<Fault> bad = syntax_error(probe_parts, file_name, workers)) {
     // A stand-in the message quotes is the text's character at the fault.
     // The search goes on after each replacement, which may itself hold a stand-in.
-    std::string original(character_at(text, bad->line, std::atol(bad->text.c_str())));
+    std::string original(character_at(text, bad->line - first_line + 1, std::atol(bad->text.c_str())));
     if (original.empty()) original = "?";
     for (const char* stand_in : {"\xD4\x80", "\xEE\x80\x80"})
       for (std::size_t at = 0; (at = bad->text.find(stand_in, at)) != std::string::npos; at += original.size())
         bad->text.replace(at, std::strlen(stand_in), original);
     return bad;
   }
-  return untestable_after_backslash(text);
+  if (std::optional<Fault> bad = untestable_after_backslash(text)) {
+    bad->line += first_line - 1;
+    return bad;
+  }
+  return std::nullopt;
 }
 
 // What the parser must not see: a text nested too deep for its recursion,
-// and characters it cannot test.
-std::optional<Fault> refused_before_parsing(std::string_view text, std::string_view file_name, unsigned workers) {
-  if (const std::optional<NestingFault> deep = nesting_fault(text)) return Fault{deep->line, deep->text};
-  return untestable_syntax_error(text, file_name, workers);
+// and characters it cannot test. `first_line`: the text's first line in the file.
+std::optional<Fault> refused_before_parsing(std::string_view text, std::string_view file_name, unsigned workers,
+                                            long first_line) {
+  if (const std::optional<NestingFault> deep = nesting_fault(text)) return Fault{deep->line + first_line - 1, deep->text};
+  return untestable_fault(text, file_name, workers, first_line);
+}
+
+std::string fault_message(std::string_view file_name, const Fault& f) {
+  return std::string(file_name) + ":" + std::to_string(f.line) + ":" + f.text;
 }
 
 }  // namespace
 
-Result<CaseSet> parse_case_text(std::string_view text, std::string_view file_name, KeysNeeded needed) {
-  const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
+Result<CaseSet> parse_case_text(std::string_view text, std::string_view file_name, KeysNeeded needed,
+                                unsigned workers) {
+  if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
   const auto failure = [&](const Fault& f) {
     return Failure{std::string(file_name) + ":" + std::to_string(f.line) + ":" + f.text};
   };
-  if (const std::optional<Fault> bad = refused_before_parsing(text, file_name, workers)) return failure(*bad);
+  if (const std::optional<Fault> bad = refused_before_parsing(text, file_name, workers, 1)) return failure(*bad);
   std::vector<Part> parts = split_parts(text, workers);
   if (const std::optional<Fault> bad = syntax_error(parts, file_name, workers)) return failure(*bad);
   // The header of a split file holds no entries; if it names "case" at all,
@@ -574,12 +590,47 @@ Result<CaseSet> parse_case_text(std::string_view text, std::string_view file_nam
   return set;
 }
 
-Result<CaseSet> read_case_file(const std::filesystem::path& path, KeysNeeded needed) {
+Result<bool> check_case_head(std::string_view text, std::string_view file_name) {
+  if (const std::optional<Fault> bad = refused_before_parsing(text, file_name, 1, 1)) return Failure{fault_message(file_name, *bad)};
+  Part part(text, 1);
+  part.root = parse_part(part, file_name);
+  if (part.syntax) return Failure{fault_message(file_name, *part.syntax)};
+  if (part.root.contains("case")) return true;
+  CaseTables tables(file_name, KeysNeeded::Every, 0);
+  std::optional<Case> single;
+  tables.read_root(part.root, true, single);
+  if (tables.fault()) return Failure{tables.message(*tables.fault())};
+  return false;
+}
+
+Result<std::vector<Case>> parse_case_entries(std::string_view text, std::string_view file_name, long first_line,
+                                             std::size_t first_number, KeysNeeded needed) {
+  if (const std::optional<Fault> bad = refused_before_parsing(text, file_name, 1, first_line))
+    return Failure{fault_message(file_name, *bad)};
+  Part part(text, first_line);
+  part.root = parse_part(part, file_name);
+  if (part.syntax) return Failure{fault_message(file_name, *part.syntax)};
+  CaseTables tables(file_name, needed, first_line - 1);
+  std::optional<Case> single;
+  const toml::array* entries = tables.read_root(part.root, true, single);
+  std::vector<Case> cases;
+  if (entries && !tables.fault()) {
+    cases.reserve(entries->size());
+    for (std::size_t k = 0; k < entries->size(); ++k) {
+      cases.push_back(tables.read_entry(*(*entries)[k].as_table(), static_cast<int>(first_number + k)));
+      if (tables.fault()) break;
+    }
+  }
+  if (tables.fault()) return Failure{tables.message(*tables.fault())};
+  return cases;
+}
+
+Result<CaseSet> read_case_file(const std::filesystem::path& path, KeysNeeded needed, unsigned workers) {
   const std::string name = path.string();
   const Result<std::string> text = read_case_bytes(name);
   if (!text) return Failure{text.error()};
   try {
-    return parse_case_text(*text, name, needed);
+    return parse_case_text(*text, name, needed, workers);
   } catch (const std::bad_alloc&) {
     return Failure{name + ": cannot read: " + std::strerror(ENOMEM)};
   }
@@ -589,7 +640,7 @@ Result<toml::table> parse_toml_text(std::string_view text, std::string_view file
   const auto failure = [&](const Fault& f) {
     return Failure{std::string(file_name) + ":" + std::to_string(f.line) + ":" + f.text};
   };
-  if (const std::optional<Fault> bad = refused_before_parsing(text, file_name, 1)) return failure(*bad);
+  if (const std::optional<Fault> bad = refused_before_parsing(text, file_name, 1, 1)) return failure(*bad);
   Part whole(text, 1);
   toml::table root = parse_part(whole, file_name);
   if (whole.syntax) return failure(*whole.syntax);

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "cases/case_set.h"
 #include "core/result.h"
@@ -23,9 +24,22 @@ enum class KeysNeeded {
   Any,    // the forms' own file: each key given fills its field, the others start empty
 };
 
-// `file_name` is the name the messages give.
-Result<CaseSet> parse_case_text(std::string_view text, std::string_view file_name, KeysNeeded needed);
+// `file_name` is the name the messages give. A large text is parsed in parts
+// on up to `workers` threads (0: one per core).
+Result<CaseSet> parse_case_text(std::string_view text, std::string_view file_name, KeysNeeded needed,
+                                unsigned workers = 0);
 
-Result<CaseSet> read_case_file(const std::filesystem::path& path, KeysNeeded needed);
+// A large file read part by part (see case_chunks.h). The head, the text
+// before the first "[[case]]" line: fails as the whole file would for what it
+// holds; true when it names "case" itself, so that only the whole text tells
+// what the entries are.
+Result<bool> check_case_head(std::string_view text, std::string_view file_name);
+
+// A run of [[case]] entries that starts at line `first_line` of the file,
+// its first entry number `first_number` there.
+Result<std::vector<Case>> parse_case_entries(std::string_view text, std::string_view file_name, long first_line,
+                                             std::size_t first_number, KeysNeeded needed);
+
+Result<CaseSet> read_case_file(const std::filesystem::path& path, KeysNeeded needed, unsigned workers = 0);
 
 }  // namespace km

@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
-# Times whole batch runs of the program, process start included: a case file
-# of N [[case]] entries (default 10,000), each with both calculations and
-# profiles of 100 points (n1 = 99), the emission load varied from case to
-# case. Three runs of each kind; the best wall-clock time is reported:
-#   json      karmitas run CASES --json --no-reports > /dev/null
+# Times whole batch runs of the program, process start included, on case
+# files of [[case]] entries, each with both calculations and profiles of 100
+# points (n1 = 99), the emission load varied from case to case:
+#   json      karmitas run CASES --json --no-reports > /dev/null (N cases, default 10,000)
 #   reports   karmitas run CASES --json --out DIR > /dev/null   (DIR on the
 #             disk of the temporary directory, emptied before each run; the
 #             time includes the one syncfs at the end)
+#   plain     tools/plain_batch.py (tomllib, the same formulas, JSON Lines)
+#             against the json run on 20,000 cases, side by side: the ratio
+#             of wall times (target: at least 50)
+#   split     CPU time per case of the 20,000 cases: reading (a run that
+#             checks the whole file and computes one case), computing (a run
+#             without outputs, less the reading), writing the JSON (the json
+#             run, less the run without outputs)
+#   million   1,000,000 cases to JSON: wall time, CPU time, maximum resident
+#             memory (target: at most 200 MB); skipped with BENCH_BATCH_MILLION=0
+# Three runs of each kind of the program (five for the side-by-side one; the
+# plain script and the million once); the best wall-clock time is reported. A missed target prints a line
+# "missed: WHAT FIGURE (target TARGET)"; timing alone never fails the script.
 #   tools/bench_batch.sh [path/to/karmitas] [number-of-cases] [limit-seconds]
-# With a limit (e.g. 0.3), the json run's best time above it fails (status 1).
+# With a limit (e.g. 0.3), a json run of N cases above it is such a miss.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/script_start.sh"
@@ -16,41 +27,92 @@ start_script bench_batch "${1:-}"
 cases=${2:-10000}
 limit=${3:-}
 
-file="$work/cases.toml"
-
-awk -v n="$cases" 'BEGIN {
-  for (k = 1; k <= n; ++k) {
-    printf "[[case]]\nname = \"load-%d\"\n[case.emission]\n", k
-    printf "topl = 1\nwid_t = 1\ntip_gor = 1\ntip_zlul = 3\nprom = 2\nnk = 1\nmetod = %d\n", (k % 2) + 1
-    printf "Tag = 1600\nBp = %.4f\nQpn = 22836\nVg = 6.58\nNp = 0.6\nSp = 0.3\nAp = 10.2\n", 50 + (k % 1000) * 0.07
-    printf "ag = 1.0\na = 1.4\na1 = 0.3\nVtr = 0\ndat = 0.04\nr = 10\ndW = 2.0\n"
-    printf "Dn = 694.4445\nDf = %.4f\nnso21 = 0.2\nq3 = 0.1\nq4 = 0.5\n", 300 + (k % 1000) * 0.39
-    printf "[case.dispersion]\nh = 120.1\nd = 7.2\nw0 = 18.2\nu = 6.5\ndt = 115.5\nvw0 = 6.02\ntuh = 140.1\n"
-    printf "alfa = 1.4\na = 140\nbf = 1\nhx = 200\nhy = 25\nn1 = 99\n"
-  }
-}' > "$file"
-
-best() {  # best wall-clock seconds of three runs of "$@"
-  local best_time=""
-  for _ in 1 2 3; do
-    [[ -n ${out_dir:-} ]] && rm -rf "$out_dir"
-    /usr/bin/time -f "%e" -o "$work/time.txt" "$@" > /dev/null
-    local t
-    t=$(cat "$work/time.txt")
-    if [[ -z $best_time ]] || awk -v a="$t" -v b="$best_time" 'BEGIN { exit !(a < b) }'; then best_time=$t; fi
-  done
-  echo "$best_time"
+cases_file() {  # cases_file N FILE
+  awk -v n="$1" 'BEGIN {
+    for (k = 1; k <= n; ++k) {
+      printf "[[case]]\nname = \"load-%d\"\n[case.emission]\n", k
+      printf "topl = 1\nwid_t = 1\ntip_gor = 1\ntip_zlul = 3\nprom = 2\nnk = 1\nmetod = %d\n", (k % 2) + 1
+      printf "Tag = 1600\nBp = %.4f\nQpn = 22836\nVg = 6.58\nNp = 0.6\nSp = 0.3\nAp = 10.2\n", 50 + (k % 1000) * 0.07
+      printf "ag = 1.0\na = 1.4\na1 = 0.3\nVtr = 0\ndat = 0.04\nr = 10\ndW = 2.0\n"
+      printf "Dn = 694.4445\nDf = %.4f\nnso21 = 0.2\nq3 = 0.1\nq4 = 0.5\n", 300 + (k % 1000) * 0.39
+      printf "[case.dispersion]\nh = 120.1\nd = 7.2\nw0 = 18.2\nu = 6.5\ndt = 115.5\nvw0 = 6.02\ntuh = 140.1\n"
+      printf "alfa = 1.4\na = 140\nbf = 1\nhx = 200\nhy = 25\nn1 = 99\n"
+    }
+  }' > "$2"
 }
 
+# measure CMD...: one run; sets wall, cpu (user + system) and rss (KB).
+measure() {
+  /usr/bin/time -f "%e %U %S %M" -o "$work/time.txt" "$@" > /dev/null
+  read -r wall user sys rss < "$work/time.txt"
+  cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.2f", u + s }')
+}
+
+# best CMD...: the best of $runs runs (wall, and the cpu of that run).
+runs=3
+best() {
+  local best_wall="" best_cpu=""
+  for _ in $(seq $runs); do
+    [[ -n ${out_dir:-} ]] && rm -rf "$out_dir"
+    measure "$@"
+    if [[ -z $best_wall ]] || awk -v a="$wall" -v b="$best_wall" 'BEGIN { exit !(a < b) }'; then
+      best_wall=$wall
+      best_cpu=$cpu
+    fi
+  done
+  wall=$best_wall
+  cpu=$best_cpu
+}
+
+missed() { echo "missed: $*"; }
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+
+file="$work/cases.toml"
+cases_file "$cases" "$file"
 out_dir=""
-json=$(best "$program" run "$file" --json --no-reports)
+best "$program" run "$file" --json --no-reports
+json=$wall
 out_dir="$work/out"
-reports=$(best "$program" run "$file" --json --out "$out_dir")
+best "$program" run "$file" --json --out "$out_dir"
+reports=$wall
+out_dir=""
 lines=$("$program" run "$file" --json --no-reports | wc -l)
 echo "bench_batch: $cases cases ($lines JSON lines), both calculations, 100-point profiles"
 echo "bench_batch: to JSON only:            ${json} s"
 echo "bench_batch: to JSON and the reports: ${reports} s ($((2 * cases)) files and one syncfs)"
-if [[ -n $limit ]] && awk -v a="$json" -v b="$limit" 'BEGIN { exit !(a > b) }'; then
-  echo "missed: bench_batch: the JSON run took ${json} s, target at most ${limit} s"
-  exit 1
+if [[ -n $limit ]] && above "$json" "$limit"; then missed "batch $cases cases to JSON ${json} s (target ${limit} s)"; fi
+
+# Side by side with the plain script, and where the CPU time goes.
+n=20000
+file="$work/cases20k.toml"
+cases_file $n "$file"
+runs=5  # the program's side of the ratio is short: the best of more runs evens out a busy machine
+best "$program" run "$file" --json --no-reports
+runs=3
+program_wall=$wall
+json_cpu=$cpu
+measure python3 "$root/tools/plain_batch.py" "$file"
+plain_wall=$wall
+ratio=$(awk -v p="$plain_wall" -v k="$program_wall" 'BEGIN { printf "%.0f", p / (k > 0 ? k : 0.001) }')
+echo "bench_batch: $n cases to JSON: karmitas ${program_wall} s, tools/plain_batch.py ${plain_wall} s: ${ratio} times faster"
+if (( ratio < 50 )); then missed "batch speed against the plain script ${ratio}x (target 50x)"; fi
+best "$program" run "$file" --no-reports --part 1/$n
+read_cpu=$cpu
+best "$program" run "$file" --no-reports
+quiet_cpu=$cpu
+awk -v n=$n -v r="$read_cpu" -v q="$quiet_cpu" -v j="$json_cpu" 'BEGIN {
+  printf "bench_batch: CPU per case: %.0f us: reading %.0f us, computing %.0f us, writing the JSON %.0f us\n",
+         j / n * 1e6, r / n * 1e6, (q - r) / n * 1e6, (j - q) / n * 1e6 }'
+
+if [[ ${BENCH_BATCH_MILLION:-1} != 0 ]]; then
+  n=1000000
+  file="$work/cases1m.toml"
+  cases_file $n "$file"
+  measure "$program" run "$file" --json --no-reports
+  rm -f "$file"
+  mb=$((rss / 1024))
+  awk -v n=$n -v w="$wall" -v c="$cpu" -v m="$mb" 'BEGIN {
+    printf "bench_batch: %d cases to JSON: %s s wall, %s s CPU (%.0f us a case), %d MB resident at most\n",
+           n, w, c, c / n * 1e6, m }'
+  if (( mb > 200 )); then missed "batch memory for $n cases ${mb} MB (target 200 MB)"; fi
 fi

@@ -10,7 +10,7 @@ program_only=false
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libx11-dev libpng-dev zlib1g-dev libcli11-dev
-  libtomlplusplus-dev nlohmann-json3-dev libtbb-dev
+  libtomlplusplus-dev nlohmann-json3-dev rapidjson-dev libtbb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   console-setup-linux hershey-fonts-data
 )

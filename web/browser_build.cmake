@@ -7,14 +7,14 @@ add_link_options(-fexceptions)
 # Emscripten's C++ library lacks a few C++20 pieces the code uses.
 add_compile_options("SHELL:-include ${PROJECT_SOURCE_DIR}/web/libcxx_compat.h")
 
-# toml++ and nlohmann-json are header-only: the case files use the Debian
-# headers, through a folder that holds just those two (the rest of
+# toml++, nlohmann-json and RapidJSON are header-only: the case files use the
+# Debian headers, through a folder that holds just those three (the rest of
 # /usr/include is the native C library's).
 set(host_headers ${PROJECT_BINARY_DIR}/host-headers)
 file(MAKE_DIRECTORY ${host_headers})
-foreach(dir toml++ nlohmann)
+foreach(dir toml++ nlohmann rapidjson)
   if(NOT EXISTS /usr/include/${dir})
-    message(FATAL_ERROR "/usr/include/${dir} is missing: install libtomlplusplus-dev and nlohmann-json3-dev")
+    message(FATAL_ERROR "/usr/include/${dir} is missing: install libtomlplusplus-dev, nlohmann-json3-dev and rapidjson-dev")
   endif()
   file(CREATE_LINK /usr/include/${dir} ${host_headers}/${dir} SYMBOLIC)
 endforeach()

@@ -1,0 +1,137 @@
+#include "app/batch_outputs.h"
+
+#include <unistd.h>
+
+#include <oneapi/tbb/enumerable_thread_specific.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "app/batch_pictures.h"
+#include "cases/case_csv.h"
+#include "cases/case_json.h"
+#include "core/dispersion/dispersion_report.h"
+#include "core/emission/emission_report.h"
+#include "core/text/cp866.h"
+#include "platform/report_file.h"
+
+namespace km {
+namespace {
+
+class ReportFiles final : public CaseFiles {
+ public:
+  ReportFiles(ReportEncoding encoding, const BatchHalt& halt) : encoding_(encoding), halt_(halt) {}
+
+  void write(const BatchCase& c, CaseLog& log) override {
+    if (c.run.emission)
+      place_case_file(c, halt_, kEmissionReportName, bytes(emission_report(*c.run.emission_inputs, *c.run.emission)),
+                      log);
+    if (c.run.dispersion)
+      place_case_file(c, halt_, kDispersionReportName,
+                      bytes(dispersion_report(*c.run.dispersion_inputs, *c.run.dispersion)), log);
+  }
+
+ private:
+  std::string bytes(std::string text) const {
+    return encoding_ == ReportEncoding::Utf8 ? cp866_to_utf8(text) : text;
+  }
+  ReportEncoding encoding_;
+  BatchHalt halt_;
+};
+
+class ProfilesCsv final : public CaseFiles {
+ public:
+  explicit ProfilesCsv(const BatchHalt& halt) : halt_(halt) {}
+  void write(const BatchCase& c, CaseLog& log) override {
+    if (c.run.dispersion) place_case_file(c, halt_, "profiles.csv", profiles_csv(*c.run.dispersion), log);
+  }
+
+ private:
+  BatchHalt halt_;
+};
+
+// The results screens; one painter per thread.
+class ResultPngs final : public CaseFiles {
+ public:
+  ResultPngs(std::string library, std::optional<TimeOfDay> clock, const BatchHalt& halt)
+      : library_(std::move(library)), clock_(clock), halt_(halt) {}
+
+  void write(const BatchCase& c, CaseLog& log) override {
+    if (!c.run.emission && !c.run.dispersion) return;
+    std::unique_ptr<ResultPictures>& pictures = pictures_.local();
+    if (!pictures) pictures = std::make_unique<ResultPictures>(library_, clock_);
+    if (c.run.emission) place_case_file(c, halt_, "vybros.png", bytes(pictures->emission(*c.run.emission)), log);
+    if (c.run.dispersion)
+      place_case_file(c, halt_, "rasseiv.png", bytes(pictures->dispersion(*c.run.dispersion)), log);
+  }
+
+ private:
+  static std::string_view bytes(const std::vector<std::uint8_t>& png) {
+    return std::string_view(reinterpret_cast<const char*>(png.data()), png.size());
+  }
+  std::string library_;
+  std::optional<TimeOfDay> clock_;
+  BatchHalt halt_;
+  oneapi::tbb::enumerable_thread_specific<std::unique_ptr<ResultPictures>> pictures_;
+};
+
+// JSON Lines on standard output, written with write(2) a piece at a time so
+// that the output always ends on a whole line.
+class JsonLines final : public RunOutput {
+ public:
+  void prepare(const BatchCase& c, std::string& bytes) override {
+    append_case_json_line(bytes, c.c, c.number, c.run);
+    bytes += '\n';
+  }
+  void add(const BatchCase&, std::string_view prepared) override { buffer_ += prepared; }
+
+  Result<void> flush() override {
+    std::size_t done = 0;
+    while (done < buffer_.size()) {
+      const ssize_t wrote = ::write(STDOUT_FILENO, buffer_.data() + done, buffer_.size() - done);
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote <= 0) {
+        const int error = wrote < 0 ? errno : EIO;
+        buffer_.clear();
+        if (error == EPIPE) return Failure{"standard output: closed by its reader; the run stops"};
+        return Failure{std::string("standard output: cannot write the JSON lines: ") + std::strerror(error)};
+      }
+      done += static_cast<std::size_t>(wrote);
+    }
+    buffer_.clear();
+    return {};
+  }
+  Result<void> finish() override { return flush(); }
+
+ private:
+  std::string buffer_;
+};
+
+}  // namespace
+
+void place_case_file(const BatchCase& c, const BatchHalt& halt, const char* name, std::string_view bytes,
+                     CaseLog& log) {
+  if (halt()) {
+    log.unfinished = true;
+    return;
+  }
+  const Result<void> written = replace_report_file(c.dir / name, bytes, ReportSync::kLater);
+  if (!written) log.failure(written.error());
+}
+
+std::vector<std::unique_ptr<CaseFiles>> case_files_asked(const BatchOptions& options, const BatchHalt& halt,
+                                                         const std::string& picture_library) {
+  std::vector<std::unique_ptr<CaseFiles>> outputs;
+  if (options.reports) outputs.push_back(std::make_unique<ReportFiles>(options.encoding, halt));
+  if (options.csv) outputs.push_back(std::make_unique<ProfilesCsv>(halt));
+  if (options.png) outputs.push_back(std::make_unique<ResultPngs>(picture_library, options.clock, halt));
+  return outputs;
+}
+
+std::vector<std::unique_ptr<RunOutput>> run_outputs_asked(const BatchOptions& options) {
+  std::vector<std::unique_ptr<RunOutput>> outputs;
+  if (options.json) outputs.push_back(std::make_unique<JsonLines>());
+  return outputs;
+}
+
+}  // namespace km
