@@ -63,6 +63,7 @@ fi
 bash tools/bench_shots.sh build/karmitas || true
 bash tools/bench_crafted_pictures.sh build/karmitas || true
 bash tools/bench_batch.sh build/karmitas 10000 0.3 || true
+bash tools/bench_site.sh build/karmitas || true
 echo "=== kills during report writes"
 bash tools/kill_reports.sh build/karmitas 150
 bash tools/bench_web.sh
