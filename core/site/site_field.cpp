@@ -23,11 +23,11 @@ constexpr double kNegligibleTy = 4;
 constexpr double kCandidateShare = 0.1;
 constexpr std::size_t kMostCandidates = 8;
 constexpr double kSameBearing = 0.01;  // degrees
-constexpr std::size_t kRefinedStarts = 4;
+constexpr std::size_t kRefinedStarts = 3;
 constexpr int kCoarseSpeeds = 10;
 // The refinement's first steps and where it stops.
-constexpr double kFirstTurn = 1.0, kRoughTurn = 0.125, kFinestTurn = 0.02;            // degrees
-constexpr double kFirstSpeedStep = 0.4, kRoughSpeedStep = 0.05, kFinestSpeedStep = 0.01;  // m/s
+constexpr double kFirstTurn = 1.0, kRoughTurn = 0.25, kFinestTurn = 0.02;             // degrees
+constexpr double kFirstSpeedStep = 0.4, kRoughSpeedStep = 0.1, kFinestSpeedStep = 0.01;   // m/s
 // The scan: 1° steps, speeds every 0.1 m/s, then ±1° by 0.01° around its best.
 constexpr double kScanSpeedStep = 0.1;
 constexpr int kScanRefinedPeaks = 3;

@@ -59,7 +59,8 @@ void BM_SiteWorstCaseHundredSources(benchmark::State& state) {
   }
   state.counters["evaluations_per_s"] = benchmark::Counter(static_cast<double>(evaluations), benchmark::Counter::kIsRate);
   state.counters["slowest_run_s"] = slowest;
-  state.counters["node_layers"] = static_cast<double>(201 * 201 * 3);
+  state.counters["evaluations_per_node_layer"] =
+      static_cast<double>(evaluations) / static_cast<double>(state.iterations()) / (201.0 * 201 * 3);
   if (slowest > 2.0) std::printf("missed: a 201 x 201 site of 100 sources took %.2f s (target 2 s)\n", slowest);
 }
 BENCHMARK(BM_SiteWorstCaseHundredSources)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
