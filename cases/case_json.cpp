@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cases/result_rows.h"
+#include "core/results/result_rows.h"
 
 namespace km {
 namespace {
@@ -38,6 +38,13 @@ Json results_json(const std::array<ResultRow<Results>, N>& rows, const Results& 
   return out;
 }
 
+template <class Results, std::size_t N>
+Json results_values(const std::array<ResultRow<Results>, N>& rows, const Results& res) {
+  Json out = Json::object();
+  for (const ResultRow<Results>& row : rows) out[std::string(row.key)] = res.*row.member;
+  return out;
+}
+
 Json refusal_json(const Refusal& r) {
   Json out = Json::object();
   out["key"] = r.key;
@@ -61,28 +68,16 @@ Json emission_json(const CaseRun& run) {
   const EmissionResults& res = *run.emission;
   out["method"] = res.metod == 1 ? "VTI" : "Richter";
   out["results"] = results_json(kEmissionResultRows, res);
-  Json coefficients = Json::object();
-  if (res.metod == 1) {
-    const VtiCoefficients& c = res.vti;
-    for (auto [key, value] : {std::pair{"Tag11", c.Tag11}, {"aag11", c.aag11}, {"Kno2b", c.Kno2b}, {"ecm", c.ecm},
-                              {"ev", c.ev}, {"er", c.er}, {"ea1", c.ea1}, {"eag", c.eag}, {"en", c.en},
-                              {"Nt", c.Nt}, {"Kno2t", c.Kno2t}, {"Kno2", c.Kno2}})
-      coefficients[key] = value;
-  } else {
-    const RichterCoefficients& c = res.richter;
-    for (auto [key, value] : {std::pair{"K", c.K}, {"betta1", c.betta1}, {"betta2", c.betta2},
-                              {"betta3", c.betta3}, {"f", c.f}, {"e1", c.e1}, {"e2", c.e2}})
-      coefficients[key] = value;
-  }
-  out["coefficients"] = std::move(coefficients);
+  out["coefficients"] =
+      res.metod == 1 ? results_values(kVtiCoefficientRows, res.vti) : results_values(kRichterCoefficientRows, res.richter);
   const GroundLevel& gl = res.ground;
   Json ground = Json::object();
   Json shares = Json::object();
-  for (std::size_t k = 0; k < kGroundRows.size(); ++k) {
-    const GroundRow& row = kGroundRows[k];
-    Json g = quantity(gl.*row.member, "mg/m³");
+  for (std::size_t k = 0; k < kSubstanceCount; ++k) {
+    const Substance& row = kSubstances[k];
+    Json g = quantity(gl.*row.ground, "mg/m³");
     g["limit"] = row.limit;
-    g["over_limit"] = gl.*row.member > row.limit;
+    g["over_limit"] = gl.*row.ground > row.limit;
     ground[std::string(row.key)] = std::move(g);
     shares[std::string(row.key)] = gl.Ci[k];
   }
