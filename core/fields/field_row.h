@@ -92,6 +92,15 @@ constexpr const Row* find_field(const std::array<Row, N>& table, std::string_vie
   return nullptr;
 }
 
+// The row whose member is `member` (a name the compiler checks, unlike a
+// key's text); nullptr when there is none.
+template <class Row, std::size_t N, class Member>
+constexpr const Row* field_of_member(const std::array<Row, N>& table, Member member) {
+  for (const Row& row : table)
+    if (const auto* p = std::get_if<Member>(&row.member); p != nullptr && *p == member) return &row;
+  return nullptr;
+}
+
 // Index of the row with `key`; N when there is none.
 template <class Row, std::size_t N>
 constexpr std::size_t field_index(const std::array<Row, N>& table, std::string_view key) {
