@@ -52,6 +52,8 @@ struct FieldRow {
   EditorKind editor = EditorKind::Decimal;
   int width = 0;              // most characters the editor takes
   std::optional<CodeRange> codes{};  // the form refuses any other value; none: every value the editor delivers
+  std::array<std::string_view, 4> choices{};  // UTF-8 names of the codes 1, 2, ... (documents); empty: a plain number
+  std::string_view other_choice{};  // UTF-8 name of any code past the named ones; empty: none
   TextLines label{};          // CP866, in the label column
   EditorAnchor at{};
   TextLines help{};           // CP866 context help lines
