@@ -58,7 +58,7 @@ const Refusal* refusal_of(const CaseRun& run, std::string_view calculation) {
   return nullptr;
 }
 
-Json emission_json(const CaseRun& run) {
+Json emission_json(const CaseRun& run, const Limits& limits) {
   Json out = Json::object();
   out["inputs"] = inputs_json(kEmissionFields, *run.emission_inputs);
   if (!run.emission) {
@@ -76,12 +76,13 @@ Json emission_json(const CaseRun& run) {
   for (std::size_t k = 0; k < kSubstanceCount; ++k) {
     const Substance& row = kSubstances[k];
     Json g = quantity(gl.*row.ground, "mg/m³");
-    g["limit"] = row.limit;
-    g["over_limit"] = gl.*row.ground > row.limit;
+    g["limit"] = limits.values[k];
+    g["over_limit"] = gl.*row.ground > limits.values[k];
     ground[std::string(row.key)] = std::move(g);
     shares[std::string(row.key)] = gl.Ci[k];
   }
   out["ground_level"] = std::move(ground);
+  out["limits"] = limits.from_case ? "case file" : "program";
   out["dilution"] = gl.g;
   out["toxicity_percent"] = std::move(shares);
   return out;
@@ -131,7 +132,7 @@ std::string case_json_line(const Case& c, int number, const CaseRun& run) {
   out["case"] = number;
   out["name"] = c.name;
   out["refused"] = !run.refusals.empty();
-  if (c.emission) out["emission"] = emission_json(run);
+  if (c.emission) out["emission"] = emission_json(run, c.limits.value_or(program_limits()));
   if (c.dispersion) out["dispersion"] = dispersion_json(run, c.emission.has_value());
   return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -11,10 +11,13 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libx11-dev libpng-dev zlib1g-dev libcli11-dev
   libtomlplusplus-dev nlohmann-json3-dev
+  libcairo2-dev libpango1.0-dev fonts-dejavu-core libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   console-setup-linux hershey-fonts-data
 )
 if ! $program_only; then
+# The documents' and workbook's tests read them back.
+packages+=(poppler-utils python3-openpyxl)
 # The small font's legibility measurement (tools/ocr_small_font.sh).
 packages+=(tesseract-ocr tesseract-ocr-rus imagemagick)
 # The browser build and its tests (tools/web.sh, tests/web); npm only where
