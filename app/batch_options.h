@@ -17,6 +17,8 @@ struct BatchOptions {
   bool json = false;  // JSON Lines on standard output
   bool csv = false;   // NAME/profiles.csv
   bool png = false;   // NAME/vybros.png, NAME/rasseiv.png
+  bool documents = false;  // NAME/vybros.html, .pdf, NAME/rasseiv.html, .pdf
+  bool xlsx = false;       // DIR/results.xlsx
   ReportEncoding encoding = ReportEncoding::Cp866;
   std::optional<TimeOfDay> clock;  // the PNGs' status-bar clock; none: the local time
 };

@@ -15,8 +15,10 @@
 #include <thread>
 #include <vector>
 
+#include "app/batch_documents.h"
 #include "app/batch_files.h"
 #include "app/batch_pictures.h"
+#include "app/batch_workbook.h"
 #include "cases/case_csv.h"
 #include "cases/case_json.h"
 #include "cases/case_reader.h"
@@ -33,10 +35,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Whether each case writes files of its own, and whether the run puts any
+// file into the output directory.
+bool writes_case_files(const BatchOptions& o) { return o.reports || o.csv || o.png || o.documents; }
+bool writes_files(const BatchOptions& o) { return writes_case_files(o) || o.xlsx; }
+
 // What one case leaves for the ordered output: its JSON line and its
 // messages for standard error.
 struct CaseOutput {
   std::string json;
+  WorkbookRows workbook;  // --xlsx: the case's rows, taken in case order
   std::vector<std::string> messages;
   bool refused = false;
   bool failed = false;
@@ -103,6 +111,7 @@ class BatchRun {
         out.json += '\n';
         std::fwrite(out.json.data(), 1, out.json.size(), stdout);
       }
+      if (workbook_) workbook_->add(std::move(out.workbook));  // hook: whole-run workbook, in case order
       refused |= out.refused;
       failed |= out.failed;
       out = CaseOutput{};
@@ -115,7 +124,13 @@ class BatchRun {
       std::fputs("karmitas: standard output: cannot write the JSON lines\n", stderr);
       failed = true;
     }
-    const bool files = options_.reports || options_.csv || options_.png;
+    if (workbook_) {  // hook: the workbook written once every case is in
+      if (const Result<void> written = workbook_->write(fs::path(options_.out_dir) / "results.xlsx"); !written) {
+        std::fprintf(stderr, "karmitas: %s\n", written.error().c_str());
+        failed = true;
+      }
+    }
+    const bool files = writes_files(options_);
     if (const Result<void> synced = files ? sync_output(options_.out_dir) : Result<void>{}; !synced) {
       std::fprintf(stderr, "karmitas: %s\n", synced.error().c_str());
       failed = true;
@@ -164,7 +179,7 @@ class BatchRun {
     const auto picture = [](const std::vector<std::uint8_t>& png) {
       return std::string_view(reinterpret_cast<const char*>(png.data()), png.size());
     };
-    const bool files = options_.reports || options_.csv || options_.png;
+    const bool files = writes_case_files(options_);
     if (set_.listed && files) {
       if (const Result<void> made = make_case_directory(dir); !made) {
         out.messages.push_back(made.error());
@@ -183,6 +198,17 @@ class BatchRun {
       if (options_.csv) place("profiles.csv", profiles_csv(*run.dispersion));
       if (pictures) place("rasseiv.png", picture(pictures->dispersion(*run.dispersion)));
     }
+    if (options_.documents) {  // hook: the case's documents beside its reports
+      const Result<std::vector<DocumentFile>> documents =
+          case_documents(c, run, document_info(set_.listed ? c.name : fs::path(options_.cases_file).stem().string(), options_.clock));
+      if (!documents) {
+        out.messages.push_back(which + documents.error());
+        out.failed = true;
+      } else {
+        for (const DocumentFile& f : *documents) place(f.name.c_str(), f.bytes);
+      }
+    }
+    if (options_.xlsx) out.workbook = workbook_rows(c, number, run);  // hook: the case's workbook rows
     if (options_.json) out.json = case_json_line(c, number, run);
     return out;
   }
@@ -191,6 +217,7 @@ class BatchRun {
   const CaseSet& set_;
   std::string picture_library_;
   std::vector<CaseOutput> outputs_;
+  std::unique_ptr<BatchWorkbook> workbook_ = options_.xlsx ? std::make_unique<BatchWorkbook>() : nullptr;
   std::vector<char> ready_;
   std::atomic<std::size_t> next_{0};
   std::mutex mutex_;
@@ -212,7 +239,7 @@ int run_batch(const BatchOptions& options, std::string_view program_path) {
     return kExitUsage;
   }
   std::error_code ec;
-  const bool files = options.reports || options.csv || options.png;
+  const bool files = writes_files(options);
   if (files) fs::create_directories(options.out_dir, ec);
   if (files && !fs::is_directory(options.out_dir)) {
     std::fprintf(stderr, "karmitas: %s: cannot make the directory: %s\n", options.out_dir.c_str(),

@@ -130,6 +130,9 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
   cli.add_option("--case", case_file, "open the forms filled from a case file and keep their values in it")
       ->type_name("FILE.toml");
 
+  cli.add_flag("--documents", options.documents,
+               "after each calculation also write its document (vybros.html/.pdf, rasseiv.html/.pdf)");
+
   BatchOptions batch;
   std::string encoding = "cp866";
   CLI::App* run = cli.add_subcommand("run", "run the cases of a case file: reports, and JSON, CSV or PNG on request");
@@ -140,6 +143,8 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
   run->add_flag("--no-reports", no_reports, "write no report files (only what --json, --csv, --png ask for)");
   run->add_flag("--csv", batch.csv, "the concentration profiles of each case as profiles.csv");
   run->add_flag("--png", batch.png, "each case's results screens as PNG pictures");
+  run->add_flag("--documents", batch.documents, "each case's documents vybros.html/.pdf and rasseiv.html/.pdf");
+  run->add_flag("--xlsx", batch.xlsx, "every case's inputs and results, and the profiles, as DIR/results.xlsx");
   std::string run_clock;
   run->add_option("--clock", run_clock, "the time of day the pictures' status bar shows (otherwise the local time)")
       ->type_name("HH:MM")
@@ -174,6 +179,11 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
     options.batch = batch;
   }
   options.case_template = case_template->parsed();
+  if ((run->parsed() || options.case_template) && options.documents) {
+    outcome.status = 2;
+    outcome.err_text = "karmitas: --documents before 'run' is for the forms; write 'run CASES.toml --documents'\n";
+    return outcome;
+  }
   if ((run->parsed() || options.case_template) && options.case_file) {
     outcome.status = 2;
     outcome.err_text = "karmitas: --case opens the forms; it does not go with 'run' or 'template'\n";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/documents/document_parts.h"
 #include "core/results/substances.h"
@@ -23,6 +24,12 @@ double tick_step(double top) {
   return 10 * power;
 }
 
+std::string percent_text(double share) {
+  char text[32];
+  std::snprintf(text, sizeof text, share < 0.1 ? "%.3f %%" : "%.1f %%", share);
+  return text;
+}
+
 }  // namespace
 
 Colour substance_colour(int colour_index) {
@@ -41,8 +48,8 @@ Figure toxicity_figure(const GroundLevel& gl) {
   Figure f;
   f.caption = "Диаграмма относительной токсичности выбросов (доли Ci/ПДКi в их сумме, %)";
   f.width = 460;
-  f.height = 190;
-  const Point centre{95, 95};
+  f.height = 175;
+  const Point centre{85, 85};
   const double radius = 80;
   double start = 0;
   for (std::size_t k = 0; k < kSubstanceCount; ++k) {
@@ -55,7 +62,7 @@ Figure toxicity_figure(const GroundLevel& gl) {
     const double y = 30 + 28 * static_cast<double>(k);
     f.shapes.push_back(RectShape{200, y - 9, 22, 11, substance_colour(kSubstances[k].colour), true});
     std::string name(kSubstances[k].name);
-    f.shapes.push_back(TextShape{{230, y}, name + ": " + document_number(gl.Ci[k]) + " %", 10, TextAnchor::Start});
+    f.shapes.push_back(TextShape{{230, y}, name + ": " + percent_text(gl.Ci[k]), 10, TextAnchor::Start});
   }
   return f;
 }
@@ -64,9 +71,9 @@ Figure profile_figure(std::string caption, const std::vector<float>& at, const s
                       const std::vector<double>& given, const std::string& axis) {
   Figure f;
   f.caption = std::move(caption);
-  f.width = 460;
-  f.height = 230;
-  const double left = 55, top = 15, right = 445, bottom = 185;
+  f.width = 480;
+  f.height = 240;
+  const double left = 55, top = 25, right = 445, bottom = 195;
   double x_max = 0, c_max = 0;
   for (float x : at) x_max = std::max(x_max, static_cast<double>(x));
   for (const auto* curve : {&dangerous, &given})
@@ -88,8 +95,8 @@ Figure profile_figure(std::string caption, const std::vector<float>& at, const s
     f.shapes.push_back(TextShape{{left - 4, py(c) + 3}, document_number(c), 8, TextAnchor::End});
   }
   f.shapes.push_back(LineShape{{{left, top}, {left, bottom}, {right, bottom}}, kBlack, 1, false});
-  f.shapes.push_back(TextShape{{right, bottom + 26}, axis + ", м", 9, TextAnchor::End});
-  f.shapes.push_back(TextShape{{left, top - 4}, "C, мг/м³", 9, TextAnchor::End});
+  f.shapes.push_back(TextShape{{right + 12, bottom + 3}, axis + ", м", 9, TextAnchor::Start});
+  f.shapes.push_back(TextShape{{left + 4, top - 10}, "C, мг/м³", 9, TextAnchor::Start});
 
   const auto curve = [&](const std::vector<double>& c, Colour colour, bool dashed) {
     LineShape line{{}, colour, 1.5, dashed};
@@ -98,10 +105,10 @@ Figure profile_figure(std::string caption, const std::vector<float>& at, const s
   };
   curve(dangerous, kDangerousRed, false);
   curve(given, kGivenBlue, true);
-  f.shapes.push_back(LineShape{{{left + 10, 212}, {left + 40, 212}}, kDangerousRed, 1.5, false});
-  f.shapes.push_back(TextShape{{left + 46, 215}, "при опасной скорости ветра", 9, TextAnchor::Start});
-  f.shapes.push_back(LineShape{{{left + 210, 212}, {left + 240, 212}}, kGivenBlue, 1.5, true});
-  f.shapes.push_back(TextShape{{left + 246, 215}, "при заданной скорости ветра", 9, TextAnchor::Start});
+  f.shapes.push_back(LineShape{{{left + 10, 227}, {left + 40, 227}}, kDangerousRed, 1.5, false});
+  f.shapes.push_back(TextShape{{left + 46, 230}, "при опасной скорости ветра", 9, TextAnchor::Start});
+  f.shapes.push_back(LineShape{{{left + 210, 227}, {left + 240, 227}}, kGivenBlue, 1.5, true});
+  f.shapes.push_back(TextShape{{left + 246, 230}, "при заданной скорости ветра", 9, TextAnchor::Start});
   return f;
 }
 

@@ -29,6 +29,8 @@ std::string document_number(double value) {
 }
 
 std::string input_number(float value) {
+  // The editors store a typed 0 as 1.0e-10; the forms show it as 0.
+  if (std::fabs(value) < 1e-9f) return "0";
   char text[32];
   const auto end = std::to_chars(text, text + sizeof text, value).ptr;
   return std::string(text, end);
