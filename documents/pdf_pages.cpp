@@ -10,7 +10,7 @@ constexpr const char* kFont = "DejaVu Sans";
 constexpr double kBodySize = 9.5, kTableSize = 8.5, kPad = 2.5;
 constexpr double kPi = 3.14159265358979323846;
 
-void set_colour(cairo_t* cr, const Colour& c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
+void set_colour(cairo_t* cr, const FigureColour& c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
 
 }  // namespace
 
@@ -269,7 +269,7 @@ void draw_figure(cairo_t* cr, const Figure& f, double x, double y) {
       cairo_set_dash(cr, nullptr, 0, 0);
     } else if (const auto* sector = std::get_if<SectorShape>(&shape)) {
       // y grows downwards: counter-clockwise on the page is negative in cairo.
-      const Point c = sector->centre;
+      const FigurePoint c = sector->centre;
       cairo_new_path(cr);
       if (sector->end - sector->start < 359.999) cairo_move_to(cr, c.x, c.y);
       cairo_arc_negative(cr, c.x, c.y, sector->radius, -sector->start * kPi / 180, -sector->end * kPi / 180);

@@ -10,10 +10,10 @@
 namespace km {
 namespace {
 
-constexpr Colour kBlack{0, 0, 0};
-constexpr Colour kGridGrey{190, 190, 190};
-constexpr Colour kDangerousRed{170, 0, 0};
-constexpr Colour kGivenBlue{0, 0, 170};
+constexpr FigureColour kBlack{0, 0, 0};
+constexpr FigureColour kGridGrey{190, 190, 190};
+constexpr FigureColour kDangerousRed{170, 0, 0};
+constexpr FigureColour kGivenBlue{0, 0, 170};
 
 // A round step for about five intervals up to `top`.
 double tick_step(double top) {
@@ -32,7 +32,7 @@ std::string percent_text(double share) {
 
 }  // namespace
 
-Colour substance_colour(int colour_index) {
+FigureColour substance_colour(int colour_index) {
   // The run palette: 1 blue, 2 bright green, 3 black, 4 red, 5 dark teal.
   switch (colour_index) {
     case 1: return {0, 0, 170};
@@ -49,7 +49,7 @@ Figure toxicity_figure(const GroundLevel& gl) {
   f.caption = "Диаграмма относительной токсичности выбросов (доли Ci/ПДКi в их сумме, %)";
   f.width = 460;
   f.height = 175;
-  const Point centre{85, 85};
+  const FigurePoint centre{85, 85};
   const double radius = 80;
   double start = 0;
   for (std::size_t k = 0; k < kSubstanceCount; ++k) {
@@ -98,7 +98,7 @@ Figure profile_figure(std::string caption, const std::vector<float>& at, const s
   f.shapes.push_back(TextShape{{right + 12, bottom + 3}, axis + ", м", 9, TextAnchor::Start});
   f.shapes.push_back(TextShape{{left + 4, top - 10}, "C, мг/м³", 9, TextAnchor::Start});
 
-  const auto curve = [&](const std::vector<double>& c, Colour colour, bool dashed) {
+  const auto curve = [&](const std::vector<double>& c, FigureColour colour, bool dashed) {
     LineShape line{{}, colour, 1.5, dashed};
     for (std::size_t i = 0; i < at.size() && i < c.size(); ++i) line.points.push_back({px(at[i]), py(c[i])});
     f.shapes.push_back(std::move(line));

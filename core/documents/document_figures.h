@@ -12,7 +12,7 @@ namespace km {
 
 // The colour of a substance's sector and legend box (its colour index as
 // the screen's palette shows it).
-Colour substance_colour(int colour_index);
+FigureColour substance_colour(int colour_index);
 
 // The shares above 1 % as sectors in the substances' order, with a legend
 // of every substance and its share.

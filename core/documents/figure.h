@@ -9,17 +9,17 @@
 
 namespace km {
 
-struct Colour {
+struct FigureColour {
   std::uint8_t r = 0, g = 0, b = 0;
 };
 
-struct Point {
+struct FigurePoint {
   double x = 0, y = 0;
 };
 
 struct LineShape {
-  std::vector<Point> points;
-  Colour colour;
+  std::vector<FigurePoint> points;
+  FigureColour colour;
   double width = 1;
   bool dashed = false;
 };
@@ -27,21 +27,21 @@ struct LineShape {
 // A pie sector from `start` to `end` degrees, counter-clockwise from the
 // positive x axis (as on the screen).
 struct SectorShape {
-  Point centre;
+  FigurePoint centre;
   double radius = 0, start = 0, end = 0;
-  Colour fill;
+  FigureColour fill;
 };
 
 struct RectShape {
   double x = 0, y = 0, w = 0, h = 0;
-  Colour fill;
+  FigureColour fill;
   bool outline = true;
 };
 
 enum class TextAnchor { Start, Middle, End };
 
 struct TextShape {
-  Point at;  // baseline
+  FigurePoint at;  // baseline
   std::string text;
   double size = 9;
   TextAnchor anchor = TextAnchor::Start;

@@ -29,7 +29,7 @@ std::string num(double v) {
   return text;
 }
 
-std::string colour(const Colour& c) {
+std::string colour(const FigureColour& c) {
   char text[8];
   std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
   return text;
@@ -81,10 +81,10 @@ std::string svg_figure(const Figure& f) {
       out += "<polyline fill=\"none\" stroke=\"" + colour(line->colour) + "\" stroke-width=\"" + num(line->width) + "\"";
       if (line->dashed) out += " stroke-dasharray=\"5 3\"";
       out += " points=\"";
-      for (const Point& p : line->points) out += num(p.x) + "," + num(p.y) + " ";
+      for (const FigurePoint& p : line->points) out += num(p.x) + "," + num(p.y) + " ";
       out += "\"/>\n";
     } else if (const auto* sector = std::get_if<SectorShape>(&shape)) {
-      const Point c = sector->centre;
+      const FigurePoint c = sector->centre;
       const double r = sector->radius;
       if (sector->end - sector->start >= 359.999) {
         out += "<circle cx=\"" + num(c.x) + "\" cy=\"" + num(c.y) + "\" r=\"" + num(r) + "\" fill=\"" +
@@ -92,7 +92,7 @@ std::string svg_figure(const Figure& f) {
         continue;
       }
       const double a0 = sector->start * kPi / 180, a1 = sector->end * kPi / 180;
-      const Point p0{c.x + r * std::cos(a0), c.y - r * std::sin(a0)}, p1{c.x + r * std::cos(a1), c.y - r * std::sin(a1)};
+      const FigurePoint p0{c.x + r * std::cos(a0), c.y - r * std::sin(a0)}, p1{c.x + r * std::cos(a1), c.y - r * std::sin(a1)};
       out += "<path fill=\"" + colour(sector->fill) + "\" stroke=\"#000\" stroke-width=\"0.8\" d=\"M" + num(c.x) + "," +
              num(c.y) + " L" + num(p0.x) + "," + num(p0.y) + " A" + num(r) + "," + num(r) + " 0 " +
              (sector->end - sector->start > 180 ? "1" : "0") + " 0 " + num(p1.x) + "," + num(p1.y) + " Z\"/>\n";
