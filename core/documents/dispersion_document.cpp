@@ -60,12 +60,12 @@ Document dispersion_document(const DocumentInfo& info, const DispersionInputs& i
     ground.rows.push_back({wind, "оксиды серы", document_number(cs), document_number(limits.values[kSulphur]),
                            share_text(ss), mark(ss > 1)});
     ground.marked.push_back(ss > 1);
-    ground.rows.push_back({wind, "сумма (эффект суммации)", document_number(c), "—", share_text(sn + ss),
+    ground.rows.push_back({wind, "сумма", document_number(c), "—", share_text(sn + ss),
                            mark(sn + ss > 1)});
     ground.marked.push_back(sn + ss > 1);
   }
   d.blocks.push_back(std::move(ground));
-  d.blocks.push_back(Paragraph{"Концентрации оксидов азота и серы — доли суммарной концентрации по их выбросам "
+  d.blocks.push_back(Paragraph{"Оксиды азота и серы — группа суммации: их концентрации — доли суммарной по их выбросам "
                                "(Mno2 и Mso2); сумма долей ПДК не должна превышать 1.",
                                true});
 
