@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "case_test_files.h"
+#include "cases/case_reader.h"
 
 namespace km::test {
 namespace {
@@ -154,6 +155,23 @@ TEST(Documents, TheFormsWriteThemBesideTheReportsWhenAsked) {
   EXPECT_TRUE(fs::exists(dispersion.workdir / "rasseiv.pdf"));
   const RunResult plain = run_karmitas(emission_keys(1));
   EXPECT_EQ(entries(plain.workdir), std::vector<std::string>{"vybros.out"}) << "nothing more without --documents";
+}
+
+TEST(Documents, TheFormsCaseFileKeepsItsLimitsAndTheirDocumentsUseThem) {
+  TempDir dir("km-documents-forms-limits");
+  write_file(dir.path() / "case.toml", read_file(example("emission_vti.toml")) + "\n[limits]\nCno2 = 0.02\n");
+  std::string keys = "{Space}{Down}{Enter}{Enter}";
+  for (int k = 0; k < 26; ++k) keys += "{Enter}";
+  const RunResult run = run_karmitas(keys + "{Enter}{Space}{Space}{Esc}{Esc}", {"--case", "case.toml", "--documents"},
+                                     dir.path().string());
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string pdf = pdf_text(dir.path() / "vybros.pdf");
+  EXPECT_NE(pdf.find("заданы в файле случая"), std::string::npos);
+  EXPECT_EQ(count(pdf, "превышение"), 1);
+  const Result<CaseSet> kept = read_case_file(dir.path() / "case.toml", KeysNeeded::Every);
+  ASSERT_TRUE(kept) << kept.error();
+  ASSERT_TRUE(kept->cases.front().limits);
+  EXPECT_EQ(kept->cases.front().limits->values, (std::array<float, 5>{0.02f, 0.5f, 0.5f, 1.0f, 0.002f}));
 }
 
 // The workbook's sheets as JSON, read by Debian's python3 with openpyxl.
