@@ -1,5 +1,7 @@
 #include "emission/results_layout.h"
 
+#include <charconv>
+
 #include "core/text/number_text.h"
 #include "platform/colours.h"
 #include "core/results/substances.h"
@@ -8,6 +10,13 @@
 namespace km {
 
 int limit_colour(float value, float limit) { return value > limit ? colours::kRed : colours::kText; }
+
+std::string limit_text(float limit) {
+  char text[32];
+  std::string shown(text, std::to_chars(text, text + sizeof text, limit).ptr);
+  if (shown.find('.') == std::string::npos) shown += ".0";
+  return shown;
+}
 
 std::vector<PlacedString> results_texts(const EmissionResults& res) {
   const GroundLevel& gl = res.ground;
@@ -44,7 +53,8 @@ std::vector<PlacedString> results_texts(const EmissionResults& res) {
     const float value = gl.*s.ground;
     t.push_back({significant(value, kGroundDigits[k]), 490, row_y(k), limit_colour(value, s.limit)});
     // the limits' decimal points stand one under another
-    t.push_back({std::string(s.limit_text), s.limit_text.size() > 3 ? 560 : 565, row_y(k)});
+    const std::string limit = limit_text(s.limit);
+    t.push_back({limit, limit.size() > 3 ? 560 : 565, row_y(k)});
   }
 
   t.push_back({"ПРИМЕЧАНИЕ:"_cp.str(), 300, 370, 4});
