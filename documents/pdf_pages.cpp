@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <cairo-pdf.h>
+
 namespace km {
 namespace {
 
@@ -10,16 +12,15 @@ constexpr const char* kFont = "DejaVu Sans";
 constexpr double kBodySize = 9.5, kTableSize = 8.5, kPad = 2.5;
 constexpr double kPi = 3.14159265358979323846;
 
-void set_colour(cairo_t* cr, const FigureColour& c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
-
-}  // namespace
-
-namespace pdf_detail {
 cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
   return CAIRO_STATUS_SUCCESS;
 }
-}  // namespace pdf_detail
+
+void set_colour(cairo_t* cr, const FigureColour& c) { cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0); }
+
+}  // namespace
+
 
 PdfPages::PdfPages(cairo_surface_t* surface, int total_pages) : cr_(cairo_create(surface)), total_(total_pages) {}
 
@@ -201,7 +202,6 @@ void PdfPages::table(const Table& t) {
       g_object_unref(l);
     }
   };
-  for (std::size_t c = 0; c < columns; ++c) natural[c] = 0;
   measure(t.header, true);
   for (const auto& row : t.rows) measure(row, false);
   double total = 0;
@@ -312,6 +312,30 @@ void draw_figure(cairo_t* cr, const Figure& f, double x, double y) {
     }
   }
   cairo_restore(cr);
+}
+
+Result<std::string> render_pdf(const std::function<void(PdfPages&)>& draw) {
+  int pages = 0;
+  cairo_surface_t* counting = cairo_pdf_surface_create_for_stream(nullptr, nullptr, PdfPages::kWidth, PdfPages::kHeight);
+  {
+    PdfPages p(counting, 0);
+    draw(p);
+    pages = p.finish();
+  }
+  cairo_surface_destroy(counting);
+
+  std::string bytes;
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(append_bytes, &bytes, PdfPages::kWidth, PdfPages::kHeight);
+  {
+    PdfPages p(surface, pages);
+    draw(p);
+    p.finish();
+  }
+  cairo_surface_finish(surface);
+  const cairo_status_t status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) return Failure{std::string("PDF: ") + cairo_status_to_string(status)};
+  return bytes;
 }
 
 }  // namespace km

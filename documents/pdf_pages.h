@@ -7,6 +7,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -60,13 +61,10 @@ class PdfPages {
   bool page_open_ = false;
 };
 
-// Renders `draw` twice: once to count the pages, then into a PDF, whose
+// Runs `draw` twice: once to count the pages, then into an A4 PDF, whose
 // bytes are the result.
-template <class Draw>
-Result<std::string> render_pdf(Draw draw);
+Result<std::string> render_pdf(const std::function<void(PdfPages&)>& draw);
 
 void draw_figure(cairo_t* cr, const Figure& f, double x, double y);
 
 }  // namespace km
-
-#include "documents/pdf_render.h"
