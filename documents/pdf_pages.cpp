@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include <cairo-pdf.h>
 
@@ -10,7 +11,6 @@ namespace {
 
 constexpr const char* kFont = "DejaVu Sans";
 constexpr double kBodySize = 9.5, kTableSize = 8.5, kPad = 2.5;
-constexpr double kPi = 3.14159265358979323846;
 
 cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -272,7 +272,7 @@ void draw_figure(cairo_t* cr, const Figure& f, double x, double y) {
       const FigurePoint c = sector->centre;
       cairo_new_path(cr);
       if (sector->end - sector->start < 359.999) cairo_move_to(cr, c.x, c.y);
-      cairo_arc_negative(cr, c.x, c.y, sector->radius, -sector->start * kPi / 180, -sector->end * kPi / 180);
+      cairo_arc_negative(cr, c.x, c.y, sector->radius, -sector->start * std::numbers::pi / 180, -sector->end * std::numbers::pi / 180);
       cairo_close_path(cr);
       set_colour(cr, sector->fill);
       cairo_fill_preserve(cr);

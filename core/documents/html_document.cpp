@@ -2,11 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 namespace km {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 std::string escaped(std::string_view text) {
   std::string out;
@@ -91,7 +90,7 @@ std::string svg_figure(const Figure& f) {
                colour(sector->fill) + "\" stroke=\"#000\" stroke-width=\"0.8\"/>\n";
         continue;
       }
-      const double a0 = sector->start * kPi / 180, a1 = sector->end * kPi / 180;
+      const double a0 = sector->start * std::numbers::pi / 180, a1 = sector->end * std::numbers::pi / 180;
       const FigurePoint p0{c.x + r * std::cos(a0), c.y - r * std::sin(a0)}, p1{c.x + r * std::cos(a1), c.y - r * std::sin(a1)};
       out += "<path fill=\"" + colour(sector->fill) + "\" stroke=\"#000\" stroke-width=\"0.8\" d=\"M" + num(c.x) + "," +
              num(c.y) + " L" + num(p0.x) + "," + num(p0.y) + " A" + num(r) + "," + num(r) + " 0 " +

@@ -16,7 +16,6 @@ struct Substance {
   std::string_view key;           // the ground-level concentration and its limit, e.g. "Cno2"
   std::string_view emission_key;  // the emission, e.g. "Mno2"
   std::string_view name;          // UTF-8, for documents: "оксиды азота"
-  std::string_view meaning;       // English, for the JSON's descriptions
   std::string_view legend;        // CP866, the pie's legend and sector order
   std::string_view screen_name;   // CP866, the results screen's rows
   std::string_view report_name;   // CP866, as vybros.out has always spelt it (ВАННАДИЯ)
@@ -34,7 +33,6 @@ inline constexpr auto kSubstances = std::to_array<Substance>({
     {.key = "Cno2",
      .emission_key = "Mno2",
      .name = "оксиды азота",
-     .meaning = "nitrogen oxides",
      .legend = "ОКСИДЫ АЗОТА"_cpv,
      .screen_name = "ОКСИДОВ АЗОТА"_cpv,
      .report_name = "ОКСИДЫ АЗОТА"_cpv,
@@ -49,7 +47,6 @@ inline constexpr auto kSubstances = std::to_array<Substance>({
     {.key = "Cso2",
      .emission_key = "Mso2",
      .name = "оксиды серы",
-     .meaning = "sulphur oxides",
      .legend = "ОКСИДЫ СЕРЫ"_cpv,
      .screen_name = "ОКСИДОВ СЕРЫ"_cpv,
      .report_name = "ОКСИДЫ СЕРЫ"_cpv,
@@ -64,7 +61,6 @@ inline constexpr auto kSubstances = std::to_array<Substance>({
     {.key = "C3",
      .emission_key = "M3",
      .name = "золовые частицы",
-     .meaning = "ash particles",
      .legend = "ЗОЛОВЫЕ ЧАСТИЦЫ"_cpv,
      .screen_name = "ЗОЛОВЫХ ЧАСТИЦ"_cpv,
      .report_name = "ЗОЛОВЫЕ ЧАСТИЦЫ"_cpv,
@@ -79,7 +75,6 @@ inline constexpr auto kSubstances = std::to_array<Substance>({
     {.key = "Cco",
      .emission_key = "Mco",
      .name = "оксид углерода",
-     .meaning = "carbon monoxide",
      .legend = "ОКСИД УГЛЕРОДА"_cpv,
      .screen_name = "ОКСИДА УГЛЕРОДА"_cpv,
      .report_name = "ОКСИД УГЛЕРОДА"_cpv,
@@ -94,7 +89,6 @@ inline constexpr auto kSubstances = std::to_array<Substance>({
     {.key = "Cv2o5",
      .emission_key = "Mv2o5",
      .name = "пентаоксид ванадия",
-     .meaning = "vanadium pentoxide",
      .legend = "ПЕНТАОКСИД ВАНАДИЯ"_cpv,
      .screen_name = "ПЕНТАОКСИДА ВАНАДИЯ"_cpv,
      .report_name = "ПЕНТАОКСИД ВАННАДИЯ"_cpv,
