@@ -65,6 +65,4 @@ class PdfPages {
 // bytes are the result.
 Result<std::string> render_pdf(const std::function<void(PdfPages&)>& draw);
 
-void draw_figure(cairo_t* cr, const Figure& f, double x, double y);
-
 }  // namespace km
