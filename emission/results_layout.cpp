@@ -28,14 +28,12 @@ std::vector<PlacedString> results_texts(const EmissionResults& res) {
   t.push_back({"РЕЗУЛЬТАТ"_cp.str(), 480, 260});
   t.push_back({" ПДК"_cp.str(), 560, 260});
 
-  // Per substance in table order: the row's significant digits.
-  constexpr int kEmissionDigits[kSubstanceCount] = {4, 4, 4, 2, 4};
   for (std::size_t k = 0; k < kSubstanceCount; ++k) {
     const Substance& s = kSubstances[k];
     const int y = 120 + 20 * static_cast<int>(k);
     t.push_back({std::string(s.screen_name), 300, y});
-    t.push_back({significant(res.*s.emission, kEmissionDigits[k]), 490, y});
-    t.push_back({significant(gl.*s.flue_gas_shown, kEmissionDigits[k]), 560, y});
+    t.push_back({significant(res.*s.emission, s.screen_digits), 490, y});
+    t.push_back({significant(gl.*s.flue_gas_shown, s.screen_digits), 560, y});
   }
 
   t.push_back({"ПРИМЕЧАНИЕ:"_cp.str(), 300, 230, 4});
@@ -43,7 +41,6 @@ std::vector<PlacedString> results_texts(const EmissionResults& res) {
                375, 230});
 
   // The concentration table: the names first, then values and limits.
-  constexpr int kGroundDigits[kSubstanceCount] = {4, 4, 3, 4, 0};
   const auto row_y = [](std::size_t k) { return 290 + 20 * static_cast<int>(k); };
   for (std::size_t k = 0; k < kSubstanceCount; ++k)
     if (kSubstances[k].ground_on_screen) t.push_back({std::string(kSubstances[k].screen_name), 300, row_y(k)});
@@ -51,7 +48,7 @@ std::vector<PlacedString> results_texts(const EmissionResults& res) {
     const Substance& s = kSubstances[k];
     if (!s.ground_on_screen) continue;
     const float value = gl.*s.ground;
-    t.push_back({significant(value, kGroundDigits[k]), 490, row_y(k), limit_colour(value, s.limit)});
+    t.push_back({significant(value, s.ground_screen_digits), 490, row_y(k), limit_colour(value, s.limit)});
     // the limits' decimal points stand one under another
     const std::string limit = limit_text(s.limit);
     t.push_back({limit, limit.size() > 3 ? 560 : 565, row_y(k)});

@@ -22,7 +22,9 @@ struct Substance {
   float limit;                    // ПДК, mg/m³, the program's own
   int report_limit_decimals;      // the limit's decimals in vybros.out
   int colour;                     // colour index of its sector and legend box
+  int screen_digits;              // significant digits of its emission and flue-gas values on the screen
   bool ground_on_screen;          // the screen's concentration table has a row for it
+  int ground_screen_digits;       // significant digits of its ground-level value there
   float EmissionResults::*emission;    // g/s, all boilers
   float EmissionResults::*flue_gas;    // g/m³ in the flue gas
   float GroundLevel::*flue_gas_shown;  // the flue-gas value as shown (mg/m³; CO ×10)
@@ -39,7 +41,9 @@ inline constexpr auto kSubstances = std::to_array<Substance>({
      .limit = 0.085f,
      .report_limit_decimals = 3,
      .colour = 1,
+     .screen_digits = 4,
      .ground_on_screen = true,
+     .ground_screen_digits = 4,
      .emission = &EmissionResults::Mno2,
      .flue_gas = &EmissionResults::Cno2,
      .flue_gas_shown = &GroundLevel::Cno2V,
@@ -53,7 +57,9 @@ inline constexpr auto kSubstances = std::to_array<Substance>({
      .limit = 0.5f,
      .report_limit_decimals = 2,
      .colour = 2,
+     .screen_digits = 4,
      .ground_on_screen = true,
+     .ground_screen_digits = 4,
      .emission = &EmissionResults::Mso2,
      .flue_gas = &EmissionResults::Cso2,
      .flue_gas_shown = &GroundLevel::Cso2V,
@@ -67,7 +73,9 @@ inline constexpr auto kSubstances = std::to_array<Substance>({
      .limit = 0.5f,
      .report_limit_decimals = 2,
      .colour = 3,
+     .screen_digits = 4,
      .ground_on_screen = true,
+     .ground_screen_digits = 3,
      .emission = &EmissionResults::M3,
      .flue_gas = &EmissionResults::C3,
      .flue_gas_shown = &GroundLevel::C3V,
@@ -81,7 +89,9 @@ inline constexpr auto kSubstances = std::to_array<Substance>({
      .limit = 1.0f,
      .report_limit_decimals = 2,
      .colour = 4,
+     .screen_digits = 2,
      .ground_on_screen = true,
+     .ground_screen_digits = 4,
      .emission = &EmissionResults::Mco,
      .flue_gas = &EmissionResults::Cco,
      .flue_gas_shown = &GroundLevel::CcoV,
@@ -95,7 +105,9 @@ inline constexpr auto kSubstances = std::to_array<Substance>({
      .limit = 0.002f,
      .report_limit_decimals = 2,
      .colour = 5,
+     .screen_digits = 4,
      .ground_on_screen = false,
+     .ground_screen_digits = 0,
      .emission = &EmissionResults::Mv2o5,
      .flue_gas = &EmissionResults::Cv2o5,
      .flue_gas_shown = &GroundLevel::Cv2o5V,
