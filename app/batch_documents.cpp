@@ -1,6 +1,5 @@
 #include "app/batch_documents.h"
 
-
 namespace km {
 
 Result<std::vector<DocumentFile>> case_documents(const Case& c, const CaseRun& run, const DocumentInfo& info) {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/form_documents.h"
 #include "cases/case_run.h"
 #include "documents/calculation_files.h"
-#include "app/form_documents.h"
 
 namespace km {
 

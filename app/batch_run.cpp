@@ -199,8 +199,8 @@ class BatchRun {
       if (pictures) place("rasseiv.png", picture(pictures->dispersion(*run.dispersion)));
     }
     if (options_.documents) {  // hook: the case's documents beside its reports
-      const Result<std::vector<DocumentFile>> documents =
-          case_documents(c, run, document_info(set_.listed ? c.name : fs::path(options_.cases_file).stem().string(), options_.clock));
+      const std::string name = set_.listed ? c.name : fs::path(options_.cases_file).stem().string();
+      const Result<std::vector<DocumentFile>> documents = case_documents(c, run, document_info(name, options_.clock));
       if (!documents) {
         out.messages.push_back(which + documents.error());
         out.failed = true;

@@ -61,10 +61,8 @@ WorkbookRows workbook_rows(const Case& c, int number, const CaseRun& run) {
     const EmissionResults& res = *run.emission;
     const Limits limits = c.limits.value_or(program_limits());
     for (const auto& row : kEmissionResultRows) put(res.*row.member);
-    for (const auto& row : kVtiCoefficientRows)
-      res.metod == 1 ? put(res.vti.*row.member) : blank(1);
-    for (const auto& row : kRichterCoefficientRows)
-      res.metod != 1 ? put(res.richter.*row.member) : blank(1);
+    for (const auto& row : kVtiCoefficientRows) res.metod == 1 ? put(res.vti.*row.member) : blank(1);
+    for (const auto& row : kRichterCoefficientRows) res.metod != 1 ? put(res.richter.*row.member) : blank(1);
     for (const Substance& s : kSubstances) put(res.ground.*s.ground);
     for (float limit : limits.values) put(limit);
     for (float share : res.ground.Ci) put(share);

@@ -30,7 +30,8 @@ void draw_figure(cairo_t* cr, const Figure& f, double x, double y) {
       const FigurePoint c = sector->centre;
       cairo_new_path(cr);
       if (sector->end - sector->start < 359.999) cairo_move_to(cr, c.x, c.y);
-      cairo_arc_negative(cr, c.x, c.y, sector->radius, -sector->start * std::numbers::pi / 180, -sector->end * std::numbers::pi / 180);
+      cairo_arc_negative(cr, c.x, c.y, sector->radius, -sector->start * std::numbers::pi / 180,
+                         -sector->end * std::numbers::pi / 180);
       cairo_close_path(cr);
       set_colour(cr, sector->fill);
       cairo_fill_preserve(cr);

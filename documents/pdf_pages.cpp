@@ -19,7 +19,6 @@ cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned i
 
 }  // namespace
 
-
 PdfPages::PdfPages(cairo_surface_t* surface, int total_pages) : cr_(cairo_create(surface)), total_(total_pages) {}
 
 PdfPages::~PdfPages() { cairo_destroy(cr_); }
@@ -253,7 +252,8 @@ int PdfPages::finish() {
 
 Result<std::string> render_pdf(const std::function<void(PdfPages&)>& draw) {
   int pages = 0;
-  cairo_surface_t* counting = cairo_pdf_surface_create_for_stream(nullptr, nullptr, PdfPages::kWidth, PdfPages::kHeight);
+  cairo_surface_t* counting =
+      cairo_pdf_surface_create_for_stream(nullptr, nullptr, PdfPages::kWidth, PdfPages::kHeight);
   {
     PdfPages p(counting, 0);
     draw(p);
@@ -262,7 +262,8 @@ Result<std::string> render_pdf(const std::function<void(PdfPages&)>& draw) {
   cairo_surface_destroy(counting);
 
   std::string bytes;
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(append_bytes, &bytes, PdfPages::kWidth, PdfPages::kHeight);
+  cairo_surface_t* surface =
+      cairo_pdf_surface_create_for_stream(append_bytes, &bytes, PdfPages::kWidth, PdfPages::kHeight);
   {
     PdfPages p(surface, pages);
     draw(p);

@@ -25,15 +25,15 @@ struct Paragraph {
 struct Table {
   std::vector<std::string> header;
   std::vector<std::vector<std::string>> rows;
-  std::vector<bool> marked;  // by row; shorter than rows: the rest unmarked
+  std::vector<bool> marked;   // by row; shorter than rows: the rest unmarked
   std::vector<bool> numeric;  // by column: right-aligned
 };
 
 using Block = std::variant<Heading, Paragraph, Table, Figure>;
 
 struct Document {
-  std::string title;     // first line of the title block
-  std::string subtitle;  // the case's name
+  std::string title;                                       // first line of the title block
+  std::string subtitle;                                    // the case's name
   std::vector<std::pair<std::string, std::string>> facts;  // title block: what, value
   std::vector<Block> blocks;
 };

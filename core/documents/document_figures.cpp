@@ -55,7 +55,8 @@ Figure toxicity_figure(const GroundLevel& gl) {
   for (std::size_t k = 0; k < kSubstanceCount; ++k) {
     if (!(gl.Ci[k] > 1)) continue;  // as on the screen: only shares above 1 %
     const double end = start + 3.6 * gl.Ci[k];
-    f.shapes.push_back(SectorShape{centre, radius, start, std::min(end, 360.0), substance_colour(kSubstances[k].colour)});
+    f.shapes.push_back(
+        SectorShape{centre, radius, start, std::min(end, 360.0), substance_colour(kSubstances[k].colour)});
     start = end;
   }
   for (std::size_t k = 0; k < kSubstanceCount; ++k) {

@@ -44,8 +44,8 @@ std::string share_text(double share) {
 
 std::string_view unit_ru(std::string_view unit) {
   static constexpr std::pair<std::string_view, std::string_view> kUnits[] = {
-      {"kg/s", "кг/с"},   {"g/s", "г/с"},     {"kJ/kg", "кДж/кг"}, {"m³/kg", "м³/кг"}, {"m", "м"},
-      {"m/s", "м/с"},     {"mg/m³", "мг/м³"}, {"g/m³", "г/м³"},    {"m³/s", "м³/с"},   {"g/t", "г/т"},
+      {"kg/s", "кг/с"}, {"g/s", "г/с"},     {"kJ/kg", "кДж/кг"}, {"m³/kg", "м³/кг"}, {"m", "м"},
+      {"m/s", "м/с"},   {"mg/m³", "мг/м³"}, {"g/m³", "г/м³"},    {"m³/s", "м³/с"},   {"g/t", "г/т"},
   };
   for (const auto& [latin, russian] : kUnits)
     if (unit == latin) return russian;

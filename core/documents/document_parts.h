@@ -41,8 +41,8 @@ Table inputs_table(const std::array<FieldRow<Inputs>, N>& rows, const Inputs& in
   t.numeric = {false, false, true, false};
   for (const FieldRow<Inputs>& row : rows) {
     std::string meaning(meaning_words(row.meaning));
-    t.rows.push_back({std::string(row.key), meaning,
-                      input_text(row.get(in), row.editor, row.choices, row.other_choice), std::string(unit_ru(row.unit))});
+    t.rows.push_back({std::string(row.key), meaning, input_text(row.get(in), row.editor, row.choices, row.other_choice),
+                      std::string(unit_ru(row.unit))});
   }
   return t;
 }

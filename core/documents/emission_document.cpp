@@ -82,10 +82,12 @@ Document emission_document(const DocumentInfo& info, const EmissionInputs& in, c
   }
   d.blocks.push_back(std::move(ground));
   d.blocks.push_back(Paragraph{"Разбавление у земли g = " + document_number(gl.g) +
-                               "; концентрации определены на уровне дыхания человека (1,5 м).", true});
+                                   "; концентрации определены на уровне дыхания человека (1,5 м).",
+                               true});
 
   d.blocks.push_back(Figure(toxicity_figure(gl)));
-  d.blocks.push_back(Paragraph{std::string("Примечание: расчет выполнен по методике ") + (vti ? "ВТИ. " : "Рихтера Л.А. ") +
+  d.blocks.push_back(Paragraph{std::string("Примечание: расчет выполнен по методике ") +
+                                   (vti ? "ВТИ. " : "Рихтера Л.А. ") +
                                    "Представленная диаграмма характеризует относительную токсичность рассчитанных "
                                    "выбросов, выраженную как сумма отношений Ci/ПДКi = 100 % (по ПДК, принятым в "
                                    "программе); на диаграмме показаны доли более 1 %.",

@@ -77,7 +77,8 @@ std::string svg_figure(const Figure& f) {
                     "\" font-family=\"DejaVu Sans, Arial, sans-serif\">\n";
   for (const Shape& shape : f.shapes) {
     if (const auto* line = std::get_if<LineShape>(&shape)) {
-      out += "<polyline fill=\"none\" stroke=\"" + colour(line->colour) + "\" stroke-width=\"" + num(line->width) + "\"";
+      out +=
+          "<polyline fill=\"none\" stroke=\"" + colour(line->colour) + "\" stroke-width=\"" + num(line->width) + "\"";
       if (line->dashed) out += " stroke-dasharray=\"5 3\"";
       out += " points=\"";
       for (const FigurePoint& p : line->points) out += num(p.x) + "," + num(p.y) + " ";
@@ -91,7 +92,8 @@ std::string svg_figure(const Figure& f) {
         continue;
       }
       const double a0 = sector->start * std::numbers::pi / 180, a1 = sector->end * std::numbers::pi / 180;
-      const FigurePoint p0{c.x + r * std::cos(a0), c.y - r * std::sin(a0)}, p1{c.x + r * std::cos(a1), c.y - r * std::sin(a1)};
+      const FigurePoint p0{c.x + r * std::cos(a0), c.y - r * std::sin(a0)},
+          p1{c.x + r * std::cos(a1), c.y - r * std::sin(a1)};
       out += "<path fill=\"" + colour(sector->fill) + "\" stroke=\"#000\" stroke-width=\"0.8\" d=\"M" + num(c.x) + "," +
              num(c.y) + " L" + num(p0.x) + "," + num(p0.y) + " A" + num(r) + "," + num(r) + " 0 " +
              (sector->end - sector->start > 180 ? "1" : "0") + " 0 " + num(p1.x) + "," + num(p1.y) + " Z\"/>\n";
@@ -100,7 +102,9 @@ std::string svg_figure(const Figure& f) {
              num(rect->h) + "\" fill=\"" + colour(rect->fill) + "\"" +
              (rect->outline ? " stroke=\"#000\" stroke-width=\"0.8\"" : "") + "/>\n";
     } else if (const auto* text = std::get_if<TextShape>(&shape)) {
-      const char* anchor = text->anchor == TextAnchor::Middle ? "middle" : text->anchor == TextAnchor::End ? "end" : "start";
+      const char* anchor = text->anchor == TextAnchor::Middle ? "middle"
+                           : text->anchor == TextAnchor::End  ? "end"
+                                                              : "start";
       out += "<text x=\"" + num(text->at.x) + "\" y=\"" + num(text->at.y) + "\" font-size=\"" + num(text->size) +
              "\" text-anchor=\"" + anchor + "\">" + escaped(text->text) + "</text>\n";
     }
@@ -111,7 +115,8 @@ std::string svg_figure(const Figure& f) {
 
 std::string html_document(const Document& d) {
   std::string out = "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-                    escaped(d.title + " — " + d.subtitle) + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n";
+                    escaped(d.title + " — " + d.subtitle) + "</title>\n<style>" + kStyle +
+                    "</style>\n</head>\n<body>\n";
   out += "<h1>" + escaped(d.title) + "</h1>\n<table class=\"facts\">\n";
   for (const auto& [what, value] : d.facts)
     out += "<tr><td>" + escaped(what) + "</td><td>" + escaped(value) + "</td></tr>\n";

@@ -13,18 +13,18 @@
 namespace km {
 
 struct Substance {
-  std::string_view key;           // the ground-level concentration and its limit, e.g. "Cno2"
-  std::string_view emission_key;  // the emission, e.g. "Mno2"
-  std::string_view name;          // UTF-8, for documents: "оксиды азота"
-  std::string_view legend;        // CP866, the pie's legend and sector order
-  std::string_view screen_name;   // CP866, the results screen's rows
-  std::string_view report_name;   // CP866, as vybros.out has always spelt it (ВАННАДИЯ)
-  float limit;                    // ПДК, mg/m³, the program's own
-  int report_limit_decimals;      // the limit's decimals in vybros.out
-  int colour;                     // colour index of its sector and legend box
-  int screen_digits;              // significant digits of its emission and flue-gas values on the screen
-  bool ground_on_screen;          // the screen's concentration table has a row for it
-  int ground_screen_digits;       // significant digits of its ground-level value there
+  std::string_view key;                // the ground-level concentration and its limit, e.g. "Cno2"
+  std::string_view emission_key;       // the emission, e.g. "Mno2"
+  std::string_view name;               // UTF-8, for documents: "оксиды азота"
+  std::string_view legend;             // CP866, the pie's legend and sector order
+  std::string_view screen_name;        // CP866, the results screen's rows
+  std::string_view report_name;        // CP866, as vybros.out has always spelt it (ВАННАДИЯ)
+  float limit;                         // ПДК, mg/m³, the program's own
+  int report_limit_decimals;           // the limit's decimals in vybros.out
+  int colour;                          // colour index of its sector and legend box
+  int screen_digits;                   // significant digits of its emission and flue-gas values on the screen
+  bool ground_on_screen;               // the screen's concentration table has a row for it
+  int ground_screen_digits;            // significant digits of its ground-level value there
   float EmissionResults::*emission;    // g/s, all boilers
   float EmissionResults::*flue_gas;    // g/m³ in the flue gas
   float GroundLevel::*flue_gas_shown;  // the flue-gas value as shown (mg/m³; CO ×10)

@@ -43,7 +43,7 @@ int count(const std::string& text, const std::string& word) {
 
 struct ExampleDocument {
   const char* example;
-  const char* stem;  // vybros or rasseiv
+  const char* stem;                // vybros or rasseiv
   std::vector<std::string> words;  // in both the HTML and the PDF's text
   int exceedances;
 };
@@ -78,11 +78,24 @@ TEST_P(WorkedExampleDocuments, NameMethodCodesUnitsAndExceedances) {
   for (const char* outside : {"src=", "<link", "url("}) EXPECT_EQ(html.find(outside), std::string::npos) << outside;
 }
 
-const std::vector<std::string> kEmissionWords = {
-    "Методика расчета", "1 — твердое", "3 — электрофильтры", "2 — есть", "кг/с", "кДж/кг", "°C", "г/с", "мг/м³",
-    "Пентаоксид ванадия", "уровне дыхания человека", "Диаграмма относительной токсичности"};
-const std::vector<std::string> kDispersionWords = {"Модель", "м/с", "мг/м³", "Вдоль оси направления ветра",
-                                                   "Поперек направления ветра", "суммации",
+const std::vector<std::string> kEmissionWords = {"Методика расчета",
+                                                 "1 — твердое",
+                                                 "3 — электрофильтры",
+                                                 "2 — есть",
+                                                 "кг/с",
+                                                 "кДж/кг",
+                                                 "°C",
+                                                 "г/с",
+                                                 "мг/м³",
+                                                 "Пентаоксид ванадия",
+                                                 "уровне дыхания человека",
+                                                 "Диаграмма относительной токсичности"};
+const std::vector<std::string> kDispersionWords = {"Модель",
+                                                   "м/с",
+                                                   "мг/м³",
+                                                   "Вдоль оси направления ветра",
+                                                   "Поперек направления ветра",
+                                                   "суммации",
                                                    "при опасной скорости ветра"};
 
 std::vector<std::string> with(std::vector<std::string> words, std::initializer_list<std::string> more) {
@@ -238,7 +251,8 @@ TEST(Workbook, OneRowPerCaseWithTheJsonsNumbers) {
       same("emission.results." + key, q["value"]);
       EXPECT_EQ(row.contains("emission.results." + key), q["unit"] == "") << key << ": its unit in the header";
     }
-    for (const auto& [key, value] : line["emission"]["coefficients"].items()) same("emission.coefficients." + key, value);
+    for (const auto& [key, value] : line["emission"]["coefficients"].items())
+      same("emission.coefficients." + key, value);
     for (const auto& [key, g] : line["emission"]["ground_level"].items()) {
       same("emission.ground_level." + key, g["value"]);
       same("emission.limit." + key, g["limit"]);
