@@ -111,7 +111,7 @@ class BatchRun {
         out.json += '\n';
         std::fwrite(out.json.data(), 1, out.json.size(), stdout);
       }
-      if (workbook_) workbook_->add(std::move(out.workbook));  // hook: whole-run workbook, in case order
+      if (workbook_) workbook_->add(out.workbook);  // hook: whole-run workbook, rows in case order
       refused |= out.refused;
       failed |= out.failed;
       out = CaseOutput{};
@@ -125,7 +125,7 @@ class BatchRun {
       failed = true;
     }
     if (workbook_) {  // hook: the workbook written once every case is in
-      if (const Result<void> written = workbook_->write(fs::path(options_.out_dir) / "results.xlsx"); !written) {
+      if (const Result<void> written = workbook_->finish(); !written) {
         std::fprintf(stderr, "karmitas: %s\n", written.error().c_str());
         failed = true;
       }
@@ -217,7 +217,8 @@ class BatchRun {
   const CaseSet& set_;
   std::string picture_library_;
   std::vector<CaseOutput> outputs_;
-  std::unique_ptr<BatchWorkbook> workbook_ = options_.xlsx ? std::make_unique<BatchWorkbook>() : nullptr;
+  std::unique_ptr<BatchWorkbook> workbook_ =
+      options_.xlsx ? std::make_unique<BatchWorkbook>(fs::path(options_.out_dir) / "results.xlsx") : nullptr;
   std::vector<char> ready_;
   std::atomic<std::size_t> next_{0};
   std::mutex mutex_;

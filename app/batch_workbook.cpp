@@ -76,48 +76,59 @@ WorkbookRows workbook_rows(const Case& c, int number, const CaseRun& run) {
   if (run.dispersion) {
     const DispersionResults& res = *run.dispersion;
     for (const auto& row : kDispersionResultRows) put(res.*row.member);
-    for (std::size_t i = 0; i < res.x.size(); ++i) {
-      std::vector<WorkbookCell>& point = out.profiles.emplace_back();
-      point.reserve(9);
-      point.emplace_back(static_cast<double>(number));
-      point.emplace_back(c.name);
-      point.emplace_back(static_cast<double>(i + 1));
-      for (float v : {res.x[i], profile_mg(res.cx[i]), profile_mg(res.cxu[i]), res.y[i], profile_mg(res.cy[i]),
-                      profile_mg(res.cyu[i])})
-        point.emplace_back(static_cast<double>(v));
-    }
+    out.number = number;
+    out.name = c.name;
+    out.profile.reserve(res.x.size());
+    for (std::size_t i = 0; i < res.x.size(); ++i)
+      out.profile.push_back({res.x[i], profile_mg(res.cx[i]), profile_mg(res.cxu[i]), res.y[i], profile_mg(res.cy[i]),
+                             profile_mg(res.cyu[i])});
   } else {
     blank(kDispersionResultRows.size());
   }
   return out;
 }
 
-BatchWorkbook::BatchWorkbook() {
-  cases_.name = "cases";
-  each_column([&](const std::string& path, std::string_view unit) { cases_.header.push_back(titled(path, unit)); });
-  profiles_.name = "profiles";
-  profiles_.header = {"case", "name", "point", "x, m", "Cx, mg/m³", "Cxu, mg/m³", "y, m", "Cy, mg/m³", "Cyu, mg/m³"};
+BatchWorkbook::BatchWorkbook(std::filesystem::path path)
+    : path_(std::move(path)), temporary_(path_.string() + ".tmp-" + std::to_string(::getpid())) {
+  WorkbookSheet cases{"cases", {}};
+  each_column([&](const std::string& column, std::string_view unit) { cases.header.push_back(titled(column, unit)); });
+  const WorkbookSheet profiles{"profiles", {"case", "name", "point", "x, m", "Cx, mg/m³", "Cxu, mg/m³", "y, m",
+                                           "Cy, mg/m³", "Cyu, mg/m³"}};
+  Result<WorkbookWriter> writer = WorkbookWriter::create(temporary_.string(), {cases, profiles});
+  if (writer)
+    writer_.emplace(std::move(*writer));
+  else
+    failure_ = Failure{writer.error()};
 }
 
-void BatchWorkbook::add(WorkbookRows rows) {
-  cases_.rows.push_back(std::move(rows.summary));
-  for (auto& row : rows.profiles) profiles_.rows.push_back(std::move(row));
-}
-
-Result<void> BatchWorkbook::write(const std::filesystem::path& path) const {
-  const std::filesystem::path temporary = path.string() + ".tmp-" + std::to_string(::getpid());
-  if (Result<void> written = write_workbook(temporary.string(), {cases_, profiles_}); !written) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return written;
+void BatchWorkbook::add(const WorkbookRows& rows) {
+  if (failure_) return;
+  Result<void> added = writer_->add_row(0, rows.summary);
+  std::vector<WorkbookCell> point(9);
+  point[0] = static_cast<double>(rows.number);
+  point[1] = rows.name;
+  for (std::size_t i = 0; added && i < rows.profile.size(); ++i) {
+    point[2] = static_cast<double>(i + 1);
+    for (std::size_t v = 0; v < 6; ++v) point[3 + v] = static_cast<double>(rows.profile[i][v]);
+    added = writer_->add_row(1, point);
   }
+  if (!added) failure_ = Failure{added.error()};
+}
+
+Result<void> BatchWorkbook::finish() {
   std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
-    return Failure{path.string() + ": cannot write the workbook: " + ec.message()};
+  if (writer_) {
+    const Result<void> closed = writer_->close();
+    writer_.reset();
+    if (!closed && !failure_) failure_ = Failure{closed.error()};
   }
-  return {};
+  if (!failure_) {
+    std::filesystem::rename(temporary_, path_, ec);
+    if (!ec) return {};
+    failure_ = Failure{path_.string() + ": cannot write the workbook: " + ec.message()};
+  }
+  std::filesystem::remove(temporary_, ec);
+  return *failure_;
 }
 
 }  // namespace km

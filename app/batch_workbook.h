@@ -5,7 +5,9 @@
 // case are made on any thread; the workbook takes them in case order.
 #pragma once
 
+#include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,22 +18,27 @@ namespace km {
 
 struct WorkbookRows {
   std::vector<WorkbookCell> summary;
-  std::vector<std::vector<WorkbookCell>> profiles;
+  int number = 0;
+  std::string name;
+  std::vector<std::array<float, 6>> profile;  // x, Cx, Cxu, y, Cy, Cyu (mg/m³) of each point
 };
 
 // The case's rows; `reasons` are its refusals as standard error shows them.
 WorkbookRows workbook_rows(const Case& c, int number, const CaseRun& run);
 
+// Written as the rows come, under a temporary name beside `path` that the
+// complete file takes at the end.
 class BatchWorkbook {
  public:
-  BatchWorkbook();
-  void add(WorkbookRows rows);  // in case order
-  // Writes the file beside a temporary name and renames it over `path`.
-  Result<void> write(const std::filesystem::path& path) const;
+  explicit BatchWorkbook(std::filesystem::path path);
+  void add(const WorkbookRows& rows);  // in case order
+  // Finishes the file and gives it its name; the first failure of any step.
+  Result<void> finish();
 
  private:
-  WorkbookSheet cases_;
-  WorkbookSheet profiles_;
+  std::filesystem::path path_, temporary_;
+  std::optional<WorkbookWriter> writer_;
+  std::optional<Failure> failure_;
 };
 
 }  // namespace km
