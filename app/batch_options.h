@@ -25,10 +25,17 @@ struct BatchOptions {
   bool json = false;  // JSON Lines on standard output
   bool csv = false;   // NAME/profiles.csv
   bool png = false;   // NAME/vybros.png, NAME/rasseiv.png
+  bool documents = false;  // NAME/vybros.html, .pdf, NAME/rasseiv.html, .pdf
+  bool xlsx = false;       // DIR/results.xlsx
   ReportEncoding encoding = ReportEncoding::Cp866;
   std::optional<TimeOfDay> clock;  // the PNGs' status-bar clock; none: the local time
   unsigned jobs = 0;               // threads computing cases; 0: one per core
   BatchPart part;
+
+  // Whether each case writes files of its own, and whether the run puts any
+  // file into the output directory.
+  bool writes_case_files() const { return reports || csv || png || documents; }
+  bool writes_files() const { return writes_case_files() || xlsx; }
 };
 
 }  // namespace km

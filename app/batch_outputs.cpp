@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/batch_documents.h"
 #include "app/batch_pictures.h"
+#include "app/batch_workbook.h"
 #include "cases/case_csv.h"
 #include "cases/case_json.h"
 #include "core/dispersion/dispersion_report.h"
@@ -75,6 +77,40 @@ class ResultPngs final : public CaseFiles {
   oneapi::tbb::enumerable_thread_specific<std::unique_ptr<ResultPictures>> pictures_;
 };
 
+// The HTML and PDF documents of each calculation with a result, named after
+// the entry, or after the case file for a file of one case.
+class CaseDocuments final : public CaseFiles {
+ public:
+  CaseDocuments(std::optional<TimeOfDay> clock, const BatchHalt& halt) : clock_(clock), halt_(halt) {}
+
+  void write(const BatchCase& c, CaseLog& log) override {
+    const std::string name = c.listed ? c.c.name : std::filesystem::path(c.file).stem().string();
+    const Result<std::vector<DocumentFile>> documents = case_documents(c.c, c.run, document_info(name, clock_));
+    if (!documents) {
+      log.failure(c.file + ": " + (c.listed ? "case " + c.c.name + ": " : std::string()) + documents.error());
+      return;
+    }
+    for (const DocumentFile& f : *documents) place_case_file(c, halt_, f.name.c_str(), f.bytes, log);
+  }
+
+ private:
+  std::optional<TimeOfDay> clock_;
+  BatchHalt halt_;
+};
+
+// DIR/results.xlsx, its rows added in the cases' order.
+class CasesWorkbook final : public RunOutput {
+ public:
+  explicit CasesWorkbook(const std::filesystem::path& path) : workbook_(path) {}
+  void prepare(const BatchCase&, std::string&) override {}
+  void add(const BatchCase& c, std::string_view) override { workbook_.add(workbook_rows(c.c, c.number, c.run)); }
+  Result<void> flush() override { return {}; }
+  Result<void> finish() override { return workbook_.finish(); }
+
+ private:
+  BatchWorkbook workbook_;
+};
+
 // JSON Lines on standard output, written with write(2) a piece at a time so
 // that the output always ends on a whole line.
 class JsonLines final : public RunOutput {
@@ -125,12 +161,14 @@ std::vector<std::unique_ptr<CaseFiles>> case_files_asked(const BatchOptions& opt
   if (options.reports) outputs.push_back(std::make_unique<ReportFiles>(options.encoding, halt));
   if (options.csv) outputs.push_back(std::make_unique<ProfilesCsv>(halt));
   if (options.png) outputs.push_back(std::make_unique<ResultPngs>(picture_library, options.clock, halt));
+  if (options.documents) outputs.push_back(std::make_unique<CaseDocuments>(options.clock, halt));
   return outputs;
 }
 
 std::vector<std::unique_ptr<RunOutput>> run_outputs_asked(const BatchOptions& options) {
   std::vector<std::unique_ptr<RunOutput>> outputs;
   if (options.json) outputs.push_back(std::make_unique<JsonLines>());
+  if (options.xlsx) outputs.push_back(std::make_unique<CasesWorkbook>(std::filesystem::path(options.out_dir) / "results.xlsx"));
   return outputs;
 }
 

@@ -39,6 +39,7 @@ struct BatchCase {
   int number;               // in its file, from 1
   std::filesystem::path dir;  // where its own files go: DIR, or DIR/NAME for [[case]] entries
   const CaseRun& run;
+  bool listed;  // an entry of [[case]] entries, named by its `name`
 };
 
 // What a case leaves for standard error and the exit status.

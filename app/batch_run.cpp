@@ -171,7 +171,7 @@ class BatchRun {
     const PlannedFile& file = *piece.file;
     return BatchCase{c, file.name, static_cast<int>(piece.chunk->first_number + piece.begin + i),
                      file.listed ? fs::path(options_.out_dir) / c.name : fs::path(options_.out_dir),
-                     piece.runs[i]};
+                     piece.runs[i], file.listed};
   }
 
   // In the file's order: messages, the run's outputs, the progress line.
@@ -246,7 +246,7 @@ int run_batch(const BatchOptions& options, std::string_view program_path) {
   const int threads = options.jobs > 0 ? static_cast<int>(options.jobs) : oneapi::tbb::task_arena::automatic;
   oneapi::tbb::task_arena arena(threads);
   return arena.execute([&]() -> int {
-    const bool files = options.reports || options.csv || options.png;
+    const bool files = options.writes_files();
     const Result<BatchPlan> plan = plan_batch(options.cases_files, files, [&] { return signals.signal() != 0; });
     if (const int signal = signals.signal()) {
       std::fprintf(stderr, "karmitas: stopped by %s while reading the case files; nothing was written\n",

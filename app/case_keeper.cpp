@@ -4,6 +4,7 @@
 
 #include "cases/case_reader.h"
 #include "cases/case_writer.h"
+#include "cases/limits_text.h"
 #include "core/text/cp866.h"
 #include "platform/report_file.h"
 #include "shell/report_notice.h"
@@ -72,14 +73,15 @@ Result<CaseKeeper> CaseKeeper::open(const std::string& path, ProgramState& state
   if (c.emission) fill(*c.emission, state);
   if (c.dispersion) fill(*c.dispersion, state);
   state.forms_filled = true;
-  return CaseKeeper(path);
+  return CaseKeeper(path, c.limits);
 }
 
 Result<void> CaseKeeper::keep(const ProgramState& state) const {
   const std::string text =
       case_file_text(emission_of(state), dispersion_of(state),
                      "КАРМИТАС case file, kept by the forms (karmitas --case FILE): each value as last\n"
-                     "accepted, rewritten after every calculation and when Esc ends the program.");
+                     "accepted, rewritten after every calculation and when Esc ends the program.") +
+      (limits_ ? limits_text(*limits_, false) : std::string());
   return replace_report_file(path_, text);
 }
 

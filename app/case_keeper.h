@@ -4,9 +4,11 @@
 // the program from a field.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/result.h"
+#include "core/results/limits.h"
 #include "shell/app.h"
 #include "shell/program_state.h"
 
@@ -27,8 +29,10 @@ class CaseKeeper {
   const std::string& path() const { return path_; }
 
  private:
-  explicit CaseKeeper(std::string path) : path_(std::move(path)) {}
+  explicit CaseKeeper(std::string path, std::optional<Limits> limits = std::nullopt)
+      : path_(std::move(path)), limits_(limits) {}
   std::string path_;
+  std::optional<Limits> limits_;  // the file's [limits], written back with the values
 };
 
 }  // namespace km

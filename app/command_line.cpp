@@ -159,6 +159,9 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
   cli.add_option("--case", case_file, "open the forms filled from a case file and keep their values in it")
       ->type_name("FILE.toml");
 
+  cli.add_flag("--documents", options.documents,
+               "after each calculation also write its document (vybros.html/.pdf, rasseiv.html/.pdf)");
+
   BatchOptions batch;
   std::string encoding = "cp866";
   CLI::App* run = cli.add_subcommand("run", "run the cases of a case file: reports, and JSON, CSV or PNG on request");
@@ -171,6 +174,8 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
   run->add_flag("--no-reports", no_reports, "write no report files (only what --json, --csv, --png ask for)");
   run->add_flag("--csv", batch.csv, "the concentration profiles of each case as profiles.csv");
   run->add_flag("--png", batch.png, "each case's results screens as PNG pictures");
+  run->add_flag("--documents", batch.documents, "each case's documents vybros.html/.pdf and rasseiv.html/.pdf");
+  run->add_flag("--xlsx", batch.xlsx, "every case's inputs and results, and the profiles, as DIR/results.xlsx");
   std::string run_clock;
   run->add_option("--clock", run_clock, "the time of day the pictures' status bar shows (otherwise the local time)")
       ->type_name("HH:MM")
@@ -228,6 +233,11 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
   options.case_template = case_template->parsed();
   options.site_template = case_template->parsed() && template_kind == "site";
   if (map->parsed()) options.site_map = site_file;
+  if ((run->parsed() || options.case_template || map->parsed()) && options.documents) {
+    outcome.status = 2;
+    outcome.err_text = "karmitas: --documents before 'run' is for the forms; write 'run CASES.toml --documents'\n";
+    return outcome;
+  }
   if ((run->parsed() || options.case_template || map->parsed()) && options.case_file) {
     outcome.status = 2;
     outcome.err_text = "karmitas: --case opens the forms; it does not go with 'run', 'template' or 'map'\n";

@@ -1,7 +1,8 @@
 // The program's command line:
 //   karmitas [--headless] [--keys FILE] [--shots DIR] [--clock HH:MM] [--scale N]
-//            [--case FILE.toml] [--help] [--version]
-//   karmitas run CASES.toml [--out DIR] [--json] [--csv] [--png] [--encoding cp866|utf-8]
+//            [--case FILE.toml] [--documents] [--help] [--version]
+//   karmitas run CASES.toml... [--out DIR] [--json] [--csv] [--png] [--documents] [--xlsx] [--encoding cp866|utf-8]
+//            [--jobs N] [--part K/N]
 //   karmitas template [site]
 //   karmitas map SITE.toml [--headless] [--keys FILE] [--shots DIR] [--clock HH:MM] [--scale N]
 #pragma once
@@ -23,6 +24,7 @@ struct CommandLine {
   std::optional<TimeOfDay> clock;        // none: the local clock
   int scale = 0;                         // 0: the largest that fits the desktop
   std::optional<std::string> case_file;  // the forms open and keep this case file
+  bool documents = false;                // the forms write each calculation's documents beside its report
   std::optional<BatchOptions> batch;     // `run`: the cases of a file in batch, no screen
   bool case_template = false;            // `template`: a case file with every key to standard output
   std::optional<std::string> site_map;   // `map`: the map screen of this site file

@@ -9,6 +9,8 @@
 
 #include "app/batch_run.h"
 #include "app/case_keeper.h"
+#include "app/form_documents.h"
+#include "documents/pdf_document.h"
 #include "app/command_line.h"
 #include "cases/case_writer.h"
 #include "cases/site_reader.h"
@@ -135,6 +137,7 @@ int program_main(int argc, char** argv) {
   PictureLibrary pictures(library.path);
   const CaseKeeper* kept = case_file ? &*case_file : nullptr;
   App app{painter, *machine, pictures, state, program_calculations(kept)};
+  if (options.documents) app.after_report = case_file_documents(options.case_file, pdf_document);
   int status = site_map ? run_site_map_program(app, *site_map, print_error) : run_shell(app, kept, print_error);
   if (shot_writer && !shot_writer->failed()) {
     try {

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "cases/result_rows.h"
+#include "core/results/result_rows.h"
 
 namespace km {
 namespace {

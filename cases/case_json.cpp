@@ -5,8 +5,7 @@
 
 #include <nlohmann/detail/conversions/to_chars.hpp>
 
-#include "cases/coefficient_rows.h"
-#include "cases/result_rows.h"
+#include "core/results/result_rows.h"
 
 namespace km {
 namespace {
@@ -65,9 +64,9 @@ class CaseJsonWriter {
   }
 
   template <class Coefficients, std::size_t N>
-  void coefficients(const std::array<CoefficientRow<Coefficients>, N>& rows, const Coefficients& c) {
+  void coefficients(const std::array<ResultRow<Coefficients>, N>& rows, const Coefficients& c) {
     begin();
-    for (const CoefficientRow<Coefficients>& row : rows) {
+    for (const ResultRow<Coefficients>& row : rows) {
       key(row.key);
       number(c.*row.member);
     }
@@ -101,7 +100,7 @@ const Refusal& refusal_of(const CaseRun& run, std::string_view calculation) {
   return run.refusals.front();  // not reached: a calculation without results has its refusal
 }
 
-void emission_json(CaseJsonWriter& out, const CaseRun& run) {
+void emission_json(CaseJsonWriter& out, const CaseRun& run, const Limits& limits) {
   out.begin();
   out.key("inputs");
   out.inputs(kEmissionFields, *run.emission_inputs);
@@ -123,23 +122,26 @@ void emission_json(CaseJsonWriter& out, const CaseRun& run) {
   const GroundLevel& gl = res.ground;
   out.key("ground_level");
   out.begin();
-  for (const GroundRow& row : kGroundRows) {
+  for (std::size_t k = 0; k < kSubstanceCount; ++k) {
+    const Substance& row = kSubstances[k];
     out.key(row.key);
     out.begin();
-    out.quantity_fields(gl.*row.member, "mg/m³");
+    out.quantity_fields(gl.*row.ground, "mg/m³");
     out.key("limit");
-    out.number(row.limit);
+    out.number(limits.values[k]);
     out.key("over_limit");
-    out.boolean(gl.*row.member > row.limit);
+    out.boolean(gl.*row.ground > limits.values[k]);
     out.end();
   }
   out.end();
+  out.key("limits");
+  out.text(limits.from_case ? "case file" : "program");
   out.key("dilution");
   out.number(gl.g);
   out.key("toxicity_percent");
   out.begin();
-  for (std::size_t k = 0; k < kGroundRows.size(); ++k) {
-    out.key(kGroundRows[k].key);
+  for (std::size_t k = 0; k < kSubstanceCount; ++k) {
+    out.key(kSubstances[k].key);
     out.number(gl.Ci[k]);
   }
   out.end();
@@ -200,7 +202,7 @@ void append_case_json_line(std::string& line, const Case& c, int number, const C
   out.boolean(!run.refusals.empty());
   if (c.emission) {
     out.key("emission");
-    emission_json(out, run);
+    emission_json(out, run, c.limits.value_or(program_limits()));
   }
   if (c.dispersion) {
     out.key("dispersion");

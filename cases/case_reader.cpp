@@ -17,6 +17,7 @@
 #include <tuple>
 
 #include "cases/case_file_limits.h"
+#include "cases/case_limits.h"
 #include "cases/field_value.h"
 #include "core/text/cp866.h"
 #include "core/text/utf8_cut.h"
@@ -84,7 +85,7 @@ class CaseTables {
   // `entries_elsewhere`: this part is the head of a file whose entries
   // follow in other parts.
   const toml::array* read_root(const toml::table& root, bool entries_elsewhere, std::optional<Case>& single) {
-    static constexpr std::string_view kKnown[] = {"emission", "dispersion", "case"};
+    static constexpr std::string_view kKnown[] = {"emission", "dispersion", "limits", "case"};
     const toml::array* entries = nullptr;
     const toml::node* list = root.get("case");
     if (list != nullptr) {
@@ -99,7 +100,7 @@ class CaseTables {
     for (auto&& [key, value] : root) {
       const long line = line_of(key.source());
       if (key.str() == "case") continue;
-      if (key.str() != "emission" && key.str() != "dispersion")
+      if (key.str() != "emission" && key.str() != "dispersion" && key.str() != "limits")
         note(line, unknown(key.str(), "the file's top level", kKnown));
       else if (listed)
         note(line, std::string(1, '[').append(key.str()).append("] cannot stand beside [[case]] entries"));
@@ -110,6 +111,7 @@ class CaseTables {
     if (const toml::node* e = root.get("emission")) c.emission = read_emission(*e, "[emission]");
     if (const toml::node* d = root.get("dispersion"))
       c.dispersion = read_dispersion(*d, "[dispersion]", c.emission.has_value());
+    if (const toml::node* l = root.get("limits")) c.limits = limits_of(*l, "[limits]");
     if (!fault_ && !c.emission && !c.dispersion && needed_ == KeysNeeded::Every)
       note(1, "no [emission], [dispersion] or [[case]] table");
     single = std::move(c);
@@ -118,7 +120,7 @@ class CaseTables {
 
   // One [[case]] entry, number `number` in the file.
   Case read_entry(const toml::table& entry, int number) {
-    static constexpr std::string_view kKnown[] = {"name", "emission", "dispersion"};
+    static constexpr std::string_view kKnown[] = {"name", "emission", "dispersion", "limits"};
     Case c;
     c.line = line_of(entry.source());
     c.name = std::to_string(number);
@@ -132,19 +134,26 @@ class CaseTables {
           note(line, which + ": name: a string is expected, not " + std::string(type_name(value.type())));
         if (!plain_file_name(c.name))
           note(line, which + ": the name '" + printable(c.name) + "' is not a plain file name");
-      } else if (key.str() != "emission" && key.str() != "dispersion") {
+      } else if (key.str() != "emission" && key.str() != "dispersion" && key.str() != "limits") {
         note(line, unknown(key.str(), "[[case]]", kKnown));
       }
     }
     if (const toml::node* e = entry.get("emission")) c.emission = read_emission(*e, "[case.emission]");
     if (const toml::node* d = entry.get("dispersion"))
       c.dispersion = read_dispersion(*d, "[case.dispersion]", c.emission.has_value());
+    if (const toml::node* l = entry.get("limits")) c.limits = limits_of(*l, "[case.limits]");
     if (!fault_ && !c.emission && !c.dispersion)
       note(c.line, which + " has neither [case.emission] nor [case.dispersion]");
     return c;
   }
 
  private:
+  std::optional<Limits> limits_of(const toml::node& node, std::string_view title) {
+    return read_limits(
+        node, title, [this](const toml::source_region& r) { return line_of(r); },
+        [this](long line, std::string text) { note(line, std::move(text)); });
+  }
+
   void note(long line, std::string text) {
     if (!fault_ || line < fault_->line) fault_ = Fault{line, std::move(text)};
   }

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "cases/coefficient_rows.h"
-#include "cases/result_rows.h"
+#include "core/results/result_rows.h"
+#include "core/results/substances.h"
 
 namespace km {
 namespace {
@@ -28,8 +28,8 @@ std::optional<std::string_view> non_finite_emission(const EmissionResults& res) 
   } else if (const auto* key = first_non_finite(kRichterCoefficientRows, res.richter)) {
     return *key;
   }
-  for (std::size_t k = 0; k < kGroundRows.size(); ++k) {
-    if (!std::isfinite(res.ground.*kGroundRows[k].member)) return kGroundRows[k].key;
+  for (std::size_t k = 0; k < kSubstanceCount; ++k) {
+    if (!std::isfinite(res.ground.*kSubstances[k].ground)) return kSubstances[k].key;
     if (!std::isfinite(res.ground.Ci[k])) return "toxicity_percent";
   }
   if (!std::isfinite(res.ground.g)) return "dilution";

@@ -11,6 +11,7 @@
 
 #include "core/dispersion/dispersion_fields.h"
 #include "core/emission/emission_fields.h"
+#include "core/results/limits.h"
 
 namespace km {
 
@@ -31,6 +32,7 @@ struct Case {
   int line = 0;      // where the case starts in the file
   std::optional<EmissionCase> emission;
   std::optional<DispersionCase> dispersion;
+  std::optional<Limits> limits;  // the file's [limits]; none: the program's
 };
 
 struct CaseSet {

@@ -1,5 +1,7 @@
 #include "cases/case_writer.h"
 
+#include "cases/limits_text.h"
+
 #include <algorithm>
 
 #include "cases/field_value.h"
@@ -79,7 +81,11 @@ std::string case_template() {
       "Mno2 and Mso2 are used only in a file without [emission]: with it, the\n"
       "dispersion takes them from the emission results, as the program does.\n"
       "Many cases in one file: [[case]] entries, each with an optional name = \"...\"\n"
-      "and its own [case.emission] and/or [case.dispersion] tables.");
+      "and its own [case.emission] and/or [case.dispersion] tables.\n"
+      "The documents (--documents) and the JSON may compare the ground-level\n"
+      "concentrations with limits of the case's own: remove the # before the\n"
+      "[limits] lines at the end (in an entry: [case.limits]).") +
+         limits_text(program_limits(), true);
 }
 
 }  // namespace km

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "charts/pie_chart.h"
+#include "core/results/substances.h"
 #include "core/text/cp866.h"
 #include "shell/frames.h"
 
@@ -37,17 +38,14 @@ void diagr_ob(Painter& g, const float* k, int n, int x1, int y1, int x2, int y2,
   g.setcolor(4);
   g.outtextxy(55, 83, "ДИАГРАММА СООТНОШЕНИЯ ВЫБРОСОВ"_cp);
   g.setcolor(3);
-  g.outtextxy(90, 300, "- ОКСИДЫ АЗОТА"_cp);
-  g.outtextxy(90, 320, "- ОКСИДЫ СЕРЫ"_cp);
-  g.outtextxy(90, 340, "- ЗОЛОВЫЕ ЧАСТИЦЫ"_cp);
-  g.outtextxy(90, 360, "- ОКСИД УГЛЕРОДА"_cp);
-  g.outtextxy(90, 380, "- ПЕНТАОКСИД ВАНАДИЯ"_cp);
+  for (std::size_t k = 0; k < kSubstanceCount; ++k)
+    g.outtextxy(90, 300 + 20 * static_cast<int>(k), "- " + std::string(kSubstances[k].legend));
 
   const int q = (y2 - y1) / 3;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < static_cast<int>(kSubstanceCount); ++i) {
     const int top = static_cast<int>(y1 + 2.6 * q + 20 * i);
     const int bottom = static_cast<int>(y1 + 2.6 * q + 10 + 20 * i);
-    g.setfillstyle(SOLID_FILL, i + 1);
+    g.setfillstyle(SOLID_FILL, kSubstances[static_cast<std::size_t>(i)].colour);
     g.bar(x1 + 25, top, x1 + 55, bottom);
     ram_off(g, x1 + 25, top, x1 + 55, bottom, 0);
   }

@@ -81,6 +81,7 @@ void run_dispersion_screens(App& app, const DispersionInputs& in, const Dispersi
   app.io.read_key();
 
   if (!write_dispersion_report(kDispersionReportName, in, res)) report_not_written(app, kDispersionReportName);
+  if (app.after_report.dispersion) app.after_report.dispersion(app, in, res);
   close_dispersion_screen(app);
 }
 

@@ -28,6 +28,7 @@ void run_emission_screens(App& app, const EmissionInputs& in, const EmissionResu
   g.solid_bar(15, 40, 625, 440, colours::kDesktop);
   if (!replace_report_file(kEmissionReportName, emission_report(in, res)))
     report_not_written(app, kEmissionReportName);
+  if (app.after_report.emission) app.after_report.emission(app, in, res);
 
   menu1(app, 362);
   rasch(app);

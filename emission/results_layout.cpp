@@ -1,12 +1,22 @@
 #include "emission/results_layout.h"
 
+#include <charconv>
+
 #include "core/text/number_text.h"
 #include "platform/colours.h"
+#include "core/results/substances.h"
 #include "core/text/cp866.h"
 
 namespace km {
 
 int limit_colour(float value, float limit) { return value > limit ? colours::kRed : colours::kText; }
+
+std::string limit_text(float limit) {
+  char text[32];
+  std::string shown(text, std::to_chars(text, text + sizeof text, limit).ptr);
+  if (shown.find('.') == std::string::npos) shown += ".0";
+  return shown;
+}
 
 std::vector<PlacedString> results_texts(const EmissionResults& res) {
   const GroundLevel& gl = res.ground;
@@ -18,50 +28,30 @@ std::vector<PlacedString> results_texts(const EmissionResults& res) {
   t.push_back({"РЕЗУЛЬТАТ"_cp.str(), 480, 260});
   t.push_back({" ПДК"_cp.str(), 560, 260});
 
-  struct UpperRow {
-    int y;
-    std::string name;
-    float emission;
-    int emission_digits;
-    float concentration;
-    int concentration_digits;
-  };
-  const UpperRow upper[] = {
-      {120, "ОКСИДОВ АЗОТА"_cp.str(), res.Mno2, 4, gl.Cno2V, 4},
-      {140, "ОКСИДОВ СЕРЫ"_cp.str(), res.Mso2, 4, gl.Cso2V, 4},
-      {160, "ЗОЛОВЫХ ЧАСТИЦ"_cp.str(), res.M3, 4, gl.C3V, 4},
-      {180, "ОКСИДА УГЛЕРОДА"_cp.str(), res.Mco, 2, gl.CcoV, 2},
-      {200, "ПЕНТАОКСИДА ВАНАДИЯ"_cp.str(), res.Mv2o5, 4, gl.Cv2o5V, 4},
-  };
-  for (const UpperRow& row : upper) {
-    t.push_back({row.name, 300, row.y});
-    t.push_back({significant(row.emission, row.emission_digits), 490, row.y});
-    t.push_back({significant(row.concentration, row.concentration_digits), 560, row.y});
+  for (std::size_t k = 0; k < kSubstanceCount; ++k) {
+    const Substance& s = kSubstances[k];
+    const int y = 120 + 20 * static_cast<int>(k);
+    t.push_back({std::string(s.screen_name), 300, y});
+    t.push_back({significant(res.*s.emission, s.screen_digits), 490, y});
+    t.push_back({significant(gl.*s.flue_gas_shown, s.screen_digits), 560, y});
   }
 
   t.push_back({"ПРИМЕЧАНИЕ:"_cp.str(), 300, 230, 4});
   t.push_back({res.metod == 1 ? "Расчет выпонен по методике ВТИ"_cp.str() : "Расчет выпонен по методике Рихтера Л.А."_cp.str(),
                375, 230});
 
-  struct LowerRow {
-    int y;
-    std::string name;
-    float value;
-    int digits;
-    float limit;
-    std::string limit_text;
-    int limit_x;
-  };
-  const LowerRow lower[] = {
-      {290, "ОКСИДОВ АЗОТА"_cp.str(), gl.Cno2, 4, Cno2N, "0.085", 560},
-      {310, "ОКСИДОВ СЕРЫ"_cp.str(), gl.Cso2, 4, Cso2N, "0.5", 565},
-      {330, "ЗОЛОВЫХ ЧАСТИЦ"_cp.str(), gl.C3, 3, C3N, "0.5", 565},
-      {350, "ОКСИДА УГЛЕРОДА"_cp.str(), gl.Cco, 4, CcoN, "1.0", 565},
-  };
-  for (const LowerRow& row : lower) t.push_back({row.name, 300, row.y});
-  for (const LowerRow& row : lower) {
-    t.push_back({significant(row.value, row.digits), 490, row.y, limit_colour(row.value, row.limit)});
-    t.push_back({row.limit_text, row.limit_x, row.y});
+  // The concentration table: the names first, then values and limits.
+  const auto row_y = [](std::size_t k) { return 290 + 20 * static_cast<int>(k); };
+  for (std::size_t k = 0; k < kSubstanceCount; ++k)
+    if (kSubstances[k].ground_on_screen) t.push_back({std::string(kSubstances[k].screen_name), 300, row_y(k)});
+  for (std::size_t k = 0; k < kSubstanceCount; ++k) {
+    const Substance& s = kSubstances[k];
+    if (!s.ground_on_screen) continue;
+    const float value = gl.*s.ground;
+    t.push_back({significant(value, s.ground_screen_digits), 490, row_y(k), limit_colour(value, s.limit)});
+    // the limits' decimal points stand one under another
+    const std::string limit = limit_text(s.limit);
+    t.push_back({limit, limit.size() > 3 ? 560 : 565, row_y(k)});
   }
 
   t.push_back({"ПРИМЕЧАНИЕ:"_cp.str(), 300, 370, 4});

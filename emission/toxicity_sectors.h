@@ -8,10 +8,6 @@
 
 namespace km {
 
-// Legend colours of nitrogen oxides, sulphur oxides, ash, carbon monoxide,
-// vanadium pentoxide.
-inline constexpr std::array<std::int16_t, 5> kSubstanceColours = {1, 2, 3, 4, 5};
-
 struct ToxicitySectors {
   std::array<float, 5> shares{};         // the first n are drawn
   std::array<std::int16_t, 5> colours{};  // colour of each drawn share

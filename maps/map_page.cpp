@@ -209,7 +209,7 @@ void draw_isolines(cairo_t* cr, const View& v, const SiteMap& site, const std::v
     const double length = page_length(v, line);
     if (length < 40) continue;
     const Rgb colour = map_level_colour(line.level, lowest, highest);
-    const std::string label = share_text(line.level);
+    const std::string label = map_share_text(line.level);
     if (length < 300) {
       label_line(cr, v, line, length / 2, label, colour);
     } else {
@@ -330,7 +330,7 @@ void draw_site_objects(cairo_t* cr, const View& v, const SiteMap& site, const Ma
     const MapControlPoint& p = site.points[k];
     point_symbol(cr, v.px(p.x), v.py(p.y));
     std::string label = p.name;
-    if (k < layer.points.size()) label += ": " + share_text(layer.points[k].c_pdk) + " ПДК";
+    if (k < layer.points.size()) label += ": " + map_share_text(layer.points[k].c_pdk) + " ПДК";
     labels.label(label, v.px(p.x), v.py(p.y), 7, false, {0.1, 0.1, 0.6});
   }
   if (const long top = grid_maximum_node(layer); top >= 0) {
@@ -338,7 +338,7 @@ void draw_site_objects(cairo_t* cr, const View& v, const SiteMap& site, const Ma
                  y = site.grid.y(static_cast<int>(top / site.grid.nx));
     maximum_symbol(cr, v.px(x), v.py(y));
     labels.symbol(v.px(x), v.py(y), 6);
-    labels.label("макс. " + share_text(layer.nodes[top].c_pdk) + " ПДК", v.px(x) + 2, v.py(y), 7, true,
+    labels.label("макс. " + map_share_text(layer.nodes[top].c_pdk) + " ПДК", v.px(x) + 2, v.py(y), 7, true,
                  {0.75, 0, 0.55});
   }
 }
@@ -396,7 +396,7 @@ double draw_legend(cairo_t* cr, const SiteMap& site, double y) {
       cairo_line_to(cr, kColumnLeft + 26, y + 5);
       cairo_stroke(cr);
       cairo_set_source_rgb(cr, 0, 0, 0);
-      text(cr, share_text(level), kColumnLeft + 32, y, 7.5);
+      text(cr, map_share_text(level), kColumnLeft + 32, y, 7.5);
       y += 12;
     }
   }
@@ -436,14 +436,14 @@ double draw_legend(cairo_t* cr, const SiteMap& site, double y) {
 std::string field_range(const MapLayer& layer) {
   const std::optional<ShareRange> range = share_range(layer);
   if (!range) return "нет значений";
-  return "от " + share_text(range->low) + " до " + share_text(range->high) + " ПДК";
+  return "от " + map_share_text(range->low) + " до " + map_share_text(range->high) + " ПДК";
 }
 
 void draw_title_block(cairo_t* cr, const SiteMap& site, const MapLayer& layer, const MapTitle& title) {
   const GridGeometry& g = site.grid;
   std::string maximum = "нет значений";
   if (const long top = grid_maximum_node(layer); top >= 0) {
-    maximum = share_text(layer.nodes[top].c_pdk) + " ПДК";
+    maximum = map_share_text(layer.nodes[top].c_pdk) + " ПДК";
     if (!layer.group && std::isfinite(layer.nodes[top].c)) maximum += printed(" (%.4g мг/м³)", layer.nodes[top].c);
     maximum += printed(" в x = %.0f", g.x(static_cast<int>(top % g.nx)));
     maximum += printed(", y = %.0f м", g.y(static_cast<int>(top / g.nx)));

@@ -21,12 +21,20 @@ struct Calculations {
   Screen smog;
 };
 
+// What the results screens call once their report is written; empty: nothing
+// (the program's --documents writes the calculation's documents here).
+struct ReportFollowUps {
+  std::function<void(App&, const EmissionInputs&, const EmissionResults&)> emission;
+  std::function<void(App&, const DispersionInputs&, const DispersionResults&)> dispersion;
+};
+
 struct App {
   Painter& g;
   Machine& io;
   const PictureLibrary& pictures;
   ProgramState& state;
   Calculations calc;
+  ReportFollowUps after_report{};
 
   // Draws a picture of the library at (x, y); a missing one leaves the area as it was.
   void picture(const char* name, int x, int y) { pictures.draw(g.surface(), name, x, y); }

@@ -11,14 +11,16 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libx11-dev libpng-dev zlib1g-dev libcli11-dev
   libtomlplusplus-dev nlohmann-json3-dev rapidjson-dev libtbb-dev
+  libxlsxwriter-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   console-setup-linux hershey-fonts-data
 )
 # The site maps (maps/): cairo and pango, and a font with Cyrillic.
 packages+=(libcairo2-dev libpango1.0-dev fonts-dejavu-core)
 if ! $program_only; then
-# The map tests read their PDFs back (pdfinfo, pdftotext).
-packages+=(poppler-utils)
+# The map tests read their PDFs back (pdfinfo, pdftotext); the documents'
+# and workbook's tests read them back too.
+packages+=(poppler-utils python3-openpyxl)
 # The small font's legibility measurement (tools/ocr_small_font.sh).
 packages+=(tesseract-ocr tesseract-ocr-rus imagemagick)
 # The browser build and its tests (tools/web.sh, tests/web); npm only where

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/case_keeper.h"
+#include "app/form_documents.h"
 #include "app/shell_run.h"
 #include "cases/site_reader.h"
 #include "core/field_map/from_site.h"
@@ -54,6 +55,7 @@ EMSCRIPTEN_KEEPALIVE int karmitas_run(int clock_hour, int clock_minute, const ch
   BrowserMachine machine(surface, clock);
   PictureLibrary pictures(locate_picture_library("karmitas"));
   App app{painter, machine, pictures, state, program_calculations(&*case_file)};
+  app.after_report = case_file_documents(std::string(case_path), nullptr);  // the HTML documents only
   return run_shell(app, &*case_file, [](const std::string& line) {
     karmitas_page_stderr(line.data(), static_cast<int>(line.size()));
   });

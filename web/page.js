@@ -8,7 +8,7 @@
 var Module = (function () {
   const WIDTH = 640;
   const HEIGHT = 480;
-  const REPORTS = ['vybros.out', 'rasseiv.out'];
+  const REPORTS = ['vybros.out', 'rasseiv.out', 'vybros.html', 'rasseiv.html'];
   // The forms' case file, as with karmitas --case FILE, and where the page
   // keeps it and its name (the name it was opened with, else case.toml).
   const CASE_STORAGE = 'karmitas.case';
@@ -126,7 +126,7 @@ var Module = (function () {
       const bytes = Module.FS.readFile('/' + name);
       if (reportUrls[name]) URL.revokeObjectURL(reportUrls[name]);
       reportUrls[name] = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-      const link = $('report-' + name.replace('.out', ''));
+      const link = $('report-' + (name.endsWith('.out') ? name.replace('.out', '') : name.replace('.', '-')));
       link.href = reportUrls[name];
       link.hidden = false;
       $('reports').hidden = false;

@@ -20,6 +20,12 @@ DispersionOutcome refuse(std::string_view key, std::string_view reason) {
   return {std::nullopt, {key, std::string(reason)}};
 }
 
+// The refusal of the field of `member`.
+template <class Member>
+DispersionOutcome refuse(Member member, std::string_view reason) {
+  return refuse(field_of_member(kDispersionFields, member)->key, reason);
+}
+
 // The flue-gas volume flow exactly as the model computes it.
 float flue_gas_volume(const DispersionInputs& in) { return dispersion_scalars(in).v; }
 
@@ -39,14 +45,14 @@ std::optional<DispersionOutcome> check_inputs(const DispersionInputs& in) {
   for (const DispersionField& field : kDispersionFields)
     if (!std::isfinite(field.get(in)))
       return refuse(field.key, std::string(field.refusal_name) + ": ЧИСЛО НЕ ОПРЕДЕЛЕНО");
-  if (!(in.h > 0)) return refuse("h", "ВЫСОТА ТРУБЫ ДОЛЖНА БЫТЬ БОЛЬШЕ 0");
-  if (in.d < 0) return refuse("d", "ДИАМЕТР УСТЬЯ НЕ МОЖЕТ БЫТЬ МЕНЬШЕ 0");
-  if (!(in.dt > 0)) return refuse("dt", "РАЗНОСТЬ ТЕМПЕРАТУР ДОЛЖНА БЫТЬ БОЛЬШЕ 0");
-  if (!(273.0 + in.tuh > 0)) return refuse("tuh", "ТЕМПЕРАТУРА УХОД.ГАЗОВ ДОЛЖНА БЫТЬ ВЫШЕ -273");
+  if (!(in.h > 0)) return refuse(&DispersionInputs::h, "ВЫСОТА ТРУБЫ ДОЛЖНА БЫТЬ БОЛЬШЕ 0");
+  if (in.d < 0) return refuse(&DispersionInputs::d, "ДИАМЕТР УСТЬЯ НЕ МОЖЕТ БЫТЬ МЕНЬШЕ 0");
+  if (!(in.dt > 0)) return refuse(&DispersionInputs::dt, "РАЗНОСТЬ ТЕМПЕРАТУР ДОЛЖНА БЫТЬ БОЛЬШЕ 0");
+  if (!(273.0 + in.tuh > 0)) return refuse(&DispersionInputs::tuh, "ТЕМПЕРАТУРА УХОД.ГАЗОВ ДОЛЖНА БЫТЬ ВЫШЕ -273");
   if (!(flue_gas_volume(in) > 0))
-    return refuse("vw0", "ТЕОР.ОБЪЕМ ВОЗДУХА ПРИ ИЗБЫТКЕ < 1: ОБЪЕМ ГАЗОВ <= 0");
-  if (in.bf >= 5) return refuse("bf", "КОЭФФИЦИЕНТ F ДОЛЖЕН БЫТЬ МЕНЬШЕ 5 (ИНАЧЕ Xm <= 0)");
-  if (in.n1 < 1 || in.n1 > 99) return refuse("n1", "ЧИСЛО ТОЧЕК ДОЛЖНО БЫТЬ ОТ 1 ДО 99");
+    return refuse(&DispersionInputs::vw0, "ТЕОР.ОБЪЕМ ВОЗДУХА ПРИ ИЗБЫТКЕ < 1: ОБЪЕМ ГАЗОВ <= 0");
+  if (in.bf >= 5) return refuse(&DispersionInputs::bf, "КОЭФФИЦИЕНТ F ДОЛЖЕН БЫТЬ МЕНЬШЕ 5 (ИНАЧЕ Xm <= 0)");
+  if (in.n1 < 1 || in.n1 > 99) return refuse(&DispersionInputs::n1, "ЧИСЛО ТОЧЕК ДОЛЖНО БЫТЬ ОТ 1 ДО 99");
   return std::nullopt;
 }
 
@@ -56,13 +62,13 @@ DispersionOutcome calculate_dispersion(const DispersionInputs& in) {
   if (auto refused = check_inputs(in)) return *refused;
 
   DispersionResults res = dispersion_scalars(in);
-  if (!std::isfinite(res.v)) return refuse("vw0", kOverflow);
-  if (!scalars_finite(res) || !(res.xm > 0)) return refuse("h", kOverflow);
+  if (!std::isfinite(res.v)) return refuse(&DispersionInputs::vw0, kOverflow);
+  if (!scalars_finite(res) || !(res.xm > 0)) return refuse(&DispersionInputs::h, kOverflow);
 
   dispersion_profiles(in, res);
-  if (!all_finite(res.y)) return refuse("hy", kOverflow);
+  if (!all_finite(res.y)) return refuse(&DispersionInputs::hy, kOverflow);
   for (const auto* profile : {&res.x, &res.cx, &res.cxu, &res.cy, &res.cyu})
-    if (!all_finite(*profile)) return refuse("h", kOverflow);
+    if (!all_finite(*profile)) return refuse(&DispersionInputs::h, kOverflow);
   return {std::move(res), {}};
 }
 

@@ -22,13 +22,6 @@ struct EmissionInputs {
   float Dn = 0, Df = 0, nso21 = 0, q3 = 0, q4 = 0;                                          // fields 41-45
 };
 
-// Maximum permissible ground-level concentrations (ПДК), mg/m3.
-inline constexpr float Cno2N = 0.085f;
-inline constexpr float Cso2N = 0.5f;
-inline constexpr float C3N = 0.5f;
-inline constexpr float CcoN = 1.0f;
-inline constexpr float Cv2o5N = 0.002f;
-
 // Intermediate coefficients of the VTI nitrogen-oxide method.
 struct VtiCoefficients {
   float Tag11 = 0, aag11 = 0, Kno2b = 0, ecm = 0, ev = 0, er = 0, ea1 = 0, eag = 0, en = 0, Nt = 0, Kno2t = 0,

@@ -1,11 +1,24 @@
 #include "core/emission/emission_report.h"
 
+#include <string>
+
 #include "core/emission/emission_fields.h"
 #include "core/fields/report_inputs.h"
+#include "core/results/substances.h"
 #include "core/text/cp866.h"
 #include "core/text/report_text.h"
 
 namespace km {
+namespace {
+
+// "\nN. NAME" with the name padded to the column of the colon.
+std::string row_start(std::size_t k, const Substance& s) {
+  std::string start = "\n" + std::to_string(k + 1) + ". " + std::string(s.report_name);
+  start.resize(start.size() + 20 - s.report_name.size(), ' ');
+  return start;
+}
+
+}  // namespace
 
 std::string emission_report(const EmissionInputs& in, const EmissionResults& res) {
   const GroundLevel& gl = res.ground;
@@ -16,17 +29,17 @@ std::string emission_report(const EmissionInputs& in, const EmissionResults& res
   put_report_inputs(text, kEmissionFields, in);
   text.put("\n\n                         Результаты расчета:"_cpv);
   text.put("\n   Количество выбросов :        [г/c]                     [м3/мг]"_cpv);
-  text.print("\n1. ОКСИДЫ АЗОТА        :        %5.2f                     %5.2f"_cpv, {double(res.Mno2), double(gl.Cno2V)});
-  text.print("\n2. ОКСИДЫ СЕРЫ         :        %5.2f                     %5.2f"_cpv, {double(res.Mso2), double(gl.Cso2V)});
-  text.print("\n3. ЗОЛОВЫЕ ЧАСТИЦЫ     :        %5.2f                     %5.2f"_cpv, {double(res.M3), double(gl.C3V)});
-  text.print("\n4. ОКСИД УГЛЕРОДА      :        %5.2f                     %5.2f"_cpv, {double(res.Mco), double(gl.CcoV)});
-  text.print("\n5. ПЕНТАОКСИД ВАННАДИЯ :        %5.2f                     %5.2f\n"_cpv, {double(res.Mv2o5), double(gl.Cv2o5V)});
+  for (std::size_t k = 0; k < kSubstanceCount; ++k) {
+    const Substance& s = kSubstances[k];
+    text.print(row_start(k, s) + ":        %5.2f                     %5.2f", {double(res.*s.emission), double(gl.*s.flue_gas_shown)});
+  }
+  text.put("\n");
   text.put("\n   Концентрация выбросов :      [мг/м3]                 ПДК, [м3/мг]"_cpv);
-  text.print("\n1. ОКСИДЫ АЗОТА        :        %5.2f                     %5.3f"_cpv, {double(gl.Cno2), double(Cno2N)});
-  text.print("\n2. ОКСИДЫ СЕРЫ         :        %5.2f                     %5.2f"_cpv, {double(gl.Cso2), double(Cso2N)});
-  text.print("\n3. ЗОЛОВЫЕ ЧАСТИЦЫ     :        %5.2f                     %5.2f"_cpv, {double(gl.C3), double(C3N)});
-  text.print("\n4. ОКСИД УГЛЕРОДА      :        %5.2f                     %5.2f"_cpv, {double(gl.Cco), double(CcoN)});
-  text.print("\n5. ПЕНТАОКСИД ВАННАДИЯ :        %5.2f                     %5.2f"_cpv, {double(gl.Cv2o5), double(Cv2o5N)});
+  for (std::size_t k = 0; k < kSubstanceCount; ++k) {
+    const Substance& s = kSubstances[k];
+    text.print(row_start(k, s) + ":        %5.2f                     %5." + std::to_string(s.report_limit_decimals) + "f",
+               {double(gl.*s.ground), double(s.limit)});
+  }
   text.put("\nПРИМЕЧАНИЕ: концентрация выбросов определена на уровне дыхания человека (1,5 м)"_cpv);
   return text.take();
 }

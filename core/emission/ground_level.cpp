@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/emission/emission_calc.h"
+#include "core/results/substances.h"
 
 namespace km {
 
@@ -24,12 +25,10 @@ GroundLevel ground_level(const EmissionInputs& in, const EmissionResults& res) {
 
   // Vanadium pentoxide enters the shares with a fixed, negligible value.
   gl.Cv2o5 = 1e-7f;
-  gl.summa = static_cast<double>(gl.Cno2) / Cno2N + static_cast<double>(gl.Cso2) / Cso2N +
-             static_cast<double>(gl.C3) / C3N + static_cast<double>(gl.Cco) / CcoN +
-             static_cast<double>(gl.Cv2o5) / Cv2o5N;
-  const std::array<double, 5> ratio = {static_cast<double>(gl.Cno2) / Cno2N, static_cast<double>(gl.Cso2) / Cso2N,
-                                       static_cast<double>(gl.C3) / C3N, static_cast<double>(gl.Cco) / CcoN,
-                                       static_cast<double>(gl.Cv2o5) / Cv2o5N};
+  std::array<double, kSubstanceCount> ratio{};
+  for (std::size_t k = 0; k < kSubstanceCount; ++k)
+    ratio[k] = static_cast<double>(gl.*kSubstances[k].ground) / kSubstances[k].limit;
+  gl.summa = ratio[0] + ratio[1] + ratio[2] + ratio[3] + ratio[4];
   gl.ff = 0;
   for (std::size_t k = 0; k < ratio.size(); ++k) {
     gl.Ci[k] = ratio[k] * 100 / gl.summa;

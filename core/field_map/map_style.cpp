@@ -43,7 +43,7 @@ MapColour map_level_colour(double level, double lowest, double highest) {
   return along(kAbove, std::log(level) / high);
 }
 
-std::string share_text(double share) {
+std::string map_share_text(double share) {
   if (!std::isfinite(share)) return "—";
   if (share != 0 && std::abs(share) < 0.001) return "<0.001";
   std::string t = fixed_text(share);

@@ -14,7 +14,7 @@ struct MapColour {
 MapColour map_level_colour(double level, double lowest, double highest);
 
 // "0.05", "1", "12.3", "<0.001": a share of the ПДК as the maps write it.
-std::string share_text(double share);
+std::string map_share_text(double share);
 
 // The 1 ПДК line is drawn heavier than the others.
 bool is_limit_level(double level);

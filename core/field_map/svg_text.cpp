@@ -110,7 +110,7 @@ void line_label(std::string& out, const View& v, const Isoline& line, const std:
     double angle = std::atan2(by - ay, bx - ax) * 180 / M_PI;
     if (angle > 90) angle -= 180;
     if (angle < -90) angle += 180;
-    const std::string label = share_text(line.level);
+    const std::string label = map_share_text(line.level);
     const double w = characters(label) * 6.5 * kCharWidth + 3;
     out += "<g transform=\"translate(" + n(x) + " " + n(y) + ") rotate(" + n(angle) + ")\"><rect x=\"" + n(-w / 2) +
            "\" y=\"-4.5\" width=\"" + n(w) + "\" height=\"9\" fill=\"#fff\"/>";
@@ -167,14 +167,14 @@ std::string map_svg_text(const SiteMap& site, const MapLayer& layer, const std::
     out += "<polygon points=\"" + n(x) + "," + n(y - 4.2) + " " + n(x + 3.8) + "," + n(y + 2.6) + " " + n(x - 3.8) +
            "," + n(y + 2.6) + "\" fill=\"#fff\" stroke=\"#1a1a99\"/>\n";
     std::string label = p.name;
-    if (k < layer.points.size()) label += ": " + share_text(layer.points[k].c_pdk) + " ПДК";
+    if (k < layer.points.size()) label += ": " + map_share_text(layer.points[k].c_pdk) + " ПДК";
     text(out, x + 5, y + 8, 7, label, " fill=\"#1a1a99\"");
   }
   if (const long top = grid_maximum_node(layer); top >= 0) {
     const double x = v.px(g.x(static_cast<int>(top % g.nx))), y = v.py(g.y(static_cast<int>(top / g.nx)));
     out += "<g stroke=\"#bf008c\" stroke-width=\"1.1\" fill=\"none\"><circle cx=\"" + n(x) + "\" cy=\"" + n(y) +
            "\" r=\"4\"/><path d=\"M" + n(x - 6) + " " + n(y) + "h12M" + n(x) + " " + n(y - 6) + "v12\"/></g>\n";
-    text(out, x + 7, y + 9, 7, "макс. " + share_text(layer.nodes[top].c_pdk) + " ПДК",
+    text(out, x + 7, y + 9, 7, "макс. " + map_share_text(layer.nodes[top].c_pdk) + " ПДК",
          " font-weight=\"bold\" fill=\"#bf008c\"");
   }
   // North arrow and scale bar.
@@ -205,7 +205,7 @@ std::string map_svg_text(const SiteMap& site, const MapLayer& layer, const std::
     out += "<path d=\"M" + n(kColumnLeft) + " " + n(y + 5) + "h26\" stroke=\"" +
            colour(map_level_colour(level, lowest, highest)) + "\" stroke-width=\"" +
            (is_limit_level(level) ? "1.6" : "0.9") + "\"/>\n";
-    text(out, kColumnLeft + 32, y + 8, 7.5, share_text(level));
+    text(out, kColumnLeft + 32, y + 8, 7.5, map_share_text(level));
     y += 12;
   }
   const std::pair<std::string, std::string> rows[] = {
@@ -214,8 +214,8 @@ std::string map_svg_text(const SiteMap& site, const MapLayer& layer, const std::
        layer.group ? layer.code + " (" + layer.name + ")" : layer.code + " " + layer.name},
       {"Методика", site.method},
       {"Величина", "доли ПДК при наихудшем ветре"},
-      {"Поле", share_range(layer) ? "от " + share_text(share_range(layer)->low) + " до " +
-                                        share_text(share_range(layer)->high) + " ПДК"
+      {"Поле", share_range(layer) ? "от " + map_share_text(share_range(layer)->low) + " до " +
+                                        map_share_text(share_range(layer)->high) + " ПДК"
                                   : std::string("нет значений")},
       {"Сетка", "шаг " + n(g.step) + " м, " + std::to_string(g.nx) + " × " + std::to_string(g.ny)},
       {"Координаты", site.crs.empty() ? std::string("метры площадки") : site.crs},

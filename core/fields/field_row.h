@@ -52,6 +52,8 @@ struct FieldRow {
   EditorKind editor = EditorKind::Decimal;
   int width = 0;              // most characters the editor takes
   std::optional<CodeRange> codes{};  // the form refuses any other value; none: every value the editor delivers
+  std::array<std::string_view, 4> choices{};  // UTF-8 names of the codes 1, 2, ... (documents); empty: a plain number
+  std::string_view other_choice{};  // UTF-8 name of any code past the named ones; empty: none
   TextLines label{};          // CP866, in the label column
   EditorAnchor at{};
   TextLines help{};           // CP866 context help lines
@@ -89,6 +91,15 @@ template <class Row, std::size_t N>
 constexpr const Row* find_field(const std::array<Row, N>& table, std::string_view key) {
   for (const Row& row : table)
     if (row.key == key) return &row;
+  return nullptr;
+}
+
+// The row whose member is `member` (a name the compiler checks, unlike a
+// key's text); nullptr when there is none.
+template <class Row, std::size_t N, class Member>
+constexpr const Row* field_of_member(const std::array<Row, N>& table, Member member) {
+  for (const Row& row : table)
+    if (const auto* p = std::get_if<Member>(&row.member); p != nullptr && *p == member) return &row;
   return nullptr;
 }
 

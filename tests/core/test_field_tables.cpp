@@ -122,6 +122,10 @@ TEST(FieldTables, CodesTheFormsRefuse) {
     EXPECT_TRUE(codes.contains(c.high)) << c.key;
     EXPECT_FALSE(codes.contains(c.high + 1)) << c.key;
     EXPECT_FALSE(codes.text.empty()) << c.key;
+    // The documents name each code the form takes, and only those.
+    const auto& choices = emission_field(c.key)->choices;
+    for (int code = 1; code <= 4; ++code)
+      EXPECT_EQ(choices[static_cast<std::size_t>(code - 1)].empty(), code > c.high) << c.key << " " << code;
   }
   for (const auto& row : kDispersionFields) EXPECT_FALSE(row.codes) << row.key;
 }

@@ -71,6 +71,16 @@ TEST(EmissionRefusals, TheChosenWording) {
   EmissionInputs in = vti_example();
   in.a = 0.5f;
   EXPECT_EQ(calculate_emission(in).problem.reason, "a + dat/2 < 1: ИЗБЫТОК ВОЗДУХА В ТОПКЕ (поле 32) МАЛ");
+  // A code outside the field row's accepted codes: its label and those codes.
+  in = vti_example();
+  in.topl = 0;
+  EXPECT_EQ(calculate_emission(in).problem.reason, "ВИД ТОПЛИВА (поле 1): ТОЛЬКО 1, 2 ИЛИ 3");
+  in = vti_example();
+  in.tip_zlul = 5;
+  EXPECT_EQ(calculate_emission(in).problem.reason, "ТИП ЗОЛОУЛОВИТЕЛЕЙ (поле 4): ТОЛЬКО 1 - 4");
+  in = vti_example();
+  in.wid_t = -1;
+  EXPECT_EQ(calculate_emission(in).problem.reason, "ТИП ШЛАКОУДАЛЕНИЯ (поле 2): ТОЛЬКО 1 ИЛИ 2");
 }
 
 TEST(EmissionRefusals, BoundaryValuesStillHaveResults) {

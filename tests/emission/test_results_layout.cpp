@@ -11,6 +11,7 @@
 #include "core/text/number_text.h"
 #include "emission/results_layout.h"
 #include "emission/toxicity_sectors.h"
+#include "core/results/substances.h"
 #include "emission_examples.h"
 #include "core/text/cp866.h"
 
@@ -33,11 +34,11 @@ TEST(ResultsLayout, ShownNumbers) {
 }
 
 TEST(ResultsLayout, OnlyStrictlyAboveTheLimitIsRed) {
-  EXPECT_EQ(limit_colour(0.085f, Cno2N), 3);
-  EXPECT_EQ(limit_colour(std::nextafter(0.085f, 1.0f), Cno2N), 4);
-  EXPECT_EQ(limit_colour(0.0854312479f, Cno2N), 4);
-  EXPECT_EQ(limit_colour(0.0232244898f, Cno2N), 3);
-  EXPECT_EQ(limit_colour(1.0f, CcoN), 3);
+  EXPECT_EQ(limit_colour(0.085f, kSubstances[0].limit), 3);
+  EXPECT_EQ(limit_colour(std::nextafter(0.085f, 1.0f), kSubstances[0].limit), 4);
+  EXPECT_EQ(limit_colour(0.0854312479f, kSubstances[0].limit), 4);
+  EXPECT_EQ(limit_colour(0.0232244898f, kSubstances[0].limit), 3);
+  EXPECT_EQ(limit_colour(1.0f, kSubstances[3].limit), 3);
 }
 
 // The texts at one row of the panel, left to right.

@@ -62,11 +62,11 @@ after(async () => {
 
 const CALCULATIONS = [
   { name: 'emission by the VTI method', toResults: [...emissionCase(1), '{Enter}'], report: 'vybros.out',
-    golden: 'tests/emission/golden/vybros_vti.out' },
+    golden: 'tests/emission/golden/vybros_vti.out', documentSays: 'Методика расчета</td><td>ВТИ' },
   { name: 'emission by Richter\'s method', toResults: emissionCase(2), report: 'vybros.out',
-    golden: 'tests/emission/golden/vybros_richter.out' },
+    golden: 'tests/emission/golden/vybros_richter.out', documentSays: 'Методика расчета</td><td>Рихтера Л.А.' },
   { name: 'dispersion', toResults: DISPERSION_CASE, report: 'rasseiv.out',
-    golden: 'tests/dispersion/golden/typed_case.out' },
+    golden: 'tests/dispersion/golden/typed_case.out', documentSays: 'Выбросы Mno2 и Mso2 заданы' },
 ];
 
 for (const c of CALCULATIONS) {
@@ -81,6 +81,10 @@ for (const c of CALCULATIONS) {
     await typeSteps(page, ['{Space}']);
     const report = await reportBytes(page, c.report);
     assert.ok(report.equals(golden(c.golden)), `${c.report} differs from ${c.golden}`);
+    // Its document beside it: the HTML the native program writes (the browser has no PDF).
+    const html = (await linkBytes(page, '#report-' + c.report.replace('.out', '-html'))).toString('utf8');
+    for (const part of [c.documentSays, 'КАРМИТАС, версия 1.00', 'size: A4', '<svg'])
+      assert.ok(html.includes(part), `the document lacks ${part}`);
     assert.deepEqual(errors, []);
     await close();
   });

@@ -1,0 +1,27 @@
+#include "app/batch_documents.h"
+
+namespace km {
+
+Result<std::vector<DocumentFile>> case_documents(const Case& c, const CaseRun& run, const DocumentInfo& info) {
+  const Limits limits = c.limits.value_or(program_limits());
+  std::vector<DocumentFile> files;
+  const auto add = [&](Result<std::vector<DocumentFile>> made) -> Result<void> {
+    if (!made) return Failure{made.error()};
+    for (DocumentFile& f : *made) files.push_back(std::move(f));
+    return {};
+  };
+  if (run.emission) {
+    if (Result<void> added = add(document_files(emission_document(info, *run.emission_inputs, *run.emission, limits),
+                                                kEmissionDocumentStem));
+        !added)
+      return Failure{added.error()};
+  }
+  if (run.dispersion) {
+    const Document d =
+        dispersion_document(info, *run.dispersion_inputs, *run.dispersion, limits, c.emission.has_value());
+    if (Result<void> added = add(document_files(d, kDispersionDocumentStem)); !added) return Failure{added.error()};
+  }
+  return files;
+}
+
+}  // namespace km

@@ -1,0 +1,64 @@
+#include "app/form_documents.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "cases/case_reader.h"
+#include "core/documents/calculation_documents.h"
+#include "core/documents/html_document.h"
+#include "core/text/cp866.h"
+#include "platform/report_file.h"
+#include "shell/report_notice.h"
+
+namespace km {
+namespace {
+
+void write_documents(App& app, const Document& d, const std::string& stem, const PdfWriter& pdf) {
+  const std::string html = stem + ".html";
+  if (!replace_report_file(html, html_document(d))) report_not_written(app, to_cp866(html));
+  if (!pdf) return;
+  const std::string name = stem + ".pdf";
+  const Result<std::string> bytes = pdf(d);
+  if (!bytes || !replace_report_file(name, *bytes)) report_not_written(app, to_cp866(name));
+}
+
+}  // namespace
+
+DocumentInfo document_info(std::string case_name, std::optional<TimeOfDay> clock) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const int hour = clock ? clock->hour : local.tm_hour, minute = clock ? clock->minute : local.tm_min;
+  char text[64];
+  std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900,
+                hour, minute);
+  return {std::move(case_name), text, KARMITAS_VERSION};
+}
+
+ReportFollowUps form_documents(std::string case_name, Limits limits, PdfWriter pdf) {
+  ReportFollowUps follow;
+  follow.emission = [=](App& app, const EmissionInputs& in, const EmissionResults& res) {
+    const DocumentInfo info = document_info(case_name, app.io.time_of_day());
+    write_documents(app, emission_document(info, in, res, limits), kEmissionDocumentStem, pdf);
+  };
+  follow.dispersion = [=](App& app, const DispersionInputs& in, const DispersionResults& res) {
+    const DocumentInfo info = document_info(case_name, app.io.time_of_day());
+    write_documents(app, dispersion_document(info, in, res, limits, app.state.sled1 != 0), kDispersionDocumentStem,
+                    pdf);
+  };
+  return follow;
+}
+
+ReportFollowUps case_file_documents(const std::optional<std::string>& case_file, PdfWriter pdf) {
+  std::string name = "расчет без файла случая";
+  Limits limits = program_limits();
+  if (case_file) {
+    name = std::filesystem::path(*case_file).stem().string();
+    if (const Result<CaseSet> set = read_case_file(*case_file, KeysNeeded::Any); set && !set->cases.empty())
+      limits = set->cases.front().limits.value_or(program_limits());
+  }
+  return form_documents(std::move(name), limits, std::move(pdf));
+}
+
+}  // namespace km

@@ -1,0 +1,56 @@
+#include "cases/case_limits.h"
+
+#include <array>
+#include <cmath>
+
+#include "cases/nearest_key.h"
+
+namespace km {
+
+std::optional<Limits> read_limits(const toml::node& node, std::string_view title,
+                                  const std::function<long(const toml::source_region&)>& line_of,
+                                  const std::function<void(long, std::string)>& note) {
+  const toml::table* table = node.as_table();
+  const std::string name(title.substr(1, title.size() - 2));
+  if (table == nullptr) {
+    note(line_of(node.source()), name + ": a table is expected");
+    return std::nullopt;
+  }
+  std::array<std::string_view, kSubstanceCount> keys;
+  for (std::size_t k = 0; k < kSubstanceCount; ++k) keys[k] = kSubstances[k].key;
+  Limits limits = program_limits();
+  limits.from_case = true;
+  bool bad = false;
+  for (auto&& [key, value] : *table) {
+    const long line = line_of(key.source());
+    std::size_t k = 0;
+    while (k < kSubstanceCount && keys[k] != key.str()) ++k;
+    if (k == kSubstanceCount) {
+      note(line, "unknown key '" + std::string(key.str()) + "' in " + std::string(title) + " (nearest known key: '" +
+                     std::string(nearest_key(key.str(), keys)) + "')");
+      bad = true;
+      continue;
+    }
+    double number = 0;
+    if (const auto* whole = value.as_integer())
+      number = static_cast<double>(whole->get());
+    else if (const auto* real = value.as_floating_point())
+      number = real->get();
+    else {
+      note(line, std::string(key.str()) + ": a number is expected (mg/m³)");
+      bad = true;
+      continue;
+    }
+    const float limit = static_cast<float>(number);
+    if (!(limit > 0) || !std::isfinite(limit)) {
+      note(line, std::string(key.str()) + ": a limit must be a positive number of mg/m³");
+      bad = true;
+      continue;
+    }
+    limits.values[k] = limit;
+  }
+  if (bad) return std::nullopt;
+  return limits;
+}
+
+}  // namespace km

@@ -1,0 +1,21 @@
+// The document files of one calculation: NAME.html and NAME.pdf with the
+// same content.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/documents/calculation_documents.h"
+#include "core/result.h"
+
+namespace km {
+
+struct DocumentFile {
+  std::string name;  // e.g. "vybros.pdf"
+  std::string bytes;
+};
+
+// `d` as STEM.html and STEM.pdf.
+Result<std::vector<DocumentFile>> document_files(const Document& d, const std::string& stem);
+
+}  // namespace km

@@ -1,0 +1,23 @@
+#include "documents/pdf_document.h"
+
+#include "documents/pdf_pages.h"
+
+namespace km {
+
+Result<std::string> pdf_document(const Document& d) {
+  return render_pdf([&](PdfPages& pages) {
+    pages.title_block(d.title, d.facts);
+    for (const Block& block : d.blocks) {
+      if (const auto* h = std::get_if<Heading>(&block))
+        pages.heading(h->text);
+      else if (const auto* p = std::get_if<Paragraph>(&block))
+        pages.paragraph(p->text, p->note);
+      else if (const auto* t = std::get_if<Table>(&block))
+        pages.table(*t);
+      else if (const auto* f = std::get_if<Figure>(&block))
+        pages.figure(*f);
+    }
+  });
+}
+
+}  // namespace km

@@ -1,0 +1,279 @@
+#include "documents/pdf_pages.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <cairo-pdf.h>
+
+#include "documents/pdf_figure.h"
+
+namespace km {
+namespace {
+
+constexpr double kBodySize = 9.5, kTableSize = 8.5, kPad = 2.5;
+
+cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+PdfPages::PdfPages(cairo_surface_t* surface, int total_pages) : cr_(cairo_create(surface)), total_(total_pages) {}
+
+PdfPages::~PdfPages() { cairo_destroy(cr_); }
+
+PangoLayout* PdfPages::layout(std::string_view text, double size, bool bold, double width) {
+  PangoLayout* l = pango_cairo_create_layout(cr_);
+  PangoFontDescription* font = pango_font_description_new();
+  pango_font_description_set_family(font, kDocumentFont);
+  pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
+  if (bold) pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
+  pango_layout_set_font_description(l, font);
+  pango_font_description_free(font);
+  if (width > 0) {
+    pango_layout_set_width(l, static_cast<int>(width * PANGO_SCALE));
+    pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
+  }
+  pango_layout_set_text(l, text.data(), static_cast<int>(text.size()));
+  return l;
+}
+
+double PdfPages::text_height(PangoLayout* l) const {
+  int w = 0, h = 0;
+  pango_layout_get_size(l, &w, &h);
+  return static_cast<double>(h) / PANGO_SCALE;
+}
+
+void PdfPages::draw(PangoLayout* l, double x, double y) {
+  cairo_move_to(cr_, x, y);
+  pango_cairo_show_layout(cr_, l);
+}
+
+void PdfPages::new_page() {
+  if (page_open_) {
+    foot();
+    cairo_show_page(cr_);
+  }
+  ++page_;
+  page_open_ = true;
+  y_ = kTop;
+}
+
+void PdfPages::foot() {
+  std::string text = "Страница " + std::to_string(page_);
+  if (total_ > 0) text += " из " + std::to_string(total_);
+  PangoLayout* l = layout(text, 8, false, 0);
+  int w = 0, h = 0;
+  pango_layout_get_size(l, &w, &h);
+  cairo_set_source_rgb(cr_, 0, 0, 0);
+  cairo_set_line_width(cr_, 0.5);
+  cairo_move_to(cr_, kLeft, kHeight - kBottom + 14);
+  cairo_line_to(cr_, kWidth - kRight, kHeight - kBottom + 14);
+  cairo_stroke(cr_);
+  draw(l, kWidth - kRight - static_cast<double>(w) / PANGO_SCALE, kHeight - kBottom + 18);
+  g_object_unref(l);
+  PangoLayout* name = layout("КАРМИТАС", 8, false, 0);
+  draw(name, kLeft, kHeight - kBottom + 18);
+  g_object_unref(name);
+}
+
+void PdfPages::need(double height) {
+  if (!page_open_ || y_ + height > kHeight - kBottom) new_page();
+}
+
+void PdfPages::title_block(std::string_view title, const std::vector<std::pair<std::string, std::string>>& facts) {
+  need(120);
+  cairo_set_source_rgb(cr_, 0, 0, 0);
+  PangoLayout* t = layout(title, 14, true, usable_width());
+  draw(t, kLeft, y_);
+  y_ += text_height(t) + 6;
+  g_object_unref(t);
+  const double label_width = usable_width() * 0.32;
+  const double top = y_;
+  for (const auto& [what, value] : facts) {
+    PangoLayout* a = layout(what, kBodySize, false, label_width - 6);
+    PangoLayout* b = layout(value, kBodySize, true, usable_width() - label_width - 6);
+    const double h = std::max(text_height(a), text_height(b));
+    need(h + 4);
+    cairo_set_source_rgb(cr_, 0, 0, 0);
+    draw(a, kLeft + 4, y_ + 2);
+    draw(b, kLeft + label_width, y_ + 2);
+    y_ += h + 4;
+    g_object_unref(a);
+    g_object_unref(b);
+  }
+  cairo_set_line_width(cr_, 1);
+  cairo_rectangle(cr_, kLeft, top - 2, usable_width(), y_ - top + 4);
+  cairo_stroke(cr_);
+  y_ += 10;
+}
+
+void PdfPages::heading(std::string_view text) {
+  PangoLayout* l = layout(text, 11, true, usable_width());
+  const double h = text_height(l);
+  need(h + 60);  // a heading never stands alone at a page's foot
+  y_ += 6;
+  cairo_set_source_rgb(cr_, 0, 0, 0);
+  draw(l, kLeft, y_);
+  y_ += h + 1;
+  cairo_set_line_width(cr_, 0.7);
+  cairo_move_to(cr_, kLeft, y_);
+  cairo_line_to(cr_, kWidth - kRight, y_);
+  cairo_stroke(cr_);
+  y_ += 5;
+  g_object_unref(l);
+}
+
+void PdfPages::paragraph(std::string_view text, bool note) {
+  const double indent = note ? 8 : 0;
+  PangoLayout* l = layout(text, note ? kBodySize - 0.5 : kBodySize, false, usable_width() - indent);
+  const double h = text_height(l);
+  need(h + 6);
+  cairo_set_source_rgb(cr_, 0, 0, 0);
+  draw(l, kLeft + indent, y_ + 2);
+  if (note) {
+    cairo_set_source_rgb(cr_, 0.5, 0.5, 0.5);
+    cairo_set_line_width(cr_, 2);
+    cairo_move_to(cr_, kLeft + 2, y_ + 2);
+    cairo_line_to(cr_, kLeft + 2, y_ + 2 + h);
+    cairo_stroke(cr_);
+  }
+  y_ += h + 6;
+  g_object_unref(l);
+}
+
+double PdfPages::row_height(const std::vector<std::string>& cells, const std::vector<double>& widths, double size,
+                            bool bold) {
+  double h = 0;
+  for (std::size_t c = 0; c < cells.size() && c < widths.size(); ++c) {
+    PangoLayout* l = layout(cells[c], size, bold, widths[c] - 2 * kPad);
+    h = std::max(h, text_height(l));
+    g_object_unref(l);
+  }
+  return h + 2 * kPad;
+}
+
+void PdfPages::draw_row(const std::vector<std::string>& cells, const std::vector<double>& widths, const Table& t,
+                        double height, double size, bool bold, bool shaded) {
+  double x = kLeft;
+  for (std::size_t c = 0; c < widths.size(); ++c) {
+    if (shaded) {
+      cairo_set_source_rgb(cr_, 0.9, 0.9, 0.9);
+      cairo_rectangle(cr_, x, y_, widths[c], height);
+      cairo_fill(cr_);
+    }
+    cairo_set_source_rgb(cr_, 0.3, 0.3, 0.3);
+    cairo_set_line_width(cr_, 0.5);
+    cairo_rectangle(cr_, x, y_, widths[c], height);
+    cairo_stroke(cr_);
+    if (c < cells.size()) {
+      PangoLayout* l = layout(cells[c], size, bold, widths[c] - 2 * kPad);
+      const bool numeric = !shaded && c < t.numeric.size() && t.numeric[c];
+      if (numeric) pango_layout_set_alignment(l, PANGO_ALIGN_RIGHT);
+      cairo_set_source_rgb(cr_, 0, 0, 0);
+      draw(l, x + kPad, y_ + kPad);
+      g_object_unref(l);
+    }
+    x += widths[c];
+  }
+  y_ += height;
+}
+
+void PdfPages::table_header(const Table& t, const std::vector<double>& widths) {
+  const double h = row_height(t.header, widths, kTableSize, true);
+  draw_row(t.header, widths, t, h, kTableSize, true, true);
+}
+
+void PdfPages::table(const Table& t) {
+  const std::size_t columns = t.header.size();
+  if (columns == 0) return;
+  // Column widths from the longest text of each column, within the page.
+  std::vector<double> natural(columns, 0);
+  const auto measure = [&](const std::vector<std::string>& cells, bool bold) {
+    for (std::size_t c = 0; c < cells.size() && c < columns; ++c) {
+      PangoLayout* l = layout(cells[c], kTableSize, bold, 0);
+      int w = 0, h = 0;
+      pango_layout_get_size(l, &w, &h);
+      natural[c] = std::max(natural[c], static_cast<double>(w) / PANGO_SCALE + 2 * kPad + 1);
+      g_object_unref(l);
+    }
+  };
+  measure(t.header, true);
+  for (const auto& row : t.rows) measure(row, false);
+  double total = 0;
+  for (double w : natural) total += w;
+  std::vector<double> widths = natural;
+  if (total > usable_width()) {
+    // Narrow the widest columns first: each column keeps at least its share.
+    const double fair = usable_width() / static_cast<double>(columns);
+    double fixed = 0, wide = 0;
+    for (double w : natural) (w <= fair ? fixed : wide) += w;
+    for (double& w : widths)
+      if (w > fair) w = w / wide * (usable_width() - fixed);
+  } else {
+    for (double& w : widths) w *= usable_width() / total;
+  }
+
+  const double header_h = row_height(t.header, widths, kTableSize, true);
+  need(header_h + (t.rows.empty() ? 0 : row_height(t.rows[0], widths, kTableSize, false)));
+  table_header(t, widths);
+  for (std::size_t r = 0; r < t.rows.size(); ++r) {
+    const bool marked = r < t.marked.size() && t.marked[r];
+    const double h = row_height(t.rows[r], widths, kTableSize, marked);
+    if (y_ + h > kHeight - kBottom) {
+      new_page();
+      table_header(t, widths);
+    }
+    draw_row(t.rows[r], widths, t, h, kTableSize, marked, false);
+  }
+  y_ += 8;
+}
+
+void PdfPages::figure(const Figure& f) {
+  PangoLayout* caption = layout(f.caption, kBodySize, true, usable_width());
+  const double ch = text_height(caption);
+  need(ch + f.height + 10);
+  cairo_set_source_rgb(cr_, 0, 0, 0);
+  draw(caption, kLeft, y_);
+  g_object_unref(caption);
+  y_ += ch + 4;
+  draw_figure(cr_, f, kLeft, y_);
+  y_ += f.height + 8;
+}
+
+int PdfPages::finish() {
+  if (!page_open_) new_page();
+  foot();
+  cairo_show_page(cr_);
+  page_open_ = false;
+  return page_;
+}
+
+Result<std::string> render_pdf(const std::function<void(PdfPages&)>& draw) {
+  int pages = 0;
+  cairo_surface_t* counting =
+      cairo_pdf_surface_create_for_stream(nullptr, nullptr, PdfPages::kWidth, PdfPages::kHeight);
+  {
+    PdfPages p(counting, 0);
+    draw(p);
+    pages = p.finish();
+  }
+  cairo_surface_destroy(counting);
+
+  std::string bytes;
+  cairo_surface_t* surface =
+      cairo_pdf_surface_create_for_stream(append_bytes, &bytes, PdfPages::kWidth, PdfPages::kHeight);
+  {
+    PdfPages p(surface, pages);
+    draw(p);
+    p.finish();
+  }
+  cairo_surface_finish(surface);
+  const cairo_status_t status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) return Failure{std::string("PDF: ") + cairo_status_to_string(status)};
+  return bytes;
+}
+
+}  // namespace km

@@ -1,0 +1,68 @@
+// A4 pages of a PDF drawn with cairo and pango in DejaVu Sans: a title
+// block, headings, paragraphs, tables that continue on the next page with
+// their header, drawings, and "Страница N из M" at the foot of each page.
+// Shared by every PDF the program writes.
+#pragma once
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/documents/document.h"
+#include "core/result.h"
+
+namespace km {
+
+class PdfPages {
+ public:
+  static constexpr double kWidth = 595.276, kHeight = 841.89;  // A4 in points
+  static constexpr double kLeft = 56.7, kRight = 42.5, kTop = 51, kBottom = 62;
+
+  // Draws onto `surface` (a cairo PDF surface, or any surface for a
+  // counting pass); `total_pages` is printed in the page numbers (0: none).
+  PdfPages(cairo_surface_t* surface, int total_pages);
+  ~PdfPages();
+  PdfPages(const PdfPages&) = delete;
+  PdfPages& operator=(const PdfPages&) = delete;
+
+  void title_block(std::string_view title, const std::vector<std::pair<std::string, std::string>>& facts);
+  void heading(std::string_view text);
+  void paragraph(std::string_view text, bool note);
+  void table(const Table& t);
+  void figure(const Figure& f);
+  // Ends the last page; gives the number of pages drawn.
+  int finish();
+
+  double usable_width() const { return kWidth - kLeft - kRight; }
+
+ private:
+  // Starts a new page when less than `height` is left on this one.
+  void need(double height);
+  void new_page();
+  void foot();
+  // A pango layout of `text` at `size` points, `width` wide (0: unwrapped).
+  PangoLayout* layout(std::string_view text, double size, bool bold, double width);
+  double text_height(PangoLayout* l) const;
+  void draw(PangoLayout* l, double x, double y);
+  void table_header(const Table& t, const std::vector<double>& widths);
+  double row_height(const std::vector<std::string>& cells, const std::vector<double>& widths, double size, bool bold);
+  void draw_row(const std::vector<std::string>& cells, const std::vector<double>& widths, const Table& t, double height,
+                double size, bool bold, bool shaded);
+
+  cairo_t* cr_;
+  int total_;
+  int page_ = 0;
+  double y_ = 0;
+  bool page_open_ = false;
+};
+
+// Runs `draw` twice: once to count the pages, then into an A4 PDF, whose
+// bytes are the result.
+Result<std::string> render_pdf(const std::function<void(PdfPages&)>& draw);
+
+}  // namespace km
