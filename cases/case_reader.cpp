@@ -125,7 +125,7 @@ class CaseTables {
         else
           note(line, which + ": name: a string is expected, not " + std::string(type_name(value.type())));
         if (!plain_file_name(c.name))
-          note(line, which + ": the name '" + printable(c.name) + "' is not a plain file name");
+          note(line, which + ": the name '" + printable(c.name, c.name.size()) + "' is not a plain file name");
       } else if (key.str() != "emission" && key.str() != "dispersion") {
         note(line, unknown(key.str(), "[[case]]", kKnown));
       }
@@ -307,6 +307,28 @@ std::string_view character_at(std::string_view text, long line, long column) {
   return {};
 }
 
+// A syntax error at a decimal comma between digits ("Bp = 111,1"): the
+// message says so and shows the number with a point.
+void mend_decimal_comma(std::string_view text, Fault& fault) {
+  const long column = std::atol(fault.text.c_str());
+  const std::string_view at = character_at(text, fault.line, column);
+  if (at != ",") return;
+  const std::size_t start = static_cast<std::size_t>(text.rfind('\n', static_cast<std::size_t>(at.data() - text.data())) + 1);
+  const std::string_view row = text.substr(start, text.find('\n', start) - start);
+  const std::size_t comma = static_cast<std::size_t>(at.data() - row.data());
+  const auto digit = [&](std::size_t i) { return i < row.size() && row[i] >= '0' && row[i] <= '9'; };
+  if (comma == 0 || comma >= row.size() || !digit(comma - 1) || !digit(comma + 1)) return;
+  const auto in_number = [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == '_' || c == 'e' || c == 'E'; };
+  std::size_t begin = comma, end = comma + 1;
+  while (begin > 0 && in_number(row[begin - 1])) --begin;
+  if (begin > 0 && (row[begin - 1] == '-' || row[begin - 1] == '+')) --begin;
+  while (end < row.size() && in_number(row[end])) ++end;
+  std::string with_point(row.substr(begin, end - begin));
+  with_point[comma - begin] = '.';
+  fault.text = std::to_string(column) + ": '" + std::string(row.substr(begin, end - begin)) +
+               "' has a decimal comma: use a point as the decimal separator (" + with_point + ")";
+}
+
 // In valid TOML: a line-ending backslash of a multi-line basic string whose
 // next character after the skipped whitespace is untestable.
 std::optional<Fault> untestable_after_backslash(std::string_view text) {
@@ -435,12 +457,16 @@ Result<CaseSet> parse_case_text(std::string_view text, std::string_view file_nam
       for (const char* stand_in : {"\xD4\x80", "\xEE\x80\x80"})
         for (std::size_t at = 0; (at = bad->text.find(stand_in, at)) != std::string::npos; at += original.size())
           bad->text.replace(at, std::strlen(stand_in), original);
+      mend_decimal_comma(text, *bad);
       return failure(*bad);
     }
     if (const std::optional<Fault> bad = untestable_after_backslash(text)) return failure(*bad);
   }
   std::vector<Part> parts = split_parts(text, workers);
-  if (const std::optional<Fault> bad = syntax_error(parts, file_name, workers)) return failure(*bad);
+  if (std::optional<Fault> bad = syntax_error(parts, file_name, workers)) {
+    mend_decimal_comma(text, *bad);
+    return failure(*bad);
+  }
   // The header of a split file holds no entries; if it names "case" at all,
   // only the whole text tells what it means.
   if (parts.size() > 1 && parts[0].root.contains("case")) {

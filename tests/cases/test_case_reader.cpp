@@ -13,6 +13,7 @@
 #include "cases/case_reader.h"
 #include "cases/case_run.h"
 #include "cases/case_writer.h"
+#include "cases/nearest_key.h"
 
 namespace km::test {
 namespace {
@@ -146,6 +147,27 @@ std::string many_cases(int count, int bad_case) {
     text += "bf = 1\nhx = 200\nhy = 25\nn1 = 10\n";
   }
   return text;
+}
+
+// Swapped neighbours and a changed letter case are near misses; so are the
+// plain slips of one character.
+TEST(NearestKey, CatchesSwapsAndLetterCase) {
+  std::vector<std::string_view> emission;
+  for (const EmissionField& row : kEmissionFields) emission.push_back(row.key);
+  std::vector<std::string_view> dispersion;
+  for (const DispersionField& row : kDispersionFields) dispersion.push_back(row.key);
+  const struct {
+    const char* typed;
+    bool in_emission;
+    const char* nearest;
+  } cases[] = {
+      {"Qnp", true, "Qpn"},   {"qpn", true, "Qpn"},     {"QPN", true, "Qpn"},     {"bp", true, "Bp"},
+      {"pB", true, "Bp"},     {"TAG", true, "Tag"},     {"Tga", true, "Tag"},     {"tpol", true, "topl"},
+      {"widt", true, "wid_t"}, {"nos21", true, "nso21"}, {"MNO2", false, "Mno2"}, {"Mon2", false, "Mno2"},
+      {"thu", false, "tuh"},  {"w0", false, "w0"},      {"H", false, "h"},       {"alpha", false, "alfa"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(nearest_key(c.typed, c.in_emission ? emission : dispersion), c.nearest) << c.typed;
 }
 
 TEST(CaseFileParts, ALargeFileReadsLikeOneText) {
