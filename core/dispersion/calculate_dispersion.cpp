@@ -1,23 +1,26 @@
-// Runs the dispersion model and refuses inputs for which it has no result:
-// a stack height or temperature difference of 0, a flue-gas volume of 0 or
-// less (excess air below 1 with a large air volume), a coefficient F of 5
-// or more (xm would be 0 or negative), or anything else that would leave a
-// value that is not a finite number. The problem names the first form field
-// concerned, in the order of the form.
+// Runs the dispersion model and refuses inputs outside their fields'
+// physical limits (a stack height or temperature difference of 0, a
+// coefficient F of 5 or more, where xm would be 0 or negative ...), inputs
+// for which it has no result (ambient air below absolute zero, a flue-gas
+// volume of 0 or less: excess air below 1 with a large air volume), or
+// anything else that would leave a value that is not a finite number. The
+// problem names the first form field concerned, in the order of the form,
+// by its label.
 #include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
 
 #include "core/dispersion/dispersion_fields.h"
+#include "core/fields/field_limits.h"
 
 namespace km {
 namespace {
 
-constexpr std::string_view kOverflow = "ИСХОДНЫЕ ДАННЫЕ ДАЮТ ПЕРЕПОЛНЕНИЕ (ПОЛЯ 1-7, 21-26)";
+constexpr std::string_view kOverflow = "ИСХОДНЫЕ ДАННЫЕ ДАЮТ ПЕРЕПОЛНЕНИЕ: ПРОВЕРЬТЕ СТР. 1 И 2";
 
-DispersionOutcome refuse(std::string_view key, std::string_view reason) {
-  return {std::nullopt, {key, std::string(reason)}};
+DispersionOutcome refuse(std::string_view key, std::string reason) {
+  return {std::nullopt, {key, std::move(reason)}};
 }
 
 // The flue-gas volume flow exactly as the model computes it.
@@ -36,17 +39,12 @@ bool scalars_finite(const DispersionResults& r) {
 }
 
 std::optional<DispersionOutcome> check_inputs(const DispersionInputs& in) {
-  for (const DispersionField& field : kDispersionFields)
-    if (!std::isfinite(field.get(in)))
-      return refuse(field.key, std::string(field.refusal_name) + ": ЧИСЛО НЕ ОПРЕДЕЛЕНО");
-  if (!(in.h > 0)) return refuse("h", "ВЫСОТА ТРУБЫ ДОЛЖНА БЫТЬ БОЛЬШЕ 0");
-  if (in.d < 0) return refuse("d", "ДИАМЕТР УСТЬЯ НЕ МОЖЕТ БЫТЬ МЕНЬШЕ 0");
-  if (!(in.dt > 0)) return refuse("dt", "РАЗНОСТЬ ТЕМПЕРАТУР ДОЛЖНА БЫТЬ БОЛЬШЕ 0");
-  if (!(273.0 + in.tuh > 0)) return refuse("tuh", "ТЕМПЕРАТУРА УХОД.ГАЗОВ ДОЛЖНА БЫТЬ ВЫШЕ -273");
+  if (auto p = check_limits(kDispersionFields, in)) return DispersionOutcome{std::nullopt, *p};
+  // The ambient air above absolute zero.
+  if (!(273.0 + in.tuh - in.dt > 0))
+    return refuse("dt", field_label(*dispersion_field("dt")) + ": ВОЗДУХ ХОЛОДНЕЕ -273 (ТЕМПЕРАТУРА УХОД.ГАЗОВ МИНУС РАЗНОСТЬ)");
   if (!(flue_gas_volume(in) > 0))
-    return refuse("vw0", "ТЕОР.ОБЪЕМ ВОЗДУХА ПРИ ИЗБЫТКЕ < 1: ОБЪЕМ ГАЗОВ <= 0");
-  if (in.bf >= 5) return refuse("bf", "КОЭФФИЦИЕНТ F ДОЛЖЕН БЫТЬ МЕНЬШЕ 5 (ИНАЧЕ Xm <= 0)");
-  if (in.n1 < 1 || in.n1 > 99) return refuse("n1", "ЧИСЛО ТОЧЕК ДОЛЖНО БЫТЬ ОТ 1 ДО 99");
+    return refuse("vw0", field_label(*dispersion_field("vw0")) + ": ПРИ ИЗБЫТКЕ ВОЗДУХА < 1 ОБЪЕМ ГАЗОВ НЕ БОЛЬШЕ 0");
   return std::nullopt;
 }
 
@@ -56,13 +54,13 @@ DispersionOutcome calculate_dispersion(const DispersionInputs& in) {
   if (auto refused = check_inputs(in)) return *refused;
 
   DispersionResults res = dispersion_scalars(in);
-  if (!std::isfinite(res.v)) return refuse("vw0", kOverflow);
-  if (!scalars_finite(res) || !(res.xm > 0)) return refuse("h", kOverflow);
+  if (!std::isfinite(res.v)) return refuse("vw0", std::string(kOverflow));
+  if (!scalars_finite(res) || !(res.xm > 0)) return refuse("h", std::string(kOverflow));
 
   dispersion_profiles(in, res);
-  if (!all_finite(res.y)) return refuse("hy", kOverflow);
+  if (!all_finite(res.y)) return refuse("hy", std::string(kOverflow));
   for (const auto* profile : {&res.x, &res.cx, &res.cxu, &res.cy, &res.cyu})
-    if (!all_finite(*profile)) return refuse("h", kOverflow);
+    if (!all_finite(*profile)) return refuse("h", std::string(kOverflow));
   return {std::move(res), {}};
 }
 

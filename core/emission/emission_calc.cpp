@@ -1,87 +1,88 @@
-// The emission calculation with its refusals: inputs for which a step has
-// no result, or which would give a negative or non-finite emission, are
-// turned back to the first form field concerned with a one-line reason.
+// The emission calculation with its refusals: inputs outside their fields'
+// physical limits, inputs for which a step has no result, or which would
+// give a negative or non-finite emission, are turned back to the first form
+// field concerned with a one-line reason that names it by its label.
 #include <cmath>
 #include <string>
 #include <string_view>
 
 #include "core/emission/emission_calc.h"
 #include "core/emission/emission_fields.h"
+#include "core/fields/field_limits.h"
 
 namespace km {
 namespace {
 
-// The problem with field `key`; "{поле}" in `reason` becomes "(поле N)",
-// N the field's number on its form.
+// The problem with field `key`: "LABEL: reason".
 CalculationProblem problem(std::string_view key, std::string_view reason) {
-  std::string text(reason);
-  constexpr std::string_view kMark = "{поле}";
-  if (const auto at = text.find(kMark); at != std::string::npos)
-    text.replace(at, kMark.size(), "(поле " + std::to_string(emission_field(key)->number) + ")");
-  return {key, std::move(text)};
+  return {key, field_label(*emission_field(key)) + ": " + std::string(reason)};
 }
+
+// A problem of several fields; the form goes back to the first of them, `key`.
+CalculationProblem problem_of_fields(std::string_view key, std::string_view reason) { return {key, std::string(reason)}; }
 
 bool finite_non_negative(float v) { return std::isfinite(v) && v >= 0; }
 
-// Codes and divisors every stage needs.
+// Codes, the fields' limits and the divisors every stage needs.
 std::optional<CalculationProblem> check_common(const EmissionInputs& in) {
-  if (in.topl < 1 || in.topl > 3) return problem("topl", "ВИД ТОПЛИВА {поле}: ТОЛЬКО 1, 2 ИЛИ 3");
-  if (in.wid_t < 1 || in.wid_t > 2) return problem("wid_t", "ТИП ШЛАКОУДАЛЕНИЯ {поле}: ТОЛЬКО 1 ИЛИ 2");
+  if (in.topl < 1 || in.topl > 3) return problem("topl", "ТОЛЬКО 1, 2 ИЛИ 3");
+  if (in.wid_t < 1 || in.wid_t > 2) return problem("wid_t", "ТОЛЬКО 1 ИЛИ 2");
   if (in.tip_zlul < 1 || in.tip_zlul > 4)
-    return problem("tip_zlul", "ТИП ЗОЛОУЛОВИТЕЛЕЙ {поле}: ТОЛЬКО 1 - 4");
-  if (in.prom < 1 || in.prom > 2) return problem("prom", "ПРОМПЕРЕГРЕВ {поле}: ТОЛЬКО 1 ИЛИ 2");
-  if (in.nk < 1) return problem("nk", "КОЛИЧЕСТВО КОТЛОВ {поле} МЕНЬШЕ 1");
-  if (!(in.Bp > 0)) return problem("Bp", "РАСХОД ТОПЛИВА {поле} НЕ БОЛЬШЕ 0");
-  if (!(in.Qpn > 0)) return problem("Qpn", "ТЕПЛОТВОРНАЯ СПОСОБНОСТЬ {поле} НЕ БОЛЬШЕ 0");
-  if (!(in.Vg > 0)) return problem("Vg", "ОБЪЕМ ГАЗОВ {поле} НЕ БОЛЬШЕ 0");
+    return problem("tip_zlul", "ТОЛЬКО 1 - 4");
+  if (in.prom < 1 || in.prom > 2) return problem("prom", "ТОЛЬКО 1 ИЛИ 2");
+  if (auto p = check_limits(kEmissionFields, in)) return p;
+  // Shares of one whole.
+  if (static_cast<double>(in.Np) + in.Sp + in.Ap > 100)
+    return problem("Ap", "АЗОТ, СЕРА И ЗОЛА ВМЕСТЕ БОЛЬШЕ 100 %");
+  if (static_cast<double>(in.q3) + in.q4 >= 100) return problem("q4", "ПОТЕРИ С НЕДОЖОГОМ ВМЕСТЕ 100 % И БОЛЕЕ");
   return std::nullopt;
 }
 
 std::optional<CalculationProblem> check_vti_inputs(const EmissionInputs& in, const VtiCoefficients& c) {
-  if (!(c.Tag11 > 0)) return problem("Tag", "АДИАБАДНАЯ ТЕМПЕРАТУРА {поле} НЕ БОЛЬШЕ 0");
-  if (c.aag11 < 1) return problem("a", "a + dat/2 < 1: ИЗБЫТОК ВОЗДУХА В ТОПКЕ {поле} МАЛ");
-  if (in.r < 0) return problem("r", "СТЕПЕНЬ РЕЦИРКУЛЯЦИИ {поле} МЕНЬШЕ 0");
+  if (!(c.Tag11 > 0)) return problem("Tag", "0.78 Tag (0.81 Tag) НЕ БОЛЬШЕ 0");
+  if (c.aag11 < 1) return problem("a", "a + dat/2 МЕНЬШЕ 1");
+  if (in.r < 0) return problem("r", "МЕНЬШЕ 0");
   return std::nullopt;
 }
 
 // A negative fuel term: the factor that turned it, in field order.
 CalculationProblem negative_vti_result(const VtiCoefficients& c) {
-  if (c.Nt < 0) return problem("Np", "СОДЕРЖАНИЕ АЗОТА {поле} МЕНЬШЕ 0");
-  if (c.ea1 < 0) return problem("a1", "ДОЛЯ ПЕРВИЧНОГО ВОЗДУХА {поле} МЕНЬШЕ 0");
-  if (c.er < 0) return problem("r", "1 - 0.016 sqrt(r) < 0: РЕЦИРКУЛЯЦИЯ {поле} ВЕЛИКА");
-  if (c.ecm < 0) return problem("dW", "ОТНОШЕНИЕ СКОРОСТЕЙ {поле} МАЛО: ecm < 0");
-  return problem("Tag", "ВЫБРОС ОКСИДОВ АЗОТА НЕ ОПРЕДЕЛЕН (поля 21 - 37)");
+  if (c.Nt < 0) return problem("Np", "МЕНЬШЕ 0");
+  if (c.ea1 < 0) return problem("a1", "МЕНЬШЕ 0");
+  if (c.er < 0) return problem("r", "1 - 0.016 sqrt(r) МЕНЬШЕ 0");
+  if (c.ecm < 0) return problem("dW", "ecm МЕНЬШЕ 0");
+  return problem_of_fields("Tag", "ВЫБРОС ОКСИДОВ АЗОТА НЕ ОПРЕДЕЛЕН: ПРОВЕРЬТЕ СТР. 2 И 3");
 }
 
 std::optional<CalculationProblem> check_richter_inputs(const EmissionInputs& in) {
-  if (!(in.Dn > 0)) return problem("Dn", "НОМИНАЛЬНАЯ НАГРУЗКА {поле} НЕ БОЛЬШЕ 0");
-  if (!(in.Df > 0)) return problem("Df", "ФАКТИЧЕСКАЯ НАГРУЗКА {поле} НЕ БОЛЬШЕ 0");
+  if (!(in.Dn > 0)) return problem("Dn", "НЕ БОЛЬШЕ 0");
+  if (!(in.Df > 0)) return problem("Df", "НЕ БОЛЬШЕ 0");
   return std::nullopt;
 }
 
 // A Richter result of zero or below: the factor that is not positive, in field order.
 CalculationProblem non_positive_richter_result(const EmissionInputs& in, const RichterCoefficients& c) {
-  if (!(c.betta1 > 0)) return problem("Np", "0.47 Np + 0.178 <= 0: АЗОТ {поле} МАЛ");
-  if (!(c.e2 > 0)) return problem("Vtr", "ДОЛЯ ТРЕТИЧНОГО ВОЗДУХА {поле} 40 % И БОЛЕЕ");
+  if (!(c.betta1 > 0)) return problem("Np", "0.47 Np + 0.178 НЕ БОЛЬШЕ 0");
+  if (!(c.e2 > 0)) return problem("Vtr", "40 % И БОЛЕЕ");
   if (!(1 - static_cast<double>(c.e1) * in.r > 0))
-    return problem("r", "1 - e1 r <= 0: РЕЦИРКУЛЯЦИЯ {поле} ВЕЛИКА");
-  if (!(in.q4 < 100)) return problem("q4", "ПОТЕРЯ С МЕХ. НЕДОЖОГОМ {поле} 100 % И БОЛЕЕ");
-  return problem("Dn", "ВЫБРОС ОКСИДОВ АЗОТА НЕ БОЛЬШЕ 0 (поля 41, 42)");
+    return problem("r", "1 - e1 r НЕ БОЛЬШЕ 0");
+  if (!(in.q4 < 100)) return problem("q4", "100 % И БОЛЕЕ");
+  return problem_of_fields("Dn", "ВЫБРОС ОКСИДОВ АЗОТА НЕ БОЛЬШЕ 0: ПРОВЕРЬТЕ НАГРУЗКИ КОТЛА");
 }
 
 // The shared steps' emissions: a negative one names its cause.
 std::optional<CalculationProblem> check_shared_results(const EmissionInputs& in, const EmissionResults& res) {
   if (!finite_non_negative(res.Mso2)) {
-    if (in.Sp < 0) return problem("Sp", "СОДЕРЖАНИЕ СЕРЫ {поле} МЕНЬШЕ 0");
-    return problem("nso21", "ДОЛЯ SO2, УЛАВЛИВАЕМАЯ ЗОЛОЙ {поле}, БОЛЬШЕ 1");
+    if (in.Sp < 0) return problem("Sp", "МЕНЬШЕ 0");
+    return problem("nso21", "БОЛЬШЕ 1");
   }
   if (!finite_non_negative(res.M3)) {
-    if (in.Ap < 0) return problem("Ap", "ЗОЛЬНОСТЬ ТОПЛИВА {поле} МЕНЬШЕ 0");
-    return problem("q4", "ПОТЕРЯ С МЕХ. НЕДОЖОГОМ {поле} МЕНЬШЕ 0");
+    if (in.Ap < 0) return problem("Ap", "МЕНЬШЕ 0");
+    return problem("q4", "МЕНЬШЕ 0");
   }
   if (!finite_non_negative(res.Mco) || !finite_non_negative(res.Cco)) {
-    if (in.q3 < 0) return problem("q3", "ПОТЕРЯ С ХИМ. НЕДОЖОГОМ {поле} МЕНЬШЕ 0");
-    return problem("q4", "ПОТЕРЯ С МЕХ. НЕДОЖОГОМ {поле} БОЛЬШЕ 100 %");
+    if (in.q3 < 0) return problem("q3", "МЕНЬШЕ 0");
+    return problem("q4", "БОЛЬШЕ 100 %");
   }
   return std::nullopt;
 }
@@ -123,7 +124,7 @@ EmissionOutcome calculate_emission(const EmissionInputs& in) {
 
   res.ground = ground_level(in, res);
   if (!all_finite(res))
-    return {std::nullopt, problem("Bp", "РЕЗУЛЬТАТ СЛИШКОМ ВЕЛИК: ПРОВЕРЬТЕ ПОЛЯ 22 - 45")};
+    return {std::nullopt, problem_of_fields("Bp", "РЕЗУЛЬТАТ СЛИШКОМ ВЕЛИК: ПРОВЕРЬТЕ СТР. 2 - 4")};
   return {res, {}};
 }
 

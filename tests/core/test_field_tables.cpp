@@ -84,8 +84,6 @@ TEST(FieldTables, DispersionInputsInFormOrder) {
   EXPECT_EQ(in_report_order(kDispersionFields),
             (std::vector<std::string>{"Mso2", "Mno2", "h", "d", "w0", "u", "vw0", "dt", "tuh", "alfa", "a", "hx",
                                       "hy", "n1"}));
-  for (const DispersionField& row : kDispersionFields)  // the model refuses a decimal that is not a number by it
-    EXPECT_EQ(row.refusal_name.empty(), row.editor == EditorKind::Whole) << row.key;
   EXPECT_EQ(kDispersionRateCount, 2u);
   EXPECT_EQ(dispersion_field("Mso2")->number, kSulphurRateField);
   EXPECT_EQ(dispersion_field("n1")->number, 26);
