@@ -268,5 +268,42 @@ TEST(DispersionFormImpossibleCalculation, ReturnsToTheFieldConcerned) {
   EXPECT_TRUE(fields_with_cursor(again.surface, dispersion_form()).empty());
 }
 
+// A value typed that the field cannot physically hold (a typed 0 where the
+// value must be positive, a coefficient F below 1): the warning window,
+// then the field concerned is edited again.
+struct ImpossibleTyped {
+  int field;
+  const char* typed;
+};
+
+void PrintTo(const ImpossibleTyped& c, std::ostream* os) { *os << "field " << c.field << " typed " << c.typed; }
+
+class DispersionFormLimits : public ::testing::TestWithParam<ImpossibleTyped> {};
+
+TEST_P(DispersionFormLimits, RefuseTheCalculationAndReturnToTheField) {
+  const ImpossibleTyped& c = GetParam();
+  std::vector<std::string> values = kPage1;
+  values.insert(values.end(), kPage2.begin(), kPage2.end());
+  values[*dispersion_form().index_of(c.field)] = c.typed;
+  const std::string keys = kRatesKeys + entered(values);
+
+  ScreenHarness window(keys);
+  window.run(smog);
+  EXPECT_EQ(window.pixel(300, 150), 1);  // the warning window's blue title bar
+  EXPECT_EQ(window.pixel(140, 195), 4);  // its red sign
+  EXPECT_EQ(window.state.sled2, 0);
+
+  ScreenHarness back(keys + "x");
+  back.run(smog);
+  EXPECT_EQ(fields_with_cursor(back.surface, dispersion_form()), std::vector<int>{c.field});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DispersionFormLimits,
+                         ::testing::Values(ImpossibleTyped{1, "0"}, ImpossibleTyped{2, "0"}, ImpossibleTyped{3, "0"},
+                                           ImpossibleTyped{4, "0"}, ImpossibleTyped{5, "0"}, ImpossibleTyped{6, "0"},
+                                           ImpossibleTyped{21, "0"}, ImpossibleTyped{22, "0"},
+                                           ImpossibleTyped{23, "0.5"}, ImpossibleTyped{24, "0"},
+                                           ImpossibleTyped{25, "0"}));
+
 }  // namespace
 }  // namespace km::test
