@@ -22,6 +22,7 @@
 #include "platform/text_console.h"
 #include "platform/window_loader.h"
 #include "shell/app.h"
+#include "shell/case_file_error_window.h"
 #include "shell/program_state.h"
 
 namespace km {
@@ -74,13 +75,19 @@ int program_main(int argc, char** argv) {
 
   ProgramState state;
   std::optional<CaseKeeper> case_file;
+  // A case file that cannot be read stops the start; in a window the window
+  // says why first (someone who started the program from the desktop sees
+  // no standard error).
+  std::optional<std::string> case_file_error;
   if (options.case_file) {
     Result<CaseKeeper> opened = CaseKeeper::open(*options.case_file, state);
     if (!opened) {
       print_error(opened.error());
-      return kExitUsage;
+      if (options.headless) return kExitUsage;
+      case_file_error = opened.error();
+    } else {
+      case_file.emplace(std::move(*opened));
     }
-    case_file.emplace(std::move(*opened));
   }
 
   Surface surface;
@@ -123,7 +130,16 @@ int program_main(int argc, char** argv) {
   PictureLibrary pictures(library.path);
   const CaseKeeper* kept = case_file ? &*case_file : nullptr;
   App app{painter, *machine, pictures, state, program_calculations(kept)};
-  int status = run_shell(app, kept, print_error);
+  int status = kExitUsage;
+  if (case_file_error) {
+    try {
+      case_file_error_window(app, *case_file_error);
+    } catch (const ProgramExit& exit) {  // the window closed or lost: the status stays 2
+      if (!exit.message.empty()) print_error(exit.message);
+    }
+  } else {
+    status = run_shell(app, kept, print_error);
+  }
   if (shot_writer && !shot_writer->failed()) {
     try {
       shot_writer->write_next();  // the screen the program leaves
