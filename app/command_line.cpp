@@ -129,6 +129,8 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
   std::string case_file;
   cli.add_option("--case", case_file, "open the forms filled from a case file and keep their values in it")
       ->type_name("FILE.toml");
+  cli.add_flag("--own-case", options.own_case,
+               "as --case with the user's own case file, $XDG_DATA_HOME/karmitas/last.toml (made when missing)");
 
   BatchOptions batch;
   std::string encoding = "cp866";
@@ -174,9 +176,15 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
     options.batch = batch;
   }
   options.case_template = case_template->parsed();
-  if ((run->parsed() || options.case_template) && options.case_file) {
+  if ((run->parsed() || options.case_template) && (options.case_file || options.own_case)) {
     outcome.status = 2;
-    outcome.err_text = "karmitas: --case opens the forms; it does not go with 'run' or 'template'\n";
+    outcome.err_text = std::string("karmitas: ") + (options.case_file ? "--case" : "--own-case") +
+                       " opens the forms; it does not go with 'run' or 'template'\n";
+    return outcome;
+  }
+  if (options.case_file && options.own_case) {
+    outcome.status = 2;
+    outcome.err_text = "karmitas: --own-case is a case file of its own; it does not go with --case\n";
     return outcome;
   }
   outcome.options = options;

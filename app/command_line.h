@@ -1,6 +1,6 @@
 // The program's command line:
 //   karmitas [--headless] [--keys FILE] [--shots DIR] [--clock HH:MM] [--scale N]
-//            [--case FILE.toml] [--help] [--version]
+//            [--case FILE.toml | --own-case] [--help] [--version]
 //   karmitas run CASES.toml [--out DIR] [--json] [--csv] [--png] [--encoding cp866|utf-8]
 //   karmitas template
 #pragma once
@@ -22,6 +22,7 @@ struct CommandLine {
   std::optional<TimeOfDay> clock;        // none: the local clock
   int scale = 0;                         // 0: the largest that fits the desktop
   std::optional<std::string> case_file;  // the forms open and keep this case file
+  bool own_case = false;                 // ... the user's own one, $XDG_DATA_HOME/karmitas/last.toml
   std::optional<BatchOptions> batch;     // `run`: the cases of a file in batch, no screen
   bool case_template = false;            // `template`: a case file with every key to standard output
 };

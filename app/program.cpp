@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -12,6 +13,7 @@
 #include "app/command_line.h"
 #include "cases/case_writer.h"
 #include "app/key_script_file.h"
+#include "app/own_case_file.h"
 #include "app/shell_run.h"
 #include "platform/headless_machine.h"
 #include "platform/painter.h"
@@ -79,8 +81,17 @@ int program_main(int argc, char** argv) {
   // says why first (someone who started the program from the desktop sees
   // no standard error).
   std::optional<std::string> case_file_error;
-  if (options.case_file) {
-    Result<CaseKeeper> opened = CaseKeeper::open(*options.case_file, state);
+  std::optional<std::string> case_path = options.case_file;
+  if (options.own_case) {
+    Result<std::string> own = own_case_file(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (!own) {
+      print_error(own.error());
+      return kExitUsage;
+    }
+    case_path = *own;
+  }
+  if (case_path) {
+    Result<CaseKeeper> opened = CaseKeeper::open(*case_path, state);
     if (!opened) {
       print_error(opened.error());
       if (options.headless) return kExitUsage;

@@ -147,6 +147,36 @@ TEST(CaseForms, AMissingFileIsCreatedAtTheFirstWrite) {
     EXPECT_EQ(row.get(c.dispersion->values), row.get(typed->cases.front().dispersion->values)) << row.key;
 }
 
+// --own-case, as the desktop entry starts the program: the user's own case
+// file in the data directory, made when missing, kept like --case FILE.
+TEST(CaseForms, TheUsersOwnCaseFileLivesInTheDataDirectory) {
+  TempDir home("km-own-case");
+  const fs::path data = home.path() / "data";
+  const struct {
+    std::optional<std::string> xdg_data_home;
+    fs::path file;
+  } places[] = {{data.string(), data / "karmitas/last.toml"},
+                {std::nullopt, home.path() / ".local/share/karmitas/last.toml"},
+                {"relative/ignored", home.path() / ".local/share/karmitas/last.toml"}};
+  for (const auto& place : places) {
+    fs::remove_all(home.path() / ".local");
+    RunOptions run;
+    run.args = {"--headless", "--own-case", "--keys", "-"};
+    run.stdin_text = kDispersionKeys;
+    run.env = {{"HOME", home.path().string()}, {"XDG_DATA_HOME", place.xdg_data_home}};
+    RunResult first = run_binary(run);
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string kept = read_file(place.file);
+    EXPECT_EQ(kept.rfind("# КАРМИТАС: your own case file", 0), 0u) << kept;
+    EXPECT_NE(kept.find("\n[dispersion]\nMno2 = 20 "), std::string::npos) << kept;
+    // The next start finds the values: Enter keeps each one.
+    run.stdin_text = "{Space}{Down}{Enter}{Down}{Enter}Y" + enters(15) + "{Space}{Esc}{Esc}";
+    RunResult second = run_binary(run);
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(read_file(place.file), kept);
+  }
+}
+
 TEST(CaseForms, TakeOneCaseOnly) {
   TempDir dir("km-case-forms-many");
   fs::copy_file(example("load_variants.toml"), dir.path() / "case.toml");
