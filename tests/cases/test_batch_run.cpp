@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -30,6 +31,12 @@ void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
 
 class TypedGolden : public ::testing::TestWithParam<TypedCase> {};
 
+// The key script with decimal commas for points, as a Russian keyboard types.
+std::string with_commas(std::string keys) {
+  std::replace(keys.begin(), keys.end(), '.', ',');
+  return keys;
+}
+
 TEST_P(TypedGolden, KeyScriptAndCaseFileWriteTheSameReport) {
   const TypedCase& c = GetParam();
   const RunResult typed_run = run_karmitas(c.keys);
@@ -52,7 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedCase{"richter", emission_keys(2), emission_toml(2), "vybros.out",
                                 "emission/golden/vybros_richter.out"},
                       TypedCase{"dispersion", kDispersionKeys, kDispersionToml, "rasseiv.out",
-                                "dispersion/golden/typed_case.out"}),
+                                "dispersion/golden/typed_case.out"},
+                      TypedCase{"vti_typed_with_commas", with_commas(emission_keys(1)), emission_toml(1), "vybros.out",
+                                "emission/golden/vybros_vti.out"},
+                      TypedCase{"dispersion_typed_with_commas", with_commas(kDispersionKeys), kDispersionToml,
+                                "rasseiv.out", "dispersion/golden/typed_case.out"}),
     [](const ::testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
 
 std::vector<nlohmann::json> json_lines(const std::string& out) {
