@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -37,17 +38,17 @@ std::string limits_text(const Limits& limits);
 // "LABEL: VALUE, А ДОЛЖНО БЫТЬ ..."; a value that is not a number is not quoted.
 template <class Inputs>
 CalculationProblem out_of_limits(const FieldRow<Inputs>& row, double value) {
-  if (!(value - value == 0)) return {row.key, field_label(row) + ": ЧИСЛО НЕ ОПРЕДЕЛЕНО"};
+  if (!std::isfinite(value)) return {row.key, field_label(row) + ": ЧИСЛО НЕ ОПРЕДЕЛЕНО"};
   return {row.key, field_label(row) + ": " + significant(value, 5) + ", А ДОЛЖНО БЫТЬ " + limits_text(row.limits)};
 }
 
 // The first field, in table order, whose value lies outside its limits (a
-// value that is not a number lies outside any).
+// value that is not a finite number lies outside any).
 template <class Inputs, std::size_t N>
 std::optional<CalculationProblem> check_limits(const std::array<FieldRow<Inputs>, N>& table, const Inputs& in) {
   for (const FieldRow<Inputs>& row : table) {
     const double value = limited_value(row, in);
-    if (!row.limits.contains(value)) return out_of_limits(row, value);
+    if (!std::isfinite(value) || !row.limits.contains(value)) return out_of_limits(row, value);
   }
   return std::nullopt;
 }
