@@ -133,7 +133,8 @@ void update_table(std::string_view old_text, const TextPlaces& places, const tom
     std::size_t at = places.offset(table->source().begin) + 1;
     for (auto&& [key, value] : *table) at = std::max(at, places.offset(value.source().end));
     std::string added;
-    for (std::size_t k : missing) added += (table->empty() && added.empty() ? " " : ", ") + key_value(rows[k], in.values);
+    for (std::size_t k : missing)
+      added += (table->empty() && added.empty() ? " " : ", ") + key_value(rows[k], in.values);
     edits.push_back({at, 0, added});
     return;
   }

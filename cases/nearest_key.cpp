@@ -22,8 +22,10 @@ std::size_t osa_distance(std::string_view a, std::string_view b, bool fold) {
   for (std::size_t j = 0; j <= b.size(); ++j) at(0, j) = j;
   for (std::size_t i = 1; i <= a.size(); ++i)
     for (std::size_t j = 1; j <= b.size(); ++j) {
-      std::size_t best = std::min({at(i - 1, j) + 1, at(i, j - 1) + 1, at(i - 1, j - 1) + (same(a[i - 1], b[j - 1]) ? 0 : 1)});
-      if (i > 1 && j > 1 && same(a[i - 1], b[j - 2]) && same(a[i - 2], b[j - 1])) best = std::min(best, at(i - 2, j - 2) + 1);
+      const std::size_t substitution = at(i - 1, j - 1) + (same(a[i - 1], b[j - 1]) ? 0 : 1);
+      std::size_t best = std::min({at(i - 1, j) + 1, at(i, j - 1) + 1, substitution});
+      if (i > 1 && j > 1 && same(a[i - 1], b[j - 2]) && same(a[i - 2], b[j - 1]))
+        best = std::min(best, at(i - 2, j - 2) + 1);
       at(i, j) = best;
     }
   return at(a.size(), b.size());
