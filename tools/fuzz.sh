@@ -17,9 +17,10 @@ mkdir -p "$work"
 
 # The platform sources the harnesses reach; nothing that needs SDL.
 sources=(platform/pcx.cpp platform/picture_library.cpp platform/surface.cpp platform/key_script.cpp core/text/cp866.cpp)
-# The case-file reader, its calculations and JSON; toml++ compiled in, so the
+# The case-file reader and writer, the calculations and JSON; toml++ compiled in, so the
 # fuzzer instruments it too.
-case_sources=("$root"/cases/*.cpp "$root"/core/emission/*.cpp "$root"/core/dispersion/*.cpp "$root"/core/text/*.cpp)
+case_sources=("$root"/cases/*.cpp "$root"/core/emission/*.cpp "$root"/core/dispersion/*.cpp "$root"/core/fields/*.cpp
+              "$root"/core/text/*.cpp)
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -ffp-contract=off -I"$root"
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
 
