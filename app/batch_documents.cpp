@@ -3,7 +3,7 @@
 namespace km {
 
 Result<std::vector<DocumentFile>> case_documents(const Case& c, const CaseRun& run, const DocumentInfo& info) {
-  const Limits limits = c.limits.value_or(program_limits());
+  const SubstanceLimits limits = c.limits.value_or(program_limits());
   std::vector<DocumentFile> files;
   const auto add = [&](Result<std::vector<DocumentFile>> made) -> Result<void> {
     if (!made) return Failure{made.error()};

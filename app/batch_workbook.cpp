@@ -59,7 +59,7 @@ WorkbookRows workbook_rows(const Case& c, int number, const CaseRun& run) {
   }
   if (run.emission) {
     const EmissionResults& res = *run.emission;
-    const Limits limits = c.limits.value_or(program_limits());
+    const SubstanceLimits limits = c.limits.value_or(program_limits());
     for (const auto& row : kEmissionResultRows) put(res.*row.member);
     for (const auto& row : kVtiCoefficientRows) res.metod == 1 ? put(res.vti.*row.member) : blank(1);
     for (const auto& row : kRichterCoefficientRows) res.metod != 1 ? put(res.richter.*row.member) : blank(1);

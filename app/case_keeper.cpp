@@ -1,6 +1,8 @@
 #include "app/case_keeper.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "cases/case_reader.h"
 #include "cases/case_writer.h"
@@ -77,10 +79,27 @@ Result<CaseKeeper> CaseKeeper::open(const std::string& path, ProgramState& state
 }
 
 Result<void> CaseKeeper::keep(const ProgramState& state) const {
+  // The file as it is now keeps the user's comments, blank lines and order;
+  // only its values change and missing keys are added.
+  std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::symlink_status(path_, ec))) {
+    std::ifstream in(path_, std::ios::binary);
+    const std::string old_text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) return Failure{path_ + ": cannot read it again"};
+    // Changed meanwhile into something that is no longer a case file of one
+    // case: it stays as it is.
+    const Result<CaseSet> still = parse_case_text(old_text, path_, KeysNeeded::Any);
+    if (!still) return Failure{still.error()};
+    if (still->listed) return Failure{path_ + ": it now holds [[case]] entries"};
+    Result<std::string> text = updated_case_file_text(old_text, emission_of(state), dispersion_of(state));
+    if (!text) return Failure{path_ + ": " + text.error()};
+    return replace_report_file(path_, *text);
+  }
   const std::string text =
       case_file_text(emission_of(state), dispersion_of(state),
                      "КАРМИТАС case file, kept by the forms (karmitas --case FILE): each value as last\n"
-                     "accepted, rewritten after every calculation and when Esc ends the program.") +
+                     "accepted, written back after every calculation and when Esc ends the program;\n"
+                     "comments and blank lines you add stay.") +
       (limits_ ? limits_text(*limits_, false) : std::string());
   return replace_report_file(path_, text);
 }

@@ -29,10 +29,10 @@ class CaseKeeper {
   const std::string& path() const { return path_; }
 
  private:
-  explicit CaseKeeper(std::string path, std::optional<Limits> limits = std::nullopt)
+  explicit CaseKeeper(std::string path, std::optional<SubstanceLimits> limits = std::nullopt)
       : path_(std::move(path)), limits_(limits) {}
   std::string path_;
-  std::optional<Limits> limits_;  // the file's [limits], written back with the values
+  std::optional<SubstanceLimits> limits_;  // the file's [limits], written back with the values
 };
 
 }  // namespace km

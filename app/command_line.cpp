@@ -158,6 +158,8 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
   std::string case_file;
   cli.add_option("--case", case_file, "open the forms filled from a case file and keep their values in it")
       ->type_name("FILE.toml");
+  cli.add_flag("--own-case", options.own_case,
+               "as --case with the user's own case file, $XDG_DATA_HOME/karmitas/last.toml (made when missing)");
 
   cli.add_flag("--documents", options.documents,
                "after each calculation also write its document (vybros.html/.pdf, rasseiv.html/.pdf)");
@@ -233,14 +235,21 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
   options.case_template = case_template->parsed();
   options.site_template = case_template->parsed() && template_kind == "site";
   if (map->parsed()) options.site_map = site_file;
-  if ((run->parsed() || options.case_template || map->parsed()) && options.documents) {
+  const bool no_forms = run->parsed() || options.case_template || map->parsed();
+  if (no_forms && options.documents) {
     outcome.status = 2;
     outcome.err_text = "karmitas: --documents before 'run' is for the forms; write 'run CASES.toml --documents'\n";
     return outcome;
   }
-  if ((run->parsed() || options.case_template || map->parsed()) && options.case_file) {
+  if (no_forms && (options.case_file || options.own_case)) {
     outcome.status = 2;
-    outcome.err_text = "karmitas: --case opens the forms; it does not go with 'run', 'template' or 'map'\n";
+    outcome.err_text = std::string("karmitas: ") + (options.case_file ? "--case" : "--own-case") +
+                       " opens the forms; it does not go with 'run', 'template' or 'map'\n";
+    return outcome;
+  }
+  if (options.case_file && options.own_case) {
+    outcome.status = 2;
+    outcome.err_text = "karmitas: --own-case is a case file of its own; it does not go with --case\n";
     return outcome;
   }
   outcome.options = options;

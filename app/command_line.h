@@ -1,6 +1,6 @@
 // The program's command line:
 //   karmitas [--headless] [--keys FILE] [--shots DIR] [--clock HH:MM] [--scale N]
-//            [--case FILE.toml] [--documents] [--help] [--version]
+//            [--case FILE.toml | --own-case] [--documents] [--help] [--version]
 //   karmitas run CASES.toml... [--out DIR] [--json] [--csv] [--png] [--documents] [--xlsx] [--encoding cp866|utf-8]
 //            [--jobs N] [--part K/N]
 //   karmitas template [site]
@@ -24,6 +24,7 @@ struct CommandLine {
   std::optional<TimeOfDay> clock;        // none: the local clock
   int scale = 0;                         // 0: the largest that fits the desktop
   std::optional<std::string> case_file;  // the forms open and keep this case file
+  bool own_case = false;                 // ... the user's own one, $XDG_DATA_HOME/karmitas/last.toml
   bool documents = false;                // the forms write each calculation's documents beside its report
   std::optional<BatchOptions> batch;     // `run`: the cases of a file in batch, no screen
   bool case_template = false;            // `template`: a case file with every key to standard output

@@ -36,7 +36,7 @@ DocumentInfo document_info(std::string case_name, std::optional<TimeOfDay> clock
   return {std::move(case_name), text, KARMITAS_VERSION};
 }
 
-ReportFollowUps form_documents(std::string case_name, Limits limits, PdfWriter pdf) {
+ReportFollowUps form_documents(std::string case_name, SubstanceLimits limits, PdfWriter pdf) {
   ReportFollowUps follow;
   follow.emission = [=](App& app, const EmissionInputs& in, const EmissionResults& res) {
     const DocumentInfo info = document_info(case_name, app.io.time_of_day());
@@ -52,7 +52,7 @@ ReportFollowUps form_documents(std::string case_name, Limits limits, PdfWriter p
 
 ReportFollowUps case_file_documents(const std::optional<std::string>& case_file, PdfWriter pdf) {
   std::string name = "расчет без файла случая";
-  Limits limits = program_limits();
+  SubstanceLimits limits = program_limits();
   if (case_file) {
     name = std::filesystem::path(*case_file).stem().string();
     if (const Result<CaseSet> set = read_case_file(*case_file, KeysNeeded::Any); set && !set->cases.empty())

@@ -24,7 +24,7 @@ using PdfWriter = std::function<Result<std::string>(const Document&)>;
 
 // The follow-ups that write the documents; a file that cannot be written
 // shows the status-bar notice of an unwritten report.
-ReportFollowUps form_documents(std::string case_name, Limits limits, PdfWriter pdf);
+ReportFollowUps form_documents(std::string case_name, SubstanceLimits limits, PdfWriter pdf);
 
 // The forms' documents named after the case file (--case), with its
 // [limits] when it has them; a file not yet made: the program's limits.

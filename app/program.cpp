@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -15,6 +16,7 @@
 #include "cases/case_writer.h"
 #include "cases/site_reader.h"
 #include "app/key_script_file.h"
+#include "app/own_case_file.h"
 #include "app/shell_run.h"
 #include "app/site_map_program.h"
 #include "platform/headless_machine.h"
@@ -26,6 +28,7 @@
 #include "platform/text_console.h"
 #include "platform/window_loader.h"
 #include "shell/app.h"
+#include "shell/case_file_error_window.h"
 #include "shell/program_state.h"
 
 namespace km {
@@ -88,13 +91,28 @@ int program_main(int argc, char** argv) {
 
   ProgramState state;
   std::optional<CaseKeeper> case_file;
-  if (options.case_file) {
-    Result<CaseKeeper> opened = CaseKeeper::open(*options.case_file, state);
-    if (!opened) {
-      print_error(opened.error());
+  // A case file that cannot be read stops the start; in a window the window
+  // says why first (someone who started the program from the desktop sees
+  // no standard error).
+  std::optional<std::string> case_file_error;
+  std::optional<std::string> case_path = options.case_file;
+  if (options.own_case) {
+    Result<std::string> own = own_case_file(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    if (!own) {
+      print_error(own.error());
       return kExitUsage;
     }
-    case_file.emplace(std::move(*opened));
+    case_path = *own;
+  }
+  if (case_path) {
+    Result<CaseKeeper> opened = CaseKeeper::open(*case_path, state);
+    if (!opened) {
+      print_error(opened.error());
+      if (options.headless) return kExitUsage;
+      case_file_error = opened.error();
+    } else {
+      case_file.emplace(std::move(*opened));
+    }
   }
 
   Surface surface;
@@ -137,8 +155,17 @@ int program_main(int argc, char** argv) {
   PictureLibrary pictures(library.path);
   const CaseKeeper* kept = case_file ? &*case_file : nullptr;
   App app{painter, *machine, pictures, state, program_calculations(kept)};
-  if (options.documents) app.after_report = case_file_documents(options.case_file, pdf_document);
-  int status = site_map ? run_site_map_program(app, *site_map, print_error) : run_shell(app, kept, print_error);
+  int status = kExitUsage;
+  if (case_file_error) {
+    try {
+      case_file_error_window(app, *case_file_error);
+    } catch (const ProgramExit& exit) {  // the window closed or lost: the status stays 2
+      if (!exit.message.empty()) print_error(exit.message);
+    }
+  } else {
+    if (options.documents) app.after_report = case_file_documents(case_path, pdf_document);
+    status = site_map ? run_site_map_program(app, *site_map, print_error) : run_shell(app, kept, print_error);
+  }
   if (shot_writer && !shot_writer->failed()) {
     try {
       shot_writer->write_next();  // the screen the program leaves

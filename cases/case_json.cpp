@@ -100,7 +100,7 @@ const Refusal& refusal_of(const CaseRun& run, std::string_view calculation) {
   return run.refusals.front();  // not reached: a calculation without results has its refusal
 }
 
-void emission_json(CaseJsonWriter& out, const CaseRun& run, const Limits& limits) {
+void emission_json(CaseJsonWriter& out, const CaseRun& run, const SubstanceLimits& limits) {
   out.begin();
   out.key("inputs");
   out.inputs(kEmissionFields, *run.emission_inputs);

@@ -7,7 +7,7 @@
 
 namespace km {
 
-std::optional<Limits> read_limits(const toml::node& node, std::string_view title,
+std::optional<SubstanceLimits> read_limits(const toml::node& node, std::string_view title,
                                   const std::function<long(const toml::source_region&)>& line_of,
                                   const std::function<void(long, std::string)>& note) {
   const toml::table* table = node.as_table();
@@ -18,7 +18,7 @@ std::optional<Limits> read_limits(const toml::node& node, std::string_view title
   }
   std::array<std::string_view, kSubstanceCount> keys;
   for (std::size_t k = 0; k < kSubstanceCount; ++k) keys[k] = kSubstances[k].key;
-  Limits limits = program_limits();
+  SubstanceLimits limits = program_limits();
   limits.from_case = true;
   bool bad = false;
   for (auto&& [key, value] : *table) {

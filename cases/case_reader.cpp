@@ -133,7 +133,7 @@ class CaseTables {
         else
           note(line, which + ": name: a string is expected, not " + std::string(type_name(value.type())));
         if (!plain_file_name(c.name))
-          note(line, which + ": the name '" + printable(c.name) + "' is not a plain file name");
+          note(line, which + ": the name '" + printable(c.name, c.name.size()) + "' is not a plain file name");
       } else if (key.str() != "emission" && key.str() != "dispersion" && key.str() != "limits") {
         note(line, unknown(key.str(), "[[case]]", kKnown));
       }
@@ -148,7 +148,7 @@ class CaseTables {
   }
 
  private:
-  std::optional<Limits> limits_of(const toml::node& node, std::string_view title) {
+  std::optional<SubstanceLimits> limits_of(const toml::node& node, std::string_view title) {
     return read_limits(
         node, title, [this](const toml::source_region& r) { return line_of(r); },
         [this](long line, std::string text) { note(line, std::move(text)); });
@@ -360,6 +360,29 @@ std::string_view character_at(std::string_view text, long line, long column) {
   return {};
 }
 
+// A syntax error at a decimal comma between digits ("Bp = 111,1"): the
+// message says so and shows the number with a point.
+// `first_line`: the text's first line in the file.
+void mend_decimal_comma(std::string_view text, Fault& fault, long first_line = 1) {
+  const long column = std::atol(fault.text.c_str());
+  const std::string_view at = character_at(text, fault.line - first_line + 1, column);
+  if (at != ",") return;
+  const std::size_t start = static_cast<std::size_t>(text.rfind('\n', static_cast<std::size_t>(at.data() - text.data())) + 1);
+  const std::string_view row = text.substr(start, text.find('\n', start) - start);
+  const std::size_t comma = static_cast<std::size_t>(at.data() - row.data());
+  const auto digit = [&](std::size_t i) { return i < row.size() && row[i] >= '0' && row[i] <= '9'; };
+  if (comma == 0 || comma >= row.size() || !digit(comma - 1) || !digit(comma + 1)) return;
+  const auto in_number = [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == '_' || c == 'e' || c == 'E'; };
+  std::size_t begin = comma, end = comma + 1;
+  while (begin > 0 && in_number(row[begin - 1])) --begin;
+  if (begin > 0 && (row[begin - 1] == '-' || row[begin - 1] == '+')) --begin;
+  while (end < row.size() && in_number(row[end])) ++end;
+  std::string with_point(row.substr(begin, end - begin));
+  with_point[comma - begin] = '.';
+  fault.text = std::to_string(column) + ": '" + std::string(row.substr(begin, end - begin)) +
+               "' has a decimal comma: use a point as the decimal separator (" + with_point + ")";
+}
+
 // In valid TOML: a line-ending backslash of a multi-line basic string whose
 // next character after the skipped whitespace is untestable.
 std::optional<Fault> untestable_after_backslash(std::string_view text) {
@@ -504,6 +527,7 @@ std::optional<Fault> untestable_fault(std::string_view text, std::string_view fi
     for (const char* stand_in : {"\xD4\x80", "\xEE\x80\x80"})
       for (std::size_t at = 0; (at = bad->text.find(stand_in, at)) != std::string::npos; at += original.size())
         bad->text.replace(at, std::strlen(stand_in), original);
+    mend_decimal_comma(text, *bad, first_line);
     return bad;
   }
   if (std::optional<Fault> bad = untestable_after_backslash(text)) {
@@ -535,7 +559,10 @@ Result<CaseSet> parse_case_text(std::string_view text, std::string_view file_nam
   };
   if (const std::optional<Fault> bad = refused_before_parsing(text, file_name, workers, 1)) return failure(*bad);
   std::vector<Part> parts = split_parts(text, workers);
-  if (const std::optional<Fault> bad = syntax_error(parts, file_name, workers)) return failure(*bad);
+  if (std::optional<Fault> bad = syntax_error(parts, file_name, workers)) {
+    mend_decimal_comma(text, *bad);
+    return failure(*bad);
+  }
   // The header of a split file holds no entries; if it names "case" at all,
   // only the whole text tells what it means.
   if (parts.size() > 1 && parts[0].root.contains("case")) {
@@ -603,7 +630,10 @@ Result<bool> check_case_head(std::string_view text, std::string_view file_name) 
   if (const std::optional<Fault> bad = refused_before_parsing(text, file_name, 1, 1)) return Failure{fault_message(file_name, *bad)};
   Part part(text, 1);
   part.root = parse_part(part, file_name);
-  if (part.syntax) return Failure{fault_message(file_name, *part.syntax)};
+  if (part.syntax) {
+    mend_decimal_comma(text, *part.syntax);
+    return Failure{fault_message(file_name, *part.syntax)};
+  }
   if (part.root.contains("case")) return true;
   CaseTables tables(file_name, KeysNeeded::Every, 0);
   std::optional<Case> single;
@@ -618,7 +648,10 @@ Result<std::vector<Case>> parse_case_entries(std::string_view text, std::string_
     return Failure{fault_message(file_name, *bad)};
   Part part(text, first_line);
   part.root = parse_part(part, file_name);
-  if (part.syntax) return Failure{fault_message(file_name, *part.syntax)};
+  if (part.syntax) {
+    mend_decimal_comma(text, *part.syntax, first_line);
+    return Failure{fault_message(file_name, *part.syntax)};
+  }
   CaseTables tables(file_name, needed, first_line - 1);
   std::optional<Case> single;
   const toml::array* entries = tables.read_root(part.root, true, single);
@@ -652,7 +685,10 @@ Result<toml::table> parse_toml_text(std::string_view text, std::string_view file
   if (const std::optional<Fault> bad = refused_before_parsing(text, file_name, 1, 1)) return failure(*bad);
   Part whole(text, 1);
   toml::table root = parse_part(whole, file_name);
-  if (whole.syntax) return failure(*whole.syntax);
+  if (whole.syntax) {
+    mend_decimal_comma(text, *whole.syntax);
+    return failure(*whole.syntax);
+  }
   return root;
 }
 

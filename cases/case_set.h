@@ -32,7 +32,7 @@ struct Case {
   int line = 0;      // where the case starts in the file
   std::optional<EmissionCase> emission;
   std::optional<DispersionCase> dispersion;
-  std::optional<Limits> limits;  // the file's [limits]; none: the program's
+  std::optional<SubstanceLimits> limits;  // the file's [limits]; none: the program's
 };
 
 struct CaseSet {

@@ -4,7 +4,7 @@
 
 namespace km {
 
-std::string limits_text(const Limits& limits, bool commented) {
+std::string limits_text(const SubstanceLimits& limits, bool commented) {
   const std::string start = commented ? "# " : "";
   std::string text = "\n" + start + "[limits]\n";
   for (std::size_t k = 0; k < kSubstanceCount; ++k) {

@@ -10,6 +10,6 @@ namespace km {
 
 // "\n[limits]\nCno2 = 0.085  # ПДК: оксиды азота, mg/m³\n…"; with `commented`
 // every line starts with "# " (the template's example of the table).
-std::string limits_text(const Limits& limits, bool commented);
+std::string limits_text(const SubstanceLimits& limits, bool commented);
 
 }  // namespace km

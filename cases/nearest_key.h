@@ -1,5 +1,6 @@
-// The known key closest to a mistyped one (fewest single-character edits;
-// the first of equals), for "unknown key" messages.
+// The known key closest to a mistyped one, for "unknown key" messages: the
+// fewest single-character edits (a swap of two neighbours is one) when
+// letter case is ignored, then when it counts; the first of equals.
 #pragma once
 
 #include <span>

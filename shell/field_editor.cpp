@@ -9,12 +9,17 @@
 namespace km {
 namespace {
 
-// What distinguishes the two editors: the characters they take, the type of
-// a value and how the text converts to it.
+constexpr int kPoint = '.', kComma = ',';
+
+// What distinguishes the two editors: the characters they take (as what they
+// are kept), those they refuse, the type of a value and how the text
+// converts to it.
 struct DecimalField {
   using Value = float;
   static constexpr Value kBackMarker = kFloatBackMarker;
-  static bool takes(int code) { return code >= 46 && code <= 57; }
+  // The point, the slash and the digits; a decimal comma is the point.
+  static int kept_as(int code) { return code == kComma ? kPoint : code >= 46 && code <= 57 ? code : 0; }
+  static bool refuses(int) { return false; }
   static Value value_of(const std::string& text) {
     const double v = decimal_value(text);
     return v > FLT_MAX ? FLT_MAX : static_cast<float>(v);
@@ -26,7 +31,9 @@ struct DecimalField {
 struct WholeField {
   using Value = std::int16_t;
   static constexpr Value kBackMarker = kIntBackMarker;
-  static bool takes(int code) { return code >= 48 && code <= 57; }
+  static int kept_as(int code) { return code >= 48 && code <= 57 ? code : 0; }
+  // A decimal separator says the value is not whole: refused, not dropped.
+  static bool refuses(int code) { return code == kPoint || code == kComma; }
   static Value value_of(const std::string& text) { return static_cast<Value>(whole_value(text)); }
   static Value entered(Value v) { return v; }
 };
@@ -80,7 +87,12 @@ typename Field::Value edit(App& app, int x, int y, int n, typename Field::Value 
         if (field.count() == 0) return finish(d);
         return finish(Field::entered(Field::value_of(field.text())));
       default:
-        if (Field::takes(code)) field.append(static_cast<char>(code));
+        if (const int kept = Field::kept_as(code)) {
+          field.append(static_cast<char>(kept));
+        } else if (Field::refuses(code)) {
+          field.clear_text();
+          field.refuse();
+        }
         break;
     }
   }

@@ -63,7 +63,7 @@ void small_text(Painter& g, const PlacedText& t) {
 class FormRun {
  public:
   FormRun(App& app, const FormLayout& layout, std::span<StoredField> stored)
-      : app_(app), g_(app.g), layout_(layout), stored_(stored) {}
+      : app_(app), g_(app.g), layout_(layout), stored_(stored), shown_(layout.fields.size(), false) {}
 
   void run(int start_field) {
     const auto start = layout_.index_of(start_field);
@@ -115,6 +115,7 @@ class FormRun {
   }
 
   void draw_page_frame() {
+    shown_.assign(shown_.size(), false);
     g_.solid_bar(290, 100, 609, 330, colours::kGrey);
     g_.solid_bar(455, 79, 510, 92, colours::kGrey);
     if (!page().caption.empty()) small_text(g_, {page().caption, 460, 83});
@@ -134,6 +135,7 @@ class FormRun {
     g_.setcolor(colours::kText);
     g_.outtextxy(f.value_x(), f.value_y(), value_column_text(stored_[k].value));
     g_.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+    shown_[k] = true;
   }
 
   // A field never visited is edited; any other has its value written and
@@ -175,6 +177,7 @@ class FormRun {
 
   // Takes the typed text off the field and refuses like the editor does.
   void refuse(const FormField& f) {
+    shown_[field_] = false;
     g_.solid_bar(f.x + 8, f.y - 9, f.x + 8 * (f.n + 1) + 8, f.y, colours::kGrey);
     FieldEdit mark(app_, f.x, f.y, f.n);
     mark.refuse();
@@ -188,6 +191,9 @@ class FormRun {
     for (const PlacedText& t : f.help) small_text(g_, t);
     if (f.warning)
       for (const PlacedText& t : f.warning->lines) small_text(g_, t);
+    // The value Enter would keep stands in the field, also where the walk
+    // wrote none (the rates, a field after a gap in a case file).
+    if (s.value != 0 && !shown_[k]) write_value(k);
 
     std::optional<float> value;
     for (;;) {
@@ -212,6 +218,7 @@ class FormRun {
     }
 
     s.value = *value;
+    shown_[k] = true;  // typed, or the value that stood there
     if (layout_.page_flags) s.pr = s.list = 1;
     clear_help_box(g_);
     if (k != page().last) return go(Step::Edit, k + 1);
@@ -227,6 +234,7 @@ class FormRun {
   std::size_t page_ = 0;
   std::size_t field_ = 0;
   Step step_ = Step::DrawPage;
+  std::vector<bool> shown_;  // the field's value stands in its place on the page drawn
 };
 
 }  // namespace

@@ -5,10 +5,10 @@
 
 namespace km {
 
-void draw_warning_dialog(Painter& g) {
+void draw_warning_dialog(Painter& g, int bottom) {
   g.setfillstyle(SOLID_FILL, colours::kGrey);
-  g.bar(100, 140, 540, 280);
-  ram_off(g, 100, 140, 540, 280, 0);
+  g.bar(100, 140, 540, bottom);
+  ram_off(g, 100, 140, 540, bottom, 0);
   g.setfillstyle(SOLID_FILL, colours::kBlue);
   g.bar(103, 142, 537, 162);
   ram_on(g, 103, 142, 537, 162, 0);

@@ -24,9 +24,10 @@ fi
 
 # The platform sources the harnesses reach; nothing that needs SDL.
 sources=(platform/pcx.cpp platform/picture_library.cpp platform/surface.cpp platform/key_script.cpp core/text/cp866.cpp)
-# The case-file and site-file readers, their calculations and JSON; toml++
-# compiled in, so the fuzzer instruments it too.
+# The case-file and site-file readers and the case writer, their calculations
+# and JSON; toml++ compiled in, so the fuzzer instruments it too.
 case_sources=("$root"/cases/*.cpp "$root"/core/emission/*.cpp "$root"/core/dispersion/*.cpp "$root"/core/site/*.cpp
+              "$root"/core/fields/*.cpp
               "$root"/core/text/*.cpp)
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -ffp-contract=off -I"$root"
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)

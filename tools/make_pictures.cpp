@@ -1,16 +1,20 @@
 // karmitas-make-pictures: draws the program's pictures and writes them as the
 // picture library.
 //
-//   karmitas-make-pictures OUT.lib [--preview DIR]
+//   karmitas-make-pictures OUT.lib [--preview DIR] [--icons DIR]
 //
 // With --preview each picture is also shown at its place over a sketch of
 // its screen and written as DIR/<name>.png, for looking at the artwork.
+// With --icons the desktop icon goes to DIR/hicolor/NxN/apps/karmitas.png
+// (64x64 and 128x128), the layout of the icon theme.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "pictures/icon.h"
 #include "pictures/picture_set.h"
 #include "pictures/preview.h"
 #include "platform/pcx.h"
@@ -51,20 +55,22 @@ km::IndexedImage render(const PictureRecipe& recipe, bool& ok) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out_path, preview_dir;
+  std::string out_path, preview_dir, icons_dir;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--preview" && i + 1 < argc) {
       preview_dir = argv[++i];
+    } else if (arg == "--icons" && i + 1 < argc) {
+      icons_dir = argv[++i];
     } else if (out_path.empty() && arg[0] != '-') {
       out_path = arg;
     } else {
-      std::cerr << "usage: karmitas-make-pictures OUT.lib [--preview DIR]\n";
+      std::cerr << "usage: karmitas-make-pictures OUT.lib [--preview DIR] [--icons DIR]\n";
       return 2;
     }
   }
   if (out_path.empty()) {
-    std::cerr << "usage: karmitas-make-pictures OUT.lib [--preview DIR]\n";
+    std::cerr << "usage: karmitas-make-pictures OUT.lib [--preview DIR] [--icons DIR]\n";
     return 2;
   }
 
@@ -76,6 +82,18 @@ int main(int argc, char** argv) {
     if (!preview_dir.empty()) km::pictures::write_preview(recipe, image, preview_dir + "/" + recipe.name + ".png");
   }
   if (!ok) return 1;
+
+  for (const int scale : {2, 4}) {
+    if (icons_dir.empty()) break;
+    const std::string size = std::to_string(32 * scale);
+    const std::filesystem::path dir = std::filesystem::path(icons_dir) / "hicolor" / (size + "x" + size) / "apps";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !km::pictures::write_icon((dir / "karmitas.png").string(), scale)) {
+      std::cerr << "karmitas-make-pictures: cannot write the icon in " << dir.string() << "\n";
+      return 1;
+    }
+  }
 
   const std::vector<std::uint8_t> bytes = km::build_library(members);
   std::ofstream out(out_path, std::ios::binary);

@@ -27,8 +27,9 @@ var Module = (function () {
   // The PC speaker's tone: the timer's 1193182 Hz divided by 1331, 100 ms.
   const TONE_HZ = 896;
   const TONE_S = 0.1;
-  // Modifier bits as karmitas_codes_for_key reads them.
-  const CTRL = 1, ALT = 2, META = 4, ALT_GRAPH = 8;
+  // Modifier bits as karmitas_codes_for_key reads them, and the bit of the
+  // keypad's decimal key (which types the point whatever its layout gives).
+  const CTRL = 1, ALT = 2, META = 4, ALT_GRAPH = 8, KEYPAD_DECIMAL = 16;
 
   const $ = (id) => document.getElementById(id);
   const stage = $('stage');
@@ -233,7 +234,8 @@ var Module = (function () {
 
   function modifiers(event) {
     return (event.ctrlKey ? CTRL : 0) | (event.altKey ? ALT : 0) | (event.metaKey ? META : 0) |
-        (event.getModifierState && event.getModifierState('AltGraph') ? ALT_GRAPH : 0);
+        (event.getModifierState && event.getModifierState('AltGraph') ? ALT_GRAPH : 0) |
+        (event.code === 'NumpadDecimal' || event.code === 'NumpadComma' ? KEYPAD_DECIMAL : 0);
   }
 
   // The codes of a key event, by the program's own table; none for keys

@@ -1,29 +1,30 @@
-// Runs the dispersion model and refuses inputs for which it has no result:
-// a stack height or temperature difference of 0, a flue-gas volume of 0 or
-// less (excess air below 1 with a large air volume), a coefficient F of 5
-// or more (xm would be 0 or negative), or anything else that would leave a
-// value that is not a finite number. The problem names the first form field
-// concerned, in the order of the form.
+// Runs the dispersion model and refuses inputs outside their fields'
+// physical limits (a stack height or temperature difference of 0, a
+// coefficient F of 5 or more, where xm would be 0 or negative ...), inputs
+// for which it has no result (ambient air below absolute zero, a flue-gas
+// volume of 0 or less: excess air below 1 with a large air volume), or
+// anything else that would leave a value that is not a finite number. The
+// problem names the first form field concerned, in the order of the form,
+// by its label.
 #include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
 
 #include "core/dispersion/dispersion_fields.h"
+#include "core/fields/field_limits.h"
 
 namespace km {
 namespace {
 
-constexpr std::string_view kOverflow = "ИСХОДНЫЕ ДАННЫЕ ДАЮТ ПЕРЕПОЛНЕНИЕ (ПОЛЯ 1-7, 21-26)";
+constexpr std::string_view kOverflow = "ИСХОДНЫЕ ДАННЫЕ ДАЮТ ПЕРЕПОЛНЕНИЕ: ПРОВЕРЬТЕ СТР. 1 И 2";
 
-DispersionOutcome refuse(std::string_view key, std::string_view reason) {
-  return {std::nullopt, {key, std::string(reason)}};
-}
-
-// The refusal of the field of `member`.
+// The refusal of the field of `member` (a name the compiler checks); with
+// `labelled`, its reason names the field by its label on the form.
 template <class Member>
-DispersionOutcome refuse(Member member, std::string_view reason) {
-  return refuse(field_of_member(kDispersionFields, member)->key, reason);
+DispersionOutcome refuse(Member member, std::string_view reason, bool labelled = false) {
+  const DispersionField& field = *field_of_member(kDispersionFields, member);
+  return {std::nullopt, {field.key, labelled ? field_label(field) + ": " + std::string(reason) : std::string(reason)}};
 }
 
 // The flue-gas volume flow exactly as the model computes it.
@@ -42,17 +43,12 @@ bool scalars_finite(const DispersionResults& r) {
 }
 
 std::optional<DispersionOutcome> check_inputs(const DispersionInputs& in) {
-  for (const DispersionField& field : kDispersionFields)
-    if (!std::isfinite(field.get(in)))
-      return refuse(field.key, std::string(field.refusal_name) + ": ЧИСЛО НЕ ОПРЕДЕЛЕНО");
-  if (!(in.h > 0)) return refuse(&DispersionInputs::h, "ВЫСОТА ТРУБЫ ДОЛЖНА БЫТЬ БОЛЬШЕ 0");
-  if (in.d < 0) return refuse(&DispersionInputs::d, "ДИАМЕТР УСТЬЯ НЕ МОЖЕТ БЫТЬ МЕНЬШЕ 0");
-  if (!(in.dt > 0)) return refuse(&DispersionInputs::dt, "РАЗНОСТЬ ТЕМПЕРАТУР ДОЛЖНА БЫТЬ БОЛЬШЕ 0");
-  if (!(273.0 + in.tuh > 0)) return refuse(&DispersionInputs::tuh, "ТЕМПЕРАТУРА УХОД.ГАЗОВ ДОЛЖНА БЫТЬ ВЫШЕ -273");
+  if (auto p = check_limits(kDispersionFields, in)) return DispersionOutcome{std::nullopt, *p};
+  // The ambient air above absolute zero.
+  if (!(273.0 + in.tuh - in.dt > 0))
+    return refuse(&DispersionInputs::dt, "ВОЗДУХ ХОЛОДНЕЕ -273 (ТЕМПЕРАТУРА УХОД.ГАЗОВ МИНУС РАЗНОСТЬ)", true);
   if (!(flue_gas_volume(in) > 0))
-    return refuse(&DispersionInputs::vw0, "ТЕОР.ОБЪЕМ ВОЗДУХА ПРИ ИЗБЫТКЕ < 1: ОБЪЕМ ГАЗОВ <= 0");
-  if (in.bf >= 5) return refuse(&DispersionInputs::bf, "КОЭФФИЦИЕНТ F ДОЛЖЕН БЫТЬ МЕНЬШЕ 5 (ИНАЧЕ Xm <= 0)");
-  if (in.n1 < 1 || in.n1 > 99) return refuse(&DispersionInputs::n1, "ЧИСЛО ТОЧЕК ДОЛЖНО БЫТЬ ОТ 1 ДО 99");
+    return refuse(&DispersionInputs::vw0, "ПРИ ИЗБЫТКЕ ВОЗДУХА < 1 ОБЪЕМ ГАЗОВ НЕ БОЛЬШЕ 0", true);
   return std::nullopt;
 }
 

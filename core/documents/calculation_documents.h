@@ -15,11 +15,11 @@ inline constexpr const char* kEmissionDocumentStem = "vybros";
 inline constexpr const char* kDispersionDocumentStem = "rasseiv";
 
 Document emission_document(const DocumentInfo& info, const EmissionInputs& in, const EmissionResults& res,
-                           const Limits& limits);
+                           const SubstanceLimits& limits);
 
 // `rates_from_emission`: Mno2 and Mso2 came from an emission calculation
 // rather than being typed.
 Document dispersion_document(const DocumentInfo& info, const DispersionInputs& in, const DispersionResults& res,
-                             const Limits& limits, bool rates_from_emission);
+                             const SubstanceLimits& limits, bool rates_from_emission);
 
 }  // namespace km

@@ -19,7 +19,7 @@ std::vector<double> mg(const std::vector<float>& tenfold) {
 }  // namespace
 
 Document dispersion_document(const DocumentInfo& info, const DispersionInputs& in, const DispersionResults& res,
-                             const Limits& limits, bool rates_from_emission) {
+                             const SubstanceLimits& limits, bool rates_from_emission) {
   Document d = document_frame("Расчет рассеивания суммарных выбросов (оксиды азота + оксиды серы)", info);
   d.facts.push_back({"Модель",
                      "рассеивание выбросов одиночного источника (дымовой трубы): максимальная приземная "

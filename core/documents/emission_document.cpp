@@ -19,14 +19,14 @@ std::string capitalised(std::string_view name) {
   return s;
 }
 
-std::string limits_source(const Limits& limits) {
+std::string limits_source(const SubstanceLimits& limits) {
   return limits.from_case ? "заданы в файле случая (таблица [limits])" : "принятые в программе (по умолчанию)";
 }
 
 }  // namespace
 
 Document emission_document(const DocumentInfo& info, const EmissionInputs& in, const EmissionResults& res,
-                           const Limits& limits) {
+                           const SubstanceLimits& limits) {
   Document d = document_frame("Расчет выбросов вредных веществ энергетическим котлом", info);
   const bool vti = res.metod == 1;
   d.facts.push_back({"Методика расчета", vti ? "ВТИ" : "Рихтера Л.А."});

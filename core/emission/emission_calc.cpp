@@ -1,27 +1,24 @@
-// The emission calculation with its refusals: inputs for which a step has
-// no result, or which would give a negative or non-finite emission, are
-// turned back to the first form field concerned with a one-line reason.
+// The emission calculation with its refusals: inputs outside their fields'
+// physical limits, inputs for which a step has no result, or which would
+// give a negative or non-finite emission, are turned back to the first form
+// field concerned with a one-line reason that names it by its label.
 #include <cmath>
 #include <string>
 #include <string_view>
 
 #include "core/emission/emission_calc.h"
 #include "core/emission/emission_fields.h"
-#include "core/text/cp866.h"
+#include "core/fields/field_limits.h"
 
 namespace km {
 namespace {
 
-// The problem with the field of `member`; "{поле}" in `reason` becomes
-// "(поле N)", N the field's number on its form.
+// The problem with the field of `member` (a name the compiler checks):
+// "LABEL: reason", the field named by its label on the form.
 template <class Member>
 CalculationProblem problem(Member member, std::string_view reason) {
   const EmissionField& field = *field_of_member(kEmissionFields, member);
-  std::string text(reason);
-  constexpr std::string_view kMark = "{поле}";
-  if (const auto at = text.find(kMark); at != std::string::npos)
-    text.replace(at, kMark.size(), "(поле " + std::to_string(field.number) + ")");
-  return {field.key, std::move(text)};
+  return {field.key, field_label(field) + ": " + std::string(reason)};
 }
 
 // "1 ИЛИ 2", "1, 2 ИЛИ 3", "1 - 4": the codes a field takes, for a refusal.
@@ -32,67 +29,73 @@ std::string codes_text(const CodeRange& codes) {
   return low + " - " + high;
 }
 
+// A problem of several fields; the form goes back to the first of them, the field of `member`.
+template <class Member>
+CalculationProblem problem_of_fields(Member member, std::string_view reason) {
+  return {field_of_member(kEmissionFields, member)->key, std::string(reason)};
+}
+
 bool finite_non_negative(float v) { return std::isfinite(v) && v >= 0; }
 
-// Codes and divisors every stage needs.
+// Codes, the fields' limits and the divisors every stage needs.
 std::optional<CalculationProblem> check_common(const EmissionInputs& in) {
   for (const EmissionField& field : kEmissionFields) {
     if (!field.codes || field.codes->contains(field.get(in))) continue;
-    const std::string name = cp866_to_utf8(field.label[0].text);
-    return CalculationProblem{field.key, name + " (поле " + std::to_string(field.number) + "): ТОЛЬКО " + codes_text(*field.codes)};
+    return CalculationProblem{field.key, field_label(field) + ": ТОЛЬКО " + codes_text(*field.codes)};
   }
-  if (in.nk < 1) return problem(&EmissionInputs::nk, "КОЛИЧЕСТВО КОТЛОВ {поле} МЕНЬШЕ 1");
-  if (!(in.Bp > 0)) return problem(&EmissionInputs::Bp, "РАСХОД ТОПЛИВА {поле} НЕ БОЛЬШЕ 0");
-  if (!(in.Qpn > 0)) return problem(&EmissionInputs::Qpn, "ТЕПЛОТВОРНАЯ СПОСОБНОСТЬ {поле} НЕ БОЛЬШЕ 0");
-  if (!(in.Vg > 0)) return problem(&EmissionInputs::Vg, "ОБЪЕМ ГАЗОВ {поле} НЕ БОЛЬШЕ 0");
+  if (auto p = check_limits(kEmissionFields, in)) return p;
+  // Shares of one whole.
+  if (static_cast<double>(in.Np) + in.Sp + in.Ap > 100)
+    return problem(&EmissionInputs::Ap, "АЗОТ, СЕРА И ЗОЛА ВМЕСТЕ БОЛЬШЕ 100 %");
+  if (static_cast<double>(in.q3) + in.q4 >= 100) return problem(&EmissionInputs::q4, "ПОТЕРИ С НЕДОЖОГОМ ВМЕСТЕ 100 % И БОЛЕЕ");
   return std::nullopt;
 }
 
 std::optional<CalculationProblem> check_vti_inputs(const EmissionInputs& in, const VtiCoefficients& c) {
-  if (!(c.Tag11 > 0)) return problem(&EmissionInputs::Tag, "АДИАБАДНАЯ ТЕМПЕРАТУРА {поле} НЕ БОЛЬШЕ 0");
-  if (c.aag11 < 1) return problem(&EmissionInputs::a, "a + dat/2 < 1: ИЗБЫТОК ВОЗДУХА В ТОПКЕ {поле} МАЛ");
-  if (in.r < 0) return problem(&EmissionInputs::r, "СТЕПЕНЬ РЕЦИРКУЛЯЦИИ {поле} МЕНЬШЕ 0");
+  if (!(c.Tag11 > 0)) return problem(&EmissionInputs::Tag, "0.78 Tag (0.81 Tag) НЕ БОЛЬШЕ 0");
+  if (c.aag11 < 1) return problem(&EmissionInputs::a, "a + dat/2 МЕНЬШЕ 1");
+  if (in.r < 0) return problem(&EmissionInputs::r, "МЕНЬШЕ 0");
   return std::nullopt;
 }
 
 // A negative fuel term: the factor that turned it, in field order.
 CalculationProblem negative_vti_result(const VtiCoefficients& c) {
-  if (c.Nt < 0) return problem(&EmissionInputs::Np, "СОДЕРЖАНИЕ АЗОТА {поле} МЕНЬШЕ 0");
-  if (c.ea1 < 0) return problem(&EmissionInputs::a1, "ДОЛЯ ПЕРВИЧНОГО ВОЗДУХА {поле} МЕНЬШЕ 0");
-  if (c.er < 0) return problem(&EmissionInputs::r, "1 - 0.016 sqrt(r) < 0: РЕЦИРКУЛЯЦИЯ {поле} ВЕЛИКА");
-  if (c.ecm < 0) return problem(&EmissionInputs::dW, "ОТНОШЕНИЕ СКОРОСТЕЙ {поле} МАЛО: ecm < 0");
-  return problem(&EmissionInputs::Tag, "ВЫБРОС ОКСИДОВ АЗОТА НЕ ОПРЕДЕЛЕН (поля 21 - 37)");
+  if (c.Nt < 0) return problem(&EmissionInputs::Np, "МЕНЬШЕ 0");
+  if (c.ea1 < 0) return problem(&EmissionInputs::a1, "МЕНЬШЕ 0");
+  if (c.er < 0) return problem(&EmissionInputs::r, "1 - 0.016 sqrt(r) МЕНЬШЕ 0");
+  if (c.ecm < 0) return problem(&EmissionInputs::dW, "ecm МЕНЬШЕ 0");
+  return problem_of_fields(&EmissionInputs::Tag, "ВЫБРОС ОКСИДОВ АЗОТА НЕ ОПРЕДЕЛЕН: ПРОВЕРЬТЕ СТР. 2 И 3");
 }
 
 std::optional<CalculationProblem> check_richter_inputs(const EmissionInputs& in) {
-  if (!(in.Dn > 0)) return problem(&EmissionInputs::Dn, "НОМИНАЛЬНАЯ НАГРУЗКА {поле} НЕ БОЛЬШЕ 0");
-  if (!(in.Df > 0)) return problem(&EmissionInputs::Df, "ФАКТИЧЕСКАЯ НАГРУЗКА {поле} НЕ БОЛЬШЕ 0");
+  if (!(in.Dn > 0)) return problem(&EmissionInputs::Dn, "НЕ БОЛЬШЕ 0");
+  if (!(in.Df > 0)) return problem(&EmissionInputs::Df, "НЕ БОЛЬШЕ 0");
   return std::nullopt;
 }
 
 // A Richter result of zero or below: the factor that is not positive, in field order.
 CalculationProblem non_positive_richter_result(const EmissionInputs& in, const RichterCoefficients& c) {
-  if (!(c.betta1 > 0)) return problem(&EmissionInputs::Np, "0.47 Np + 0.178 <= 0: АЗОТ {поле} МАЛ");
-  if (!(c.e2 > 0)) return problem(&EmissionInputs::Vtr, "ДОЛЯ ТРЕТИЧНОГО ВОЗДУХА {поле} 40 % И БОЛЕЕ");
+  if (!(c.betta1 > 0)) return problem(&EmissionInputs::Np, "0.47 Np + 0.178 НЕ БОЛЬШЕ 0");
+  if (!(c.e2 > 0)) return problem(&EmissionInputs::Vtr, "40 % И БОЛЕЕ");
   if (!(1 - static_cast<double>(c.e1) * in.r > 0))
-    return problem(&EmissionInputs::r, "1 - e1 r <= 0: РЕЦИРКУЛЯЦИЯ {поле} ВЕЛИКА");
-  if (!(in.q4 < 100)) return problem(&EmissionInputs::q4, "ПОТЕРЯ С МЕХ. НЕДОЖОГОМ {поле} 100 % И БОЛЕЕ");
-  return problem(&EmissionInputs::Dn, "ВЫБРОС ОКСИДОВ АЗОТА НЕ БОЛЬШЕ 0 (поля 41, 42)");
+    return problem(&EmissionInputs::r, "1 - e1 r НЕ БОЛЬШЕ 0");
+  if (!(in.q4 < 100)) return problem(&EmissionInputs::q4, "100 % И БОЛЕЕ");
+  return problem_of_fields(&EmissionInputs::Dn, "ВЫБРОС ОКСИДОВ АЗОТА НЕ БОЛЬШЕ 0: ПРОВЕРЬТЕ НАГРУЗКИ КОТЛА");
 }
 
 // The shared steps' emissions: a negative one names its cause.
 std::optional<CalculationProblem> check_shared_results(const EmissionInputs& in, const EmissionResults& res) {
   if (!finite_non_negative(res.Mso2)) {
-    if (in.Sp < 0) return problem(&EmissionInputs::Sp, "СОДЕРЖАНИЕ СЕРЫ {поле} МЕНЬШЕ 0");
-    return problem(&EmissionInputs::nso21, "ДОЛЯ SO2, УЛАВЛИВАЕМАЯ ЗОЛОЙ {поле}, БОЛЬШЕ 1");
+    if (in.Sp < 0) return problem(&EmissionInputs::Sp, "МЕНЬШЕ 0");
+    return problem(&EmissionInputs::nso21, "БОЛЬШЕ 1");
   }
   if (!finite_non_negative(res.M3)) {
-    if (in.Ap < 0) return problem(&EmissionInputs::Ap, "ЗОЛЬНОСТЬ ТОПЛИВА {поле} МЕНЬШЕ 0");
-    return problem(&EmissionInputs::q4, "ПОТЕРЯ С МЕХ. НЕДОЖОГОМ {поле} МЕНЬШЕ 0");
+    if (in.Ap < 0) return problem(&EmissionInputs::Ap, "МЕНЬШЕ 0");
+    return problem(&EmissionInputs::q4, "МЕНЬШЕ 0");
   }
   if (!finite_non_negative(res.Mco) || !finite_non_negative(res.Cco)) {
-    if (in.q3 < 0) return problem(&EmissionInputs::q3, "ПОТЕРЯ С ХИМ. НЕДОЖОГОМ {поле} МЕНЬШЕ 0");
-    return problem(&EmissionInputs::q4, "ПОТЕРЯ С МЕХ. НЕДОЖОГОМ {поле} БОЛЬШЕ 100 %");
+    if (in.q3 < 0) return problem(&EmissionInputs::q3, "МЕНЬШЕ 0");
+    return problem(&EmissionInputs::q4, "БОЛЬШЕ 100 %");
   }
   return std::nullopt;
 }
@@ -134,7 +137,7 @@ EmissionOutcome calculate_emission(const EmissionInputs& in) {
 
   res.ground = ground_level(in, res);
   if (!all_finite(res))
-    return {std::nullopt, problem(&EmissionInputs::Bp, "РЕЗУЛЬТАТ СЛИШКОМ ВЕЛИК: ПРОВЕРЬТЕ ПОЛЯ 22 - 45")};
+    return {std::nullopt, problem_of_fields(&EmissionInputs::Bp, "РЕЗУЛЬТАТ СЛИШКОМ ВЕЛИК: ПРОВЕРЬТЕ СТР. 2 - 4")};
   return {res, {}};
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -26,6 +27,26 @@ struct CodeRange {
   std::string_view text{};
   constexpr bool contains(double value) const { return value >= low && value <= high; }
 };
+
+// The values a field can physically hold (a length or flow that must be
+// positive, a percentage of at most 100 ...); a calculation with a value
+// outside them is refused. Values that are merely unusual lie within them.
+struct Limits {
+  double low = -std::numeric_limits<double>::infinity();
+  bool low_included = true;
+  double high = std::numeric_limits<double>::infinity();
+  bool high_included = true;
+  constexpr bool contains(double v) const {
+    return (low_included ? v >= low : v > low) && (high_included ? v <= high : v < high);
+  }
+};
+
+inline constexpr Limits kAnyValue{};
+inline constexpr Limits kPositive{.low = 0, .low_included = false};
+inline constexpr Limits kNonNegative{.low = 0};
+inline constexpr Limits kPercentage{.low = 0, .high = 100};
+inline constexpr Limits kLossPercentage{.low = 0, .high = 100, .high_included = false};  // below 100 %: some heat is left
+inline constexpr Limits kShare{.low = 0, .high = 1};
 
 // Up to three lines of screen text; unused entries have an empty text.
 using TextLines = std::array<PlacedText, 3>;
@@ -54,12 +75,12 @@ struct FieldRow {
   std::optional<CodeRange> codes{};  // the form refuses any other value; none: every value the editor delivers
   std::array<std::string_view, 4> choices{};  // UTF-8 names of the codes 1, 2, ... (documents); empty: a plain number
   std::string_view other_choice{};  // UTF-8 name of any code past the named ones; empty: none
+  Limits limits{};            // what the calculation takes; a decimal field's typed 0 (1.0e-10) counts as 0
   TextLines label{};          // CP866, in the label column
   EditorAnchor at{};
   TextLines help{};           // CP866 context help lines
   int report_line = 0;        // its line among the report's inputs, from 1; 0: not printed
   std::string_view report_label{};  // CP866, the report line up to its value (with the line's number)
-  std::string_view refusal_name{};  // UTF-8, how a refusal names the field; empty: refusals word it themselves
   std::variant<float Inputs::*, std::int16_t Inputs::*> member{};
 
   // The field's value in `in`; whole fields as their exact float.

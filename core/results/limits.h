@@ -9,13 +9,13 @@
 
 namespace km {
 
-struct Limits {
+struct SubstanceLimits {
   std::array<float, kSubstanceCount> values{};  // mg/m³, in the order of kSubstances
   bool from_case = false;                       // given by the case file rather than the program's
 };
 
-constexpr Limits program_limits() {
-  Limits limits;
+constexpr SubstanceLimits program_limits() {
+  SubstanceLimits limits;
   for (std::size_t k = 0; k < kSubstanceCount; ++k) limits.values[k] = kSubstances[k].limit;
   return limits;
 }

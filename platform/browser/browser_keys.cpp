@@ -32,7 +32,7 @@ constexpr std::array<NamedKey, 14> kNamedKeys = {{
 
 }  // namespace
 
-std::vector<int> codes_for_browser_key(std::string_view key, ShortcutModifiers modifiers) {
+std::vector<int> codes_for_browser_key(std::string_view key, ShortcutModifiers modifiers, bool keypad_decimal) {
   const bool shortcut = (modifiers.ctrl || modifiers.alt || modifiers.meta) && !modifiers.alt_graph;
   if (shortcut || key.empty()) return {};
   for (const NamedKey& named : kNamedKeys) {
@@ -40,6 +40,8 @@ std::vector<int> codes_for_browser_key(std::string_view key, ShortcutModifiers m
     if (named.extended) return {0, named.code};
     return {named.code};
   }
+  // Without Num Lock the decimal key is Delete, named above.
+  if (keypad_decimal) return {'.'};
   // A typed character is a key value of exactly one code point.
   std::size_t i = 0;
   const char32_t cp = cp866_detail::decode_utf8(key, i);

@@ -34,6 +34,7 @@ std::vector<int> codes_for_key(SDL_Keycode key, Uint16 modifiers) {
     default: break;
   }
   if (key >= SDLK_F1 && key <= SDLK_F10) return extended(59 + static_cast<int>(key - SDLK_F1));
+  if (is_keypad_decimal(key, modifiers)) return {'.'};
   // With Num Lock the keypad types digits (text input); without, it moves.
   if (!num_lock) {
     switch (key) {
@@ -51,6 +52,23 @@ std::vector<int> codes_for_key(SDL_Keycode key, Uint16 modifiers) {
     }
   }
   return {};
+}
+
+bool is_keypad_decimal(SDL_Keycode key, Uint16 modifiers) {
+  return (modifiers & KMOD_NUM) != 0 && (key == SDLK_KP_PERIOD || key == SDLK_KP_COMMA || key == SDLK_KP_DECIMAL);
+}
+
+std::vector<int> TypedKeys::key_down(SDL_Keycode key, Uint16 modifiers) {
+  keypad_text_follows_ = is_keypad_decimal(key, modifiers);
+  return codes_for_key(key, modifiers);
+}
+
+std::vector<int> TypedKeys::text(std::string_view utf8) {
+  if (keypad_text_follows_) {
+    keypad_text_follows_ = false;
+    return {};
+  }
+  return codes_for_text(utf8);
 }
 
 std::vector<int> codes_for_text(std::string_view utf8) {

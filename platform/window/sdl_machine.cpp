@@ -283,13 +283,13 @@ void SdlMachine::handle(const SDL_Event& event) {
         if (!event.key.repeat) toggle_fullscreen();
         break;
       }
-      for (int code : codes_for_key(key, mod)) typed_.push_back(code);
+      for (int code : keys_.key_down(key, mod)) typed_.push_back(code);
       break;
     }
     case SDL_TEXTINPUT:
       // Alt+letter and Ctrl+letter are not typed text of the program (AltGr is).
       if ((SDL_GetModState() & (KMOD_LALT | KMOD_CTRL)) != 0) break;
-      for (int code : codes_for_text(event.text.text)) typed_.push_back(code);
+      for (int code : keys_.text(event.text.text)) typed_.push_back(code);
       break;
     default:
       break;

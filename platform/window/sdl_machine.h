@@ -18,6 +18,7 @@
 #include "platform/shot_writer.h"
 #include "platform/surface.h"
 #include "platform/window/sdl_beep.h"
+#include "platform/window/sdl_keys.h"
 #include "platform/window/x11_window.h"
 #include "platform/window_settings.h"
 
@@ -67,6 +68,7 @@ class SdlMachine final : public Machine {
   const Surface& surface_;
   WindowSettings settings_;
   std::size_t next_script_code_ = 0;
+  TypedKeys keys_;
   std::deque<int> typed_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

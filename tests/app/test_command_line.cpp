@@ -65,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLineUsageError,
                                          UsageError{{"--scale", "two"}, "--scale"},
                                          UsageError{{"--keys"}, "--keys"},
                                          UsageError{{"--bogus"}, "--bogus"},
-                                         UsageError{{"extra"}, "extra"}),
+                                         UsageError{{"extra"}, "extra"},
+                                         UsageError{{"--own-case", "--case", "a.toml"}, "--own-case"},
+                                         UsageError{{"--own-case", "template"}, "--own-case"}),
                          [](const auto& info) {
                            std::string name;
                            for (const auto& a : info.param.args)

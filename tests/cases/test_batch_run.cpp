@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -30,6 +31,12 @@ void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
 
 class TypedGolden : public ::testing::TestWithParam<TypedCase> {};
 
+// The key script with decimal commas for points, as a Russian keyboard types.
+std::string with_commas(std::string keys) {
+  std::replace(keys.begin(), keys.end(), '.', ',');
+  return keys;
+}
+
 TEST_P(TypedGolden, KeyScriptAndCaseFileWriteTheSameReport) {
   const TypedCase& c = GetParam();
   const RunResult typed_run = run_karmitas(c.keys);
@@ -52,7 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedCase{"richter", emission_keys(2), emission_toml(2), "vybros.out",
                                 "emission/golden/vybros_richter.out"},
                       TypedCase{"dispersion", kDispersionKeys, kDispersionToml, "rasseiv.out",
-                                "dispersion/golden/typed_case.out"}),
+                                "dispersion/golden/typed_case.out"},
+                      TypedCase{"vti_typed_with_commas", with_commas(emission_keys(1)), emission_toml(1), "vybros.out",
+                                "emission/golden/vybros_vti.out"},
+                      TypedCase{"dispersion_typed_with_commas", with_commas(kDispersionKeys), kDispersionToml,
+                                "rasseiv.out", "dispersion/golden/typed_case.out"}),
     [](const ::testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
 
 std::vector<nlohmann::json> json_lines(const std::string& out) {
@@ -151,6 +162,104 @@ TEST(BatchRun, ARefusedCaseSaysWhyAndTheOthersGoOn) {
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[2]["refused"], true);
   EXPECT_EQ(lines[2]["emission"]["refused"]["key"], "Vtr");
+}
+
+// The table of one calculation of an example file, with the line of `key`
+// set to `value` (appended when the example lacks the key).
+std::string example_table(const char* file, const std::string& key, const std::string& value) {
+  std::string text = read_file(example(file));
+  text = text.substr(text.find('\n', text.find("\n[") + 1));  // from the line end of the table's header
+  const std::size_t at = text.find("\n" + key + " =");
+  if (at == std::string::npos) return text.substr(1) + key + " = " + value + "\n";
+  const std::size_t end = text.find('\n', at + 1);
+  return text.replace(at + 1, end - at - 1, key + " = " + value).substr(1);
+}
+
+// Each field's physically impossible values are refused with the field's
+// label and the key; values that are merely unusual still compute.
+TEST(BatchRun, ImpossibleValuesOfEachFieldAreRefusedUnusualOnesCompute) {
+  struct Row {
+    bool emission;
+    std::string key, value;
+    std::string refused_key;  // empty: computes
+    std::string label;        // how the reason starts
+  };
+  const std::vector<Row> rows = {
+      {true, "nk", "0", "nk", "КОЛИЧЕСТВО КОТЛОВ: 0, А ДОЛЖНО БЫТЬ НЕ МЕНЬШЕ 1"},
+      {true, "Tag", "0", "Tag", "АДИАБАДНАЯ ТЕМПЕРАТУРА, град С: 0, А ДОЛЖНО БЫТЬ БОЛЬШЕ 0"},
+      {true, "Bp", "0", "Bp", "РАСХОД ТОПЛИВА, кг/с: 0, "},
+      {true, "Qpn", "0", "Qpn", "ТЕПЛОТВОРНАЯ СПОСОБНОСТЬ, кДж/кг: 0, "},
+      {true, "Vg", "-1", "Vg", "ОБЪЕМ ГАЗОВ, м3/кг: -1, "},
+      {true, "Np", "101", "Np", "СОДЕРЖАНИЕ АЗОТА В ТОПЛИВЕ, %: 101, А ДОЛЖНО БЫТЬ ОТ 0 ДО 100"},
+      {true, "Sp", "150", "Sp", "СОДЕРЖАНИЕ СЕРЫ, %: 150, "},
+      {true, "Ap", "-0.5", "Ap", "ЗОЛЬНОСТЬ ТОПЛИВА, %: -0.5, "},
+      {true, "Ap", "99.5", "Ap", "ЗОЛЬНОСТЬ ТОПЛИВА, %: АЗОТ, СЕРА И ЗОЛА ВМЕСТЕ БОЛЬШЕ 100 %"},
+      {true, "ag", "0", "ag", "ИЗБЫТКА ВОЗДУХА В ГОРЕЛКАХ: 0, "},
+      {true, "a", "0", "a", "ИЗБЫТКА ВОЗДУХА В ТОПКЕ: 0, "},
+      {true, "a1", "1.5", "a1", "ДОЛЯ ПЕРВИЧНОГО ВОЗДУХА: 1.5, А ДОЛЖНО БЫТЬ ОТ 0 ДО 1"},
+      {true, "Vtr", "101", "Vtr", "ДОЛЯ ТРЕТИЧНОГО ВОЗДУХА, %: 101, "},
+      {true, "dat", "-0.01", "dat", "ВЕЛИЧИНА ПРИСОСОВ В ТОПКУ: -0.01, А ДОЛЖНО БЫТЬ НЕ МЕНЬШЕ 0"},
+      {true, "r", "101", "r", "СТЕПЕНЬ РЕЦИРКУЛЯЦИИ, %: 101, "},
+      {true, "dW", "0", "dW", "ОТНОШЕНИЕ СКОРОСТЕЙ: 0, "},
+      {true, "Dn", "0", "Dn", "НОМИНАЛЬНАЯ НАГРУЗКА, кг/с: 0, "},
+      {true, "Df", "0", "Df", "ФАКТИЧЕСКАЯ НАГРУЗКА, кг/с: 0, "},
+      {true, "nso21", "1.2", "nso21", "ДОЛЯ SO2 УЛАВЛИВАЕМАЯ ЗОЛОЙ: 1.2, "},
+      {true, "q3", "100", "q3", "ПОТЕРЯ С ХИМ. НЕДОЖОГОМ, %: 100, А ДОЛЖНО БЫТЬ НЕ МЕНЬШЕ 0 И МЕНЬШЕ 100"},
+      {true, "q4", "100", "q4", "ПОТЕРЯ С МЕХ. НЕДОЖОГОМ, %: 100, "},
+      {true, "q4", "99.95", "q4", "ПОТЕРЯ С МЕХ. НЕДОЖОГОМ, %: ПОТЕРИ С НЕДОЖОГОМ ВМЕСТЕ 100 % И БОЛЕЕ"},
+      {false, "Mno2", "-1", "Mno2", "ВЫБРОСЫ ОКСИДОВ АЗОТА, г/с: -1, А ДОЛЖНО БЫТЬ НЕ МЕНЬШЕ 0"},
+      {false, "h", "0", "h", "ВЫСОТА ДЫМОВОЙ ТРУБЫ, м: 0, А ДОЛЖНО БЫТЬ БОЛЬШЕ 0"},
+      {false, "d", "0", "d", "ДИАМЕТР УСТЬЯ ТРУБЫ, м: 0, "},
+      {false, "w0", "0", "w0", "СКОРОСТЬ ГАЗОВ, м/с: 0, "},
+      {false, "u", "0", "u", "СКОРОСТЬ ВЕТРА, м/с: 0, "},
+      {false, "dt", "0", "dt", "РАЗНОСТЬ ТЕМПЕРАТУР, град. С: 0, "},
+      {false, "dt", "500", "dt", "РАЗНОСТЬ ТЕМПЕРАТУР, град. С: ВОЗДУХ ХОЛОДНЕЕ -273"},
+      {false, "vw0", "0", "vw0", "ТЕОР.ОБЬЕМ ВОЗДУХА, м3/кг: 0, "},
+      {false, "tuh", "-300", "tuh", "ТЕМПЕРАТУРА УХОД.ГАЗОВ, град. С: -300, А ДОЛЖНО БЫТЬ БОЛЬШЕ -273"},
+      {false, "alfa", "0", "alfa", "КОЭФФИЦИЕНТ ИЗБЫТКА ВОЗДУХА ( УХОДЯЩИЕ ГАЗЫ ): 0, "},
+      {false, "a", "0", "a", "КОЭФФИЦИЕНТ СТРАТИФИКАЦИИ: 0, "},
+      {false, "bf", "0.5", "bf", "БЕЗРАЗМЕРНЫЙ КОЭФФИЦИЕНТ: 0.5, А ДОЛЖНО БЫТЬ НЕ МЕНЬШЕ 1 И МЕНЬШЕ 5"},
+      {false, "bf", "5", "bf", "БЕЗРАЗМЕРНЫЙ КОЭФФИЦИЕНТ: 5, "},
+      {false, "hx", "0", "hx", "ШАГ ПО Х, м: 0, "},
+      {false, "hy", "0", "hy", "ШАГ ПО Y, м: 0, "},
+      {false, "n1", "100", "n1", "ЧИСЛО ТОЧЕК: 100, А ДОЛЖНО БЫТЬ ОТ 1 ДО 99"},
+      // Unusual, not impossible.
+      {true, "Sp", "6", "", ""},
+      {true, "Ap", "60", "", ""},
+      {true, "ag", "0.8", "", ""},
+      {true, "dat", "0", "", ""},
+      {true, "q4", "40", "", ""},
+      {false, "Mso2", "0", "", ""},
+      {false, "h", "400", "", ""},
+      {false, "dt", "0.03", "", ""},
+      {false, "bf", "4.9", "", ""},
+      {false, "alfa", "0.9", "", ""},
+      {false, "tuh", "-20", "", ""},
+  };
+  std::string text;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const Row& r = rows[k];
+    text += "[[case]]\nname = \"c" + std::to_string(k) + "\"\n";
+    text += r.emission ? "[case.emission]\n" + example_table("emission_vti.toml", r.key, r.value)
+                       : "[case.dispersion]\n" + example_table("dispersion_a.toml", r.key, r.value);
+  }
+  TempDir dir("km-batch-limits");
+  write_file(dir.path() / "cases.toml", text);
+  const RunResult run = run_cases(dir.path(), {"cases.toml", "--no-reports"});
+  ASSERT_EQ(run.status, 4) << run.err;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const Row& r = rows[k];
+    const std::string head = "karmitas: cases.toml: case c" + std::to_string(k) + ": " +
+                             (r.emission ? "emission: " : "dispersion: ");
+    const std::size_t at = run.err.find(head);
+    if (r.refused_key.empty()) {
+      EXPECT_EQ(at, std::string::npos) << r.key << " = " << r.value << ": " << run.err;
+      continue;
+    }
+    ASSERT_NE(at, std::string::npos) << r.key << " = " << r.value;
+    const std::string line = run.err.substr(at + head.size(), run.err.find('\n', at) - at - head.size());
+    EXPECT_EQ(line.rfind(r.refused_key + ": " + r.label, 0), 0u) << line;
+  }
 }
 
 }  // namespace

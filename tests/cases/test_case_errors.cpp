@@ -79,6 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"code outside its set", vti_with("topl =", "topl = 7"),
                 "bad.toml:10: topl: 7 is not an accepted code (1, 2 or 3)"},
         BadFile{"fraction", vti_with("nk =", "nk = 1.5"), "bad.toml:15: nk: 1.5 is not a whole number"},
+        BadFile{"decimal comma", vti_with("Bp =", "Bp = 111,1     # kg/s"),
+                "bad.toml:18:9: '111,1' has a decimal comma: use a point as the decimal separator (111.1)"},
+        BadFile{"decimal comma in an exponent form", "[dispersion]\nMno2 = 2,5e1\n",
+                "bad.toml:2:9: '2,5e1' has a decimal comma: use a point as the decimal separator (2.5e1)"},
         BadFile{"name", "[[case]]\nname = \"../up\"\n[case.dispersion]\n",
                 "bad.toml:2: case 1: the name '../up' is not a plain file name", false},
         // The reader recurses into nested keys and brackets: a deep one is refused before it.
@@ -123,20 +127,23 @@ TEST(CaseFileSize, ALargerFileIsRefusedByName) {
 
 TEST(CaseFileNames, EachEntryNeedsAPlainNameOfItsOwn) {
   struct Row {
-    const char* name_line;
-    const char* message;
+    std::string name_line;
+    std::string message;
   };
   for (const Row& r : {Row{"name = \"a/b\"", "bad.toml:2: case 1: the name 'a/b' is not a plain file name"},
                        Row{"name = \"..\"", "bad.toml:2: case 1: the name '..' is not a plain file name"},
                        Row{"name = \"tab\\there\"", "bad.toml:2: case 1: the name 'tab\\x09here' is not a plain file name"},
-                       Row{"name = \"2\"", "bad.toml:19: case 2: the name '2' is already that of case 1"}}) {
+                       Row{"name = \"2\"", "bad.toml:19: case 2: the name '2' is already that of case 1"},
+                       // A long name is quoted whole.
+                       Row{"name = \"" + std::string(100, 'x') + "/y\"",
+                           "bad.toml:2: case 1: the name '" + std::string(100, 'x') + "/y' is not a plain file name"}}) {
     TempDir dir("km-case-names");
     const std::string entry = "[case.dispersion]\nMno2 = 20\nMso2 = 80\nh = 120\nd = 7.2\nw0 = 18.2\nu = 6.5\n"
                               "dt = 115\nvw0 = 6.02\ntuh = 140\nalfa = 1.4\na = 160\nbf = 1\nhx = 200\nhy = 25\nn1 = 20\n";
-    write_file(dir.path() / "bad.toml", "[[case]]\n" + std::string(r.name_line) + "\n" + entry + "[[case]]\n" + entry);
+    write_file(dir.path() / "bad.toml", "[[case]]\n" + r.name_line + "\n" + entry + "[[case]]\n" + entry);
     const RunResult run = run_cases(dir.path(), {"bad.toml"});
     EXPECT_EQ(run.status, 2) << r.name_line;
-    EXPECT_EQ(run.err, "karmitas: " + std::string(r.message) + "\n");
+    EXPECT_EQ(run.err, "karmitas: " + r.message + "\n");
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"bad.toml"});
   }
 }

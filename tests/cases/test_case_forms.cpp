@@ -44,7 +44,7 @@ TEST(CaseForms, OpenCalculateRewriteReopenAndEscKeepsTheValues) {
   ASSERT_EQ(changed.status, 0) << changed.err;
   EXPECT_EQ(read_file(dir.path() / "vybros.out"), read_file(golden("vybros_richter.out")));
   const std::string kept = read_file(dir.path() / "case.toml");
-  EXPECT_NE(kept.find("\nmetod = 2           # "), std::string::npos) << kept;
+  EXPECT_NE(kept.find("\nmetod = 2\n"), std::string::npos) << kept;
   EXPECT_EQ(emission_in(dir.path() / "case.toml").metod, 2);
 
   // Reopened: the values are there to be kept again.
@@ -61,6 +61,52 @@ TEST(CaseForms, OpenCalculateRewriteReopenAndEscKeepsTheValues) {
   EXPECT_EQ(after.metod, 2);
   EXPECT_EQ(after.Bp, 111.1f);
   EXPECT_EQ(after.Vtr, 1.0e-10f);
+}
+
+// The user's notes survive any number of write-backs: comments (also after
+// a value), blank lines and the order of the keys stay, a changed value is
+// replaced in place, a key or table the file lacked is added.
+TEST(CaseForms, WriteBacksKeepTheUsersFile) {
+  TempDir dir("km-case-forms-notes");
+  std::string mine = emission_toml(1);
+  mine.replace(mine.find("topl = 1\n"), 9, "# Блок 3, котел ТП-87\ntopl = 1    # уголь\n");
+  mine.replace(mine.find("prom = 2\n"), 9, "\n# дальше по паспорту\nprom = 2\n");
+  mine.replace(mine.find("metod = 1\n"), 10, "metod = 1   # ВТИ\n");
+  mine.replace(mine.find("Bp = 111.1\n"), 11, "");
+  mine.replace(mine.find("Ap = 10.2\n"), 10, "Ap = 10.20   # as the lab wrote it\n");
+  mine += "\n# end of my notes\n";
+  write_file(dir.path() / "case.toml", mine);
+
+  // The method changed, the fuel consumption typed where the file had none.
+  const RunResult first = run_with_case(dir.path(), kOpenEmissionForm + enters(6) + "2{Enter}" + enters(1) +
+                                                        "111.1{Enter}" + enters(17) + "{Space}{Esc}{Esc}");
+  ASSERT_EQ(first.status, 0) << first.err;
+  std::string expected = mine;
+  expected.replace(expected.find("metod = 1 "), 10, "metod = 2 ");
+  expected.insert(expected.find("\n# end of my notes"), "Bp = 111.1          # расход топлива на котел, kg/s\n");
+  EXPECT_EQ(read_file(dir.path() / "case.toml"), expected);
+
+  // A dispersion calculation: its table goes at the end, the rest stays.
+  const RunResult second = run_with_case(dir.path(), kDispersionKeys);
+  ASSERT_EQ(second.status, 0) << second.err;
+  const std::string after_second = read_file(dir.path() / "case.toml");
+  EXPECT_EQ(after_second.substr(0, expected.size()), expected);
+  EXPECT_EQ(after_second.substr(expected.size(), 14), "\n[dispersion]\n");
+  const Result<CaseSet> set = read_case_file(dir.path() / "case.toml", KeysNeeded::Every);
+  ASSERT_TRUE(set.ok()) << (set ? "" : set.error());
+  const Result<CaseSet> typed = parse_case_text(kDispersionToml, "typed.toml", KeysNeeded::Every);
+  for (const DispersionField& row : kDispersionFields) {
+    if (is_emission_rate(row)) continue;
+    EXPECT_EQ(row.get(set->cases.front().dispersion->values), row.get(typed->cases.front().dispersion->values))
+        << row.key;
+  }
+
+  // Esc after a changed fuel code: only that value changes, its comment stays.
+  const RunResult third = run_with_case(dir.path(), kOpenEmissionForm + "3{Enter}{Esc}");
+  EXPECT_EQ(third.status, 1);
+  std::string after_third = after_second;
+  after_third.replace(after_third.find("topl = 1    # уголь"), 8, "topl = 3");
+  EXPECT_EQ(read_file(dir.path() / "case.toml"), after_third);
 }
 
 TEST(CaseForms, AFileThatCannotBeReplacedStaysWholeWithTheNotice) {
@@ -99,6 +145,36 @@ TEST(CaseForms, AMissingFileIsCreatedAtTheFirstWrite) {
   const Result<CaseSet> typed = parse_case_text(kDispersionToml, "typed.toml", KeysNeeded::Every);
   for (const DispersionField& row : kDispersionFields)
     EXPECT_EQ(row.get(c.dispersion->values), row.get(typed->cases.front().dispersion->values)) << row.key;
+}
+
+// --own-case, as the desktop entry starts the program: the user's own case
+// file in the data directory, made when missing, kept like --case FILE.
+TEST(CaseForms, TheUsersOwnCaseFileLivesInTheDataDirectory) {
+  TempDir home("km-own-case");
+  const fs::path data = home.path() / "data";
+  const struct {
+    std::optional<std::string> xdg_data_home;
+    fs::path file;
+  } places[] = {{data.string(), data / "karmitas/last.toml"},
+                {std::nullopt, home.path() / ".local/share/karmitas/last.toml"},
+                {"relative/ignored", home.path() / ".local/share/karmitas/last.toml"}};
+  for (const auto& place : places) {
+    fs::remove_all(home.path() / ".local");
+    RunOptions run;
+    run.args = {"--headless", "--own-case", "--keys", "-"};
+    run.stdin_text = kDispersionKeys;
+    run.env = {{"HOME", home.path().string()}, {"XDG_DATA_HOME", place.xdg_data_home}};
+    RunResult first = run_binary(run);
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string kept = read_file(place.file);
+    EXPECT_EQ(kept.rfind("# КАРМИТАС: your own case file", 0), 0u) << kept;
+    EXPECT_NE(kept.find("\n[dispersion]\nMno2 = 20 "), std::string::npos) << kept;
+    // The next start finds the values: Enter keeps each one.
+    run.stdin_text = "{Space}{Down}{Enter}{Down}{Enter}Y" + enters(15) + "{Space}{Esc}{Esc}";
+    RunResult second = run_binary(run);
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(read_file(place.file), kept);
+  }
 }
 
 TEST(CaseForms, TakeOneCaseOnly) {

@@ -13,6 +13,7 @@
 #include "cases/case_reader.h"
 #include "cases/case_run.h"
 #include "cases/case_writer.h"
+#include "cases/nearest_key.h"
 
 namespace km::test {
 namespace {
@@ -134,6 +135,47 @@ TEST(CaseWriter, LeavesOutFieldsNeverGiven) {
                       ", °C\n");
 }
 
+// Write-backs into the ways TOML may hold a table, each read back to the
+// values written; what the user wrote otherwise stays byte for byte.
+TEST(CaseWriter, WritesBackIntoTheFilesOwnText) {
+  EmissionCase e;
+  e.values.Tag = 1500, e.values.Bp = 90.5f, e.values.Vtr = 1.0e-10f;
+  for (const char* key : {"Tag", "Bp", "Vtr"}) e.given[find_field(kEmissionFields, key) - kEmissionFields.data()] = true;
+  const struct {
+    const char* what;
+    std::string old_text, new_text;
+  } cases[] = {
+      {"under a header, a value kept as written, a key added after the last one",
+       "# top\n[emission]\nTag = 1600   # hot\n\nVtr = 0.0\n\n# end\n",
+       "# top\n[emission]\nTag = 1500   # hot\n\nVtr = 0.0\nBp = 90.5           # расход топлива на котел, kg/s\n\n# end\n"},
+      {"a header of its own in the middle, no newline at the end", "[emission]\n[dispersion]\nh = 5",
+       "[emission]\nTag = 1500          # адиабатная температура сжигания топлива в топке, °C\n"
+       "Bp = 90.5           # расход топлива на котел, kg/s\nVtr = 0             # доля третичного воздуха, %\n"
+       "[dispersion]\nh = 5"},
+      {"inline", "emission = { Tag = 1600, Bp = 90.5 }  # mine\n",
+       "emission = { Tag = 1500, Bp = 90.5, Vtr = 0 }  # mine\n"},
+      {"dotted keys", "emission.Tag = 1600 # a\nemission.Vtr = 0\n# b\n",
+       "emission.Tag = 1500 # a\nemission.Vtr = 0\nemission.Bp = 90.5  # расход топлива на котел, kg/s\n# b\n"},
+      {"no table yet", "# only notes",
+       "# only notes\n\n[emission]\nTag = 1500          # адиабатная температура сжигания топлива в топке, °C\n"
+       "Bp = 90.5           # расход топлива на котел, kg/s\nVtr = 0             # доля третичного воздуха, %\n"},
+  };
+  for (const auto& c : cases) {
+    const Result<std::string> text = updated_case_file_text(c.old_text, e, std::nullopt);
+    ASSERT_TRUE(text.ok()) << c.what;
+    EXPECT_EQ(*text, c.new_text) << c.what;
+    const Result<CaseSet> back = parse_case_text(*text, "back.toml", KeysNeeded::Any);
+    ASSERT_TRUE(back.ok()) << c.what << ": " << back.error();
+    for (const char* key : {"Tag", "Bp", "Vtr"})
+      EXPECT_EQ(find_field(kEmissionFields, key)->get(back->cases.front().emission->values),
+                find_field(kEmissionFields, key)->get(e.values))
+          << c.what << ": " << key;
+    // Once more: nothing changes.
+    EXPECT_EQ(updated_case_file_text(*text, e, std::nullopt).value(), *text) << c.what;
+  }
+  EXPECT_FALSE(updated_case_file_text("[emission\n", e, std::nullopt).ok());
+}
+
 // Many [[case]] entries: more than one part, so the file is read on many threads.
 std::string many_cases(int count, int bad_case) {
   std::string text = "# many cases\n";
@@ -146,6 +188,27 @@ std::string many_cases(int count, int bad_case) {
     text += "bf = 1\nhx = 200\nhy = 25\nn1 = 10\n";
   }
   return text;
+}
+
+// Swapped neighbours and a changed letter case are near misses; so are the
+// plain slips of one character.
+TEST(NearestKey, CatchesSwapsAndLetterCase) {
+  std::vector<std::string_view> emission;
+  for (const EmissionField& row : kEmissionFields) emission.push_back(row.key);
+  std::vector<std::string_view> dispersion;
+  for (const DispersionField& row : kDispersionFields) dispersion.push_back(row.key);
+  const struct {
+    const char* typed;
+    bool in_emission;
+    const char* nearest;
+  } cases[] = {
+      {"Qnp", true, "Qpn"},   {"qpn", true, "Qpn"},     {"QPN", true, "Qpn"},     {"bp", true, "Bp"},
+      {"pB", true, "Bp"},     {"TAG", true, "Tag"},     {"Tga", true, "Tag"},     {"tpol", true, "topl"},
+      {"widt", true, "wid_t"}, {"nos21", true, "nso21"}, {"MNO2", false, "Mno2"}, {"Mon2", false, "Mno2"},
+      {"thu", false, "tuh"},  {"w0", false, "w0"},      {"H", false, "h"},       {"alpha", false, "alfa"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(nearest_key(c.typed, c.in_emission ? emission : dispersion), c.nearest) << c.typed;
 }
 
 TEST(CaseFileParts, ALargeFileReadsLikeOneText) {

@@ -11,6 +11,7 @@
 
 #include "core/dispersion/dispersion_fields.h"
 #include "core/emission/emission_fields.h"
+#include "core/fields/field_limits.h"
 
 namespace km {
 namespace {
@@ -84,8 +85,6 @@ TEST(FieldTables, DispersionInputsInFormOrder) {
   EXPECT_EQ(in_report_order(kDispersionFields),
             (std::vector<std::string>{"Mso2", "Mno2", "h", "d", "w0", "u", "vw0", "dt", "tuh", "alfa", "a", "hx",
                                       "hy", "n1"}));
-  for (const DispersionField& row : kDispersionFields)  // the model refuses a decimal that is not a number by it
-    EXPECT_EQ(row.refusal_name.empty(), row.editor == EditorKind::Whole) << row.key;
   EXPECT_EQ(kDispersionRateCount, 2u);
   EXPECT_EQ(dispersion_field("Mso2")->number, kSulphurRateField);
   EXPECT_EQ(dispersion_field("n1")->number, 26);
@@ -140,6 +139,40 @@ TEST(FieldTables, EveryRowDescribed) {
   };
   for (const auto& row : kEmissionFields) described(row);
   for (const auto& row : kDispersionFields) described(row);
+}
+
+// Every field but the two codes that select a branch for any value (burner
+// type, method) has a set of codes or physical limits; the limits read as
+// the refusals word them.
+TEST(FieldTables, EveryQuantityHasItsLimits) {
+  const auto bounded = [](const auto& row) {
+    const bool any_code = row.key == "tip_gor" || row.key == "metod";
+    const bool limited = row.codes || !(row.limits.low == kAnyValue.low && row.limits.high == kAnyValue.high);
+    EXPECT_EQ(limited, !any_code) << row.key;
+  };
+  for (const auto& row : kEmissionFields) bounded(row);
+  for (const auto& row : kDispersionFields) bounded(row);
+
+  const struct {
+    Limits limits;
+    const char* text;
+  } words[] = {{kPositive, "БОЛЬШЕ 0"},
+               {kNonNegative, "НЕ МЕНЬШЕ 0"},
+               {kPercentage, "ОТ 0 ДО 100"},
+               {kLossPercentage, "НЕ МЕНЬШЕ 0 И МЕНЬШЕ 100"},
+               {kShare, "ОТ 0 ДО 1"},
+               {Limits{.high = 5, .high_included = false}, "МЕНЬШЕ 5"},
+               {Limits{.low = -273, .low_included = false}, "БОЛЬШЕ -273"}};
+  for (const auto& w : words) EXPECT_EQ(limits_text(w.limits), w.text);
+  // The ends: included or not, as the limits say.
+  EXPECT_FALSE(kPositive.contains(0));
+  EXPECT_TRUE(kNonNegative.contains(0));
+  EXPECT_TRUE(kPercentage.contains(100));
+  EXPECT_FALSE(kLossPercentage.contains(100));
+  // A decimal field's typed 0 is judged as 0.
+  DispersionInputs in;
+  in.h = 1.0e-10f;
+  EXPECT_EQ(limited_value(*dispersion_field("h"), in), 0.0);
 }
 
 }  // namespace

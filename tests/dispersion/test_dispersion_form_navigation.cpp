@@ -268,5 +268,73 @@ TEST(DispersionFormImpossibleCalculation, ReturnsToTheFieldConcerned) {
   EXPECT_TRUE(fields_with_cursor(again.surface, dispersion_form()).empty());
 }
 
+// Forms filled from a case file: each field edited shows the value Enter
+// keeps, the emission rates too (which the walk never writes), and a field
+// after one the file left out.
+TEST(DispersionFormFilled, EveryEditedFieldShowsTheValueEnterKeeps) {
+  const auto filled = [](ScreenHarness& h) {
+    h.state.forms_filled = true;
+    h.state.dispersion_rates = {StoredField{20, 0, 0}, StoredField{80, 0, 0}};
+    for (std::size_t k = 0; k < kPage1.size(); ++k)
+      if (k != 1) h.state.dispersion_fields[k] = StoredField{std::stof(kPage1[k]), 0, 1};  // no diameter
+  };
+  ScreenHarness first("");
+  filled(first);
+  first.run(smog);
+  EXPECT_EQ(fields_with_cursor(first.surface, dispersion_rates_form()), std::vector<int>{kNitrogenRateField});
+  EXPECT_TRUE(value_column_is(first.surface, dispersion_rates_form(), kNitrogenRateField, "20"));
+
+  ScreenHarness second("{Enter}");
+  filled(second);
+  second.run(smog);
+  EXPECT_TRUE(value_column_is(second.surface, dispersion_rates_form(), kSulphurRateField, "80"));
+
+  // Page 1: the height, the diameter typed, then the velocity from the file.
+  ScreenHarness page1("{Enter}{Enter}{Enter}7.2{Enter}");
+  filled(page1);
+  page1.run(smog);
+  EXPECT_EQ(page1.state.Mno2, 20.0f);
+  EXPECT_EQ(page1.state.Mso2, 80.0f);
+  EXPECT_EQ(fields_with_cursor(page1.surface, dispersion_form()), std::vector<int>{3});
+  EXPECT_TRUE(value_column_is(page1.surface, dispersion_form(), 3, kPage1[2]));
+}
+
+// A value typed that the field cannot physically hold (a typed 0 where the
+// value must be positive, a coefficient F below 1): the warning window,
+// then the field concerned is edited again.
+struct ImpossibleTyped {
+  int field;
+  const char* typed;
+};
+
+void PrintTo(const ImpossibleTyped& c, std::ostream* os) { *os << "field " << c.field << " typed " << c.typed; }
+
+class DispersionFormLimits : public ::testing::TestWithParam<ImpossibleTyped> {};
+
+TEST_P(DispersionFormLimits, RefuseTheCalculationAndReturnToTheField) {
+  const ImpossibleTyped& c = GetParam();
+  std::vector<std::string> values = kPage1;
+  values.insert(values.end(), kPage2.begin(), kPage2.end());
+  values[*dispersion_form().index_of(c.field)] = c.typed;
+  const std::string keys = kRatesKeys + entered(values);
+
+  ScreenHarness window(keys);
+  window.run(smog);
+  EXPECT_EQ(window.pixel(300, 150), 1);  // the warning window's blue title bar
+  EXPECT_EQ(window.pixel(140, 195), 4);  // its red sign
+  EXPECT_EQ(window.state.sled2, 0);
+
+  ScreenHarness back(keys + "x");
+  back.run(smog);
+  EXPECT_EQ(fields_with_cursor(back.surface, dispersion_form()), std::vector<int>{c.field});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DispersionFormLimits,
+                         ::testing::Values(ImpossibleTyped{1, "0"}, ImpossibleTyped{2, "0"}, ImpossibleTyped{3, "0"},
+                                           ImpossibleTyped{4, "0"}, ImpossibleTyped{5, "0"}, ImpossibleTyped{6, "0"},
+                                           ImpossibleTyped{21, "0"}, ImpossibleTyped{22, "0"},
+                                           ImpossibleTyped{23, "0.5"}, ImpossibleTyped{24, "0"},
+                                           ImpossibleTyped{25, "0"}));
+
 }  // namespace
 }  // namespace km::test

@@ -185,7 +185,9 @@ TEST(DispersionModel, InputsWithoutResultAreRefused) {
   };
   const Case cases[] = {
       {"excess air below 1 with a large air volume", [](DispersionInputs& in) { in.alfa = 0.1f, in.vw0 = 9; }, "vw0"},
-      {"a slightly negative volume", [](DispersionInputs& in) { in.alfa = 0, in.vw0 = 6.5f; }, "vw0"},
+      {"a typed 0 of excess air", [](DispersionInputs& in) { in.alfa = 1e-10f, in.vw0 = 6.5f; }, "alfa"},
+      {"a slightly negative volume", [](DispersionInputs& in) { in.alfa = 0.001f, in.vw0 = 6.5f; }, "vw0"},
+      {"ambient air below absolute zero", [](DispersionInputs& in) { in.tuh = 10, in.dt = 290; }, "dt"},
       {"flue-gas temperature of absolute zero", [](DispersionInputs& in) { in.tuh = -273; }, "tuh"},
       {"F of 5", [](DispersionInputs& in) { in.bf = 5; }, "bf"},
       {"F above 5", [](DispersionInputs& in) { in.bf = 9.9f; }, "bf"},
@@ -211,7 +213,7 @@ TEST(DispersionModel, InputsWithoutResultAreRefused) {
     EXPECT_FALSE(out.results);
     EXPECT_EQ(out.problem.key, c.key);
     EXPECT_FALSE(out.problem.reason.empty());
-    EXPECT_LE(small_font.textwidth(to_cp866(out.problem.reason)), 430);  // one line of the warning window
+    EXPECT_LE(small_font.textwidth(to_cp866(out.problem.reason)), 2 * 325);  // two of the warning window's lines
   }
 }
 

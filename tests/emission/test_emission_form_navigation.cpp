@@ -330,5 +330,45 @@ TEST(EmissionFormImpossibleCalculation, ReturnsToTheFieldConcerned) {
   EXPECT_TRUE(fields_with_cursor(done.surface, emission_form()).empty());
 }
 
+// A value typed that the field cannot physically hold (a typed 0 where the
+// value must be positive, a percentage above 100, a share above 1): the
+// warning window, then the field concerned is edited again.
+struct ImpossibleTyped {
+  int field;
+  const char* typed;
+};
+
+void PrintTo(const ImpossibleTyped& c, std::ostream* os) { *os << "field " << c.field << " typed " << c.typed; }
+
+class EmissionFormLimits : public ::testing::TestWithParam<ImpossibleTyped> {};
+
+TEST_P(EmissionFormLimits, RefuseTheCalculationAndReturnToTheField) {
+  const ImpossibleTyped& c = GetParam();
+  std::vector<std::string> values;
+  for (const auto* p : {&kPage1, &kPage2, &kPage3, &kPage4}) values.insert(values.end(), p->begin(), p->end());
+  const std::size_t k = *emission_form().index_of(c.field);
+  values[k] = c.typed;
+  const std::string keys = page(values);
+
+  ScreenHarness window(keys);
+  window.run(vybros);
+  EXPECT_EQ(window.pixel(300, 150), 1);  // the warning window's blue title bar
+  EXPECT_EQ(window.pixel(140, 195), 4);  // its red sign
+  EXPECT_EQ(window.state.sled1, 0);
+
+  ScreenHarness back(keys + "x");
+  back.run(vybros);
+  EXPECT_EQ(fields_with_cursor(back.surface, emission_form()), std::vector<int>{c.field});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EmissionFormLimits,
+    ::testing::Values(ImpossibleTyped{21, "0"}, ImpossibleTyped{22, "0"}, ImpossibleTyped{23, "0"},
+                      ImpossibleTyped{24, "0"}, ImpossibleTyped{25, "101"}, ImpossibleTyped{26, "150"},
+                      ImpossibleTyped{27, "101"}, ImpossibleTyped{31, "0"}, ImpossibleTyped{32, "0"},
+                      ImpossibleTyped{33, "1.5"}, ImpossibleTyped{34, "101"}, ImpossibleTyped{36, "101"},
+                      ImpossibleTyped{37, "0"}, ImpossibleTyped{41, "0"}, ImpossibleTyped{42, "0"},
+                      ImpossibleTyped{43, "1.2"}, ImpossibleTyped{44, "100"}, ImpossibleTyped{45, "100"}));
+
 }  // namespace
 }  // namespace km::test

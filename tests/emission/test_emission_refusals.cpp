@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/emission/emission_fields.h"
+#include "core/fields/field_limits.h"
 #include "emission_examples.h"
 #include "core/text/cp866.h"
 #include "platform/painter.h"
@@ -34,7 +35,8 @@ const Refusal kRefusals[] = {
     {"no heating value", [](EmissionInputs& in) { in.Qpn = 0; }, 23},
     {"no flue gas", [](EmissionInputs& in) { in.Vg = 0; }, 24},
     {"VTI, a + dat/2 below 1", [](EmissionInputs& in) { in.a = 0.9f; }, 32},
-    {"VTI, in-leakage pulls a + dat/2 below 1", [](EmissionInputs& in) { in.a = 1.0f, in.dat = -0.1f; }, 32},
+    {"VTI, in-leakage and excess air below 1", [](EmissionInputs& in) { in.a = 0.96f, in.dat = 0.04f; }, 32},
+    {"negative in-leakage", [](EmissionInputs& in) { in.a = 1.0f, in.dat = -0.1f; }, 35},
     {"VTI, negative recirculation", [](EmissionInputs& in) { in.r = -1; }, 36},
     {"VTI, negative nitrogen", [](EmissionInputs& in) { in.Np = -0.6f, in.a = 1.0f; }, 25},
     {"VTI, slow burner air", [](EmissionInputs& in) { in.tip_gor = 2, in.dW = 0.5f, in.a = 1.0f; }, 37},
@@ -49,6 +51,9 @@ const Refusal kRefusals[] = {
     {"negative chemical underburning", [](EmissionInputs& in) { in.q3 = -1; }, 44},
 };
 
+// Two of the warning window's three lines: room for the wrapping at blanks.
+constexpr int kWarningLines = 2 * 325;
+
 TEST(EmissionRefusals, FirstFieldConcernedAndItsReason) {
   Surface surface;
   Painter g(surface);
@@ -61,8 +66,10 @@ TEST(EmissionRefusals, FirstFieldConcernedAndItsReason) {
     ASSERT_NE(emission_field(o.problem.key), nullptr) << r.what;
     EXPECT_EQ(emission_field(o.problem.key)->number, r.field) << r.what;
     const std::string reason = o.problem.reason;
-    EXPECT_NE(reason.find("поле " + std::to_string(r.field)), std::string::npos) << r.what << ": " << reason;
-    EXPECT_LE(g.textwidth(to_cp866(o.problem.reason)), 430) << r.what << ": " << reason;
+    // Named by the label the form shows, never by a number it does not.
+    EXPECT_EQ(reason.rfind(field_label(*emission_field(o.problem.key)) + ": ", 0), 0u) << r.what << ": " << reason;
+    EXPECT_EQ(reason.find("поле"), std::string::npos) << r.what << ": " << reason;
+    EXPECT_LE(g.textwidth(to_cp866(o.problem.reason)), kWarningLines) << r.what << ": " << reason;
     EXPECT_EQ(reason.find('\n'), std::string::npos) << r.what;
   }
 }
@@ -70,17 +77,26 @@ TEST(EmissionRefusals, FirstFieldConcernedAndItsReason) {
 TEST(EmissionRefusals, TheChosenWording) {
   EmissionInputs in = vti_example();
   in.a = 0.5f;
-  EXPECT_EQ(calculate_emission(in).problem.reason, "a + dat/2 < 1: ИЗБЫТОК ВОЗДУХА В ТОПКЕ (поле 32) МАЛ");
+  EXPECT_EQ(calculate_emission(in).problem.reason, "ИЗБЫТКА ВОЗДУХА В ТОПКЕ: a + dat/2 МЕНЬШЕ 1");
+  in = vti_example();
+  in.Sp = 150;
+  EXPECT_EQ(calculate_emission(in).problem.reason, "СОДЕРЖАНИЕ СЕРЫ, %: 150, А ДОЛЖНО БЫТЬ ОТ 0 ДО 100");
+  in = vti_example();
+  in.Bp = 1.0e-10f;  // a typed 0
+  EXPECT_EQ(calculate_emission(in).problem.reason, "РАСХОД ТОПЛИВА, кг/с: 0, А ДОЛЖНО БЫТЬ БОЛЬШЕ 0");
+  in = vti_example();
+  in.q4 = 100;
+  EXPECT_EQ(calculate_emission(in).problem.reason, "ПОТЕРЯ С МЕХ. НЕДОЖОГОМ, %: 100, А ДОЛЖНО БЫТЬ НЕ МЕНЬШЕ 0 И МЕНЬШЕ 100");
   // A code outside the field row's accepted codes: its label and those codes.
   in = vti_example();
   in.topl = 0;
-  EXPECT_EQ(calculate_emission(in).problem.reason, "ВИД ТОПЛИВА (поле 1): ТОЛЬКО 1, 2 ИЛИ 3");
+  EXPECT_EQ(calculate_emission(in).problem.reason, "ВИД ТОПЛИВА: ТОЛЬКО 1, 2 ИЛИ 3");
   in = vti_example();
   in.tip_zlul = 5;
-  EXPECT_EQ(calculate_emission(in).problem.reason, "ТИП ЗОЛОУЛОВИТЕЛЕЙ (поле 4): ТОЛЬКО 1 - 4");
+  EXPECT_EQ(calculate_emission(in).problem.reason, "ТИП ЗОЛОУЛОВИТЕЛЕЙ: ТОЛЬКО 1 - 4");
   in = vti_example();
   in.wid_t = -1;
-  EXPECT_EQ(calculate_emission(in).problem.reason, "ТИП ШЛАКОУДАЛЕНИЯ (поле 2): ТОЛЬКО 1 ИЛИ 2");
+  EXPECT_EQ(calculate_emission(in).problem.reason, "ТИП ШЛАКОУДАЛЕНИЯ: ТОЛЬКО 1 ИЛИ 2");
 }
 
 TEST(EmissionRefusals, BoundaryValuesStillHaveResults) {
@@ -111,16 +127,27 @@ bool all_finite_non_negative(const EmissionResults& r) {
 TEST(EmissionRefusals, NoInputGivesANonFiniteOrNegativeResult) {
   const float typed[] = {1e-10f, 0.0001f, 0.01f, 0.5f, 1.0f, 1.4f, 2, 10, 39.99f, 40, 99.9f, 999.9f, 9999, 99999, -5};
   std::mt19937 random(12345);
-  auto pick = [&] { return typed[random() % std::size(typed)]; };
+  // Mostly values within the field's limits, so that many mixtures get as
+  // far as the methods; now and then any value.
+  auto pick_for = [&](const char* key) {
+    const Limits& limits = emission_field(key)->limits;
+    for (;;) {
+      const float v = typed[random() % std::size(typed)];
+      if (random() % 10 == 0 || limits.contains(v == 1e-10f ? 0.0 : v)) return v;
+    }
+  };
   auto code = [&](int most) { return static_cast<std::int16_t>(random() % most + 1); };
   int accepted = 0;
   for (int trial = 0; trial < 50000; ++trial) {
     EmissionInputs in;
     in.topl = code(3), in.wid_t = code(2), in.tip_gor = code(9), in.tip_zlul = code(4), in.prom = code(2);
     in.nk = code(99), in.metod = code(2);
-    in.Tag = pick(), in.Bp = pick(), in.Qpn = pick(), in.Vg = pick(), in.Np = pick(), in.Sp = pick(), in.Ap = pick();
-    in.ag = pick(), in.a = pick(), in.a1 = pick(), in.Vtr = pick(), in.dat = pick(), in.r = pick(), in.dW = pick();
-    in.Dn = pick(), in.Df = pick(), in.nso21 = pick(), in.q3 = pick(), in.q4 = pick();
+    in.Tag = pick_for("Tag"), in.Bp = pick_for("Bp"), in.Qpn = pick_for("Qpn"), in.Vg = pick_for("Vg");
+    in.Np = pick_for("Np"), in.Sp = pick_for("Sp"), in.Ap = pick_for("Ap");
+    in.ag = pick_for("ag"), in.a = pick_for("a"), in.a1 = pick_for("a1"), in.Vtr = pick_for("Vtr");
+    in.dat = pick_for("dat"), in.r = pick_for("r"), in.dW = pick_for("dW");
+    in.Dn = pick_for("Dn"), in.Df = pick_for("Df"), in.nso21 = pick_for("nso21"), in.q3 = pick_for("q3");
+    in.q4 = pick_for("q4");
     const EmissionOutcome o = calculate_emission(in);
     if (o.results) {
       ++accepted;

@@ -114,5 +114,26 @@ TEST_F(PictureSet, DrawsThroughTheLibraryFile) {
   for (const Placement& p : kPlacements) EXPECT_TRUE(pictures.draw(*surface, p.name, p.x, p.y)) << p.name;
 }
 
+// The desktop icon the build draws for the icon theme: square RGBA PNGs of
+// the theme's sizes, transparent around the picture.
+TEST(DesktopIcon, IsDrawnInTheIconThemesSizes) {
+  for (const int size : {64, 128}) {
+    const std::string name = std::to_string(size) + "x" + std::to_string(size);
+    std::ifstream in(std::string(KARMITAS_BUILD_DIR) + "/icons/hicolor/" + name + "/apps/karmitas.png", std::ios::binary);
+    ASSERT_TRUE(in) << name;
+    const std::vector<unsigned char> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(png.size(), 33u);
+    const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    EXPECT_TRUE(std::equal(png.begin(), png.begin() + 8, signature)) << name;
+    const auto word = [&](std::size_t at) {
+      return (png[at] << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3];
+    };
+    EXPECT_EQ(word(16), size) << name;  // IHDR width
+    EXPECT_EQ(word(20), size) << name;  // height
+    EXPECT_EQ(png[24], 8) << name;      // 8 bits
+    EXPECT_EQ(png[25], 6) << name;      // RGBA
+  }
+}
+
 }  // namespace
 }  // namespace km

@@ -74,7 +74,20 @@ const EditorCase kCases[] = {
     // The whole-number editor
     {"WholeEnterReturnsDigits", Editor::Whole, 2, 0, typed("12") + codes({kEnter}), 12.0f, 0},
     {"WholeDropsBeyondN", Editor::Whole, 1, 0, typed("12") + codes({kEnter}), 1.0f, 0},
-    {"WholeIgnoresPointAndSlash", Editor::Whole, 2, 0, typed("1./5") + codes({kEnter}), 15.0f, 0},
+    {"WholeIgnoresSlash", Editor::Whole, 2, 0, typed("1/5") + codes({kEnter}), 15.0f, 0},
+    // A decimal comma is the point; a whole-number field refuses either
+    // separator (the typed text goes, red "?", a beep).
+    {"CommaIsThePoint", Editor::Decimal, 6, 0, typed("1,5") + codes({kEnter}), 1.5f, 0},
+    {"CommaAfterZero", Editor::Decimal, 4, 0, typed("0,04") + codes({kEnter}), 0.04f, 0},
+    {"CommaInAFourDigitValue", Editor::Decimal, 5, 0, typed("111,5") + codes({kEnter}), 111.5f, 0},
+    {"LeadingComma", Editor::Decimal, 4, 0, typed(",25") + codes({kEnter}), 0.25f, 0},
+    {"CommaAfterPointStopsTheConversion", Editor::Decimal, 6, 0, typed("1.2,3") + codes({kEnter}), 1.2f, 0},
+    {"CommaCountsTowardsN", Editor::Decimal, 3, 0, typed("12,5") + codes({kEnter}), 12.0f, 0},
+    {"CommaTypedAsTheDefaultGoesDown", Editor::Decimal, 4, 2.5f, typed("2,5") + codes({kDown}), 2.5f, 0},
+    {"WholeRefusesComma", Editor::Whole, 2, 0, typed("1,5") + codes({kEnter}), 5.0f, 1},
+    {"WholeRefusesPoint", Editor::Whole, 2, 0, typed("1.5") + codes({kEnter}), 5.0f, 1},
+    {"WholeRefusedSeparatorThenEnterKeepsTheDefault", Editor::Whole, 2, 3, typed("4,") + codes({kEnter}), 3.0f,
+     1},
     {"WholeTypedZeroStaysZero", Editor::Whole, 2, 0, typed("0") + codes({kEnter}), 0.0f, 0},
     {"WholeEnterOnEmptyWithoutDefaultIsRefused", Editor::Whole, 2, 0, codes({kEnter}) + typed("3") + codes({kEnter}),
      3.0f, 1},
@@ -179,6 +192,30 @@ TEST_F(EditorScreenTest, RefusedBackwardsMoveRemovesTheTypedText) {
   EXPECT_EQ(rig->io.beep_count(), 1);
   EXPECT_EQ(count(kX + 17, kY - 9, kX + 40, kY - 2, 3), 0);
   EXPECT_GT(count(kX + 8, kY - 9, kX + 15, kY - 2, 4), 0);
+  EXPECT_TRUE(cursor_under(0));
+}
+
+TEST_F(EditorScreenTest, CommaIsShownAsThePoint) {
+  edit(typed("1,5"));
+  const auto point_shot = [&] {
+    std::vector<int> pixels;
+    for (int x = kX + 9; x <= kX + 40; ++x)
+      for (int y = kY - 9; y <= kY; ++y) pixels.push_back(rig->px(x, y));
+    return pixels;
+  };
+  const std::vector<int> with_comma = point_shot();
+  edit(typed("1.5"));
+  EXPECT_EQ(with_comma, point_shot());
+}
+
+TEST_F(EditorScreenTest, WholeFieldRefusesASeparatorWithTheRedMark) {
+  rig = std::make_unique<ShellRig>(typed("12,"));
+  rig->g.setfillstyle(SOLID_FILL, 7);
+  rig->g.bar(0, 0, 639, 479);
+  status = rig->run([&](App& app) { int_inp(app, kX, kY, 2, 0); });
+  EXPECT_EQ(rig->io.beep_count(), 1);
+  EXPECT_GT(count(kX + 8, kY - 9, kX + 15, kY - 2, 4), 0) << "red ? at (x + 8, y - 9)";
+  EXPECT_EQ(count(kX + 17, kY - 9, kX + 40, kY - 2, 3), 0) << "the typed digits are gone";
   EXPECT_TRUE(cursor_under(0));
 }
 

@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSite{"emits nothing", site_with("emissions", "emissions = { \"0301\" = 0 }"),
                 "40: [[source]] 1: the source emits nothing (no rate above 0)"},
         BadSite{"emission of an unknown substance", site_with("emissions", "emissions = { \"0310\" = 1 }"),
-                "40: emissions: '0310' is not the code of a [[substance]] (nearest: '0330')"},
+                "40: emissions: '0310' is not the code of a [[substance]] (nearest: '0301')"},
         BadSite{"group of an unknown substance", site_with("substances", "substances = [\"0301\", \"0333\"]"),
                 "30: substances: '0333' is not the code of a [[substance]] (nearest: '0330')"},
         BadSite{"substance twice in a group", site_with("substances", "substances = [\"0301\", \"0301\"]"),

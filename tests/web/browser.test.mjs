@@ -143,6 +143,39 @@ test('a refused entry beeps through Web Audio: the speaker\'s 896 Hz for 100 ms'
   await close();
 });
 
+// A Russian user's decimal commas, from the main block and from the keypad's
+// decimal key (whatever character its layout gives), and a separator refused
+// in a whole-number field: the report is the one of the points.
+test('decimal commas and the keypad\'s decimal key type the point; a whole-number field refuses them', async () => {
+  const { page, errors, close } = await openPage(session);
+  const keypadDecimal = (key) => ({ keypad: key });
+  const steps = [
+    ...DISPERSION_FORM,
+    ...typed(['20', '80']),
+    ...typed(['120', '7,2']), '18', keypadDecimal(','), '2', '{Enter}', '6', keypadDecimal('.'), '5', '{Enter}',
+    ...typed(['115', '6,02', '140']),
+    ...typed(['1,4', '160', '1', '200', '25']), '2,', '20', '{Enter}',
+  ];
+  let codes = 0;
+  for (const step of steps) {
+    if (typeof step === 'string') {
+      await typeSteps(page, [step]);
+      codes += codeCount([step]);
+      continue;
+    }
+    await page.evaluate((key) => window.dispatchEvent(new KeyboardEvent('keydown', {
+      key, code: 'NumpadDecimal', location: 3, bubbles: true, cancelable: true,
+    })), step.keypad);
+    codes += 1;
+  }
+  await waitForKeyRead(page, codes);
+  await typeSteps(page, ['{Space}']);
+  const report = await reportBytes(page, 'rasseiv.out');
+  assert.ok(report.equals(golden('tests/dispersion/golden/typed_case.out')), 'rasseiv.out differs from the golden one');
+  assert.deepEqual(errors, []);
+  await close();
+});
+
 // Whether the page keeps a key event from the browser (its default action).
 test('the page takes the keys the program reads and leaves the browser its shortcuts', async () => {
   const { page, close } = await openPage(session);

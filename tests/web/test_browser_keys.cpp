@@ -63,5 +63,15 @@ TEST(BrowserKeys, KeyValuesGiveTheWindowsCodes) {
   for (const KeyCase& c : cases) EXPECT_EQ(codes_for_browser_key(c.key, c.modifiers), c.codes) << '"' << c.key << '"';
 }
 
+// The keypad's decimal key types the point whatever character the layout
+// gives it; without Num Lock it is Delete, and its shortcuts stay the browser's.
+TEST(BrowserKeys, KeypadDecimalTypesThePoint) {
+  for (const char* key : {",", ".", "\xD9\xAB", "Unidentified"})
+    EXPECT_EQ(codes_for_browser_key(key, {}, true), std::vector<int>{'.'}) << key;
+  EXPECT_EQ(codes_for_browser_key("Delete", {}, true), (std::vector<int>{0, 83}));
+  EXPECT_EQ(codes_for_browser_key(",", {.ctrl = true}, true), std::vector<int>{});
+  EXPECT_EQ(codes_for_browser_key(",", {}), std::vector<int>{','});  // the main block's comma
+}
+
 }  // namespace
 }  // namespace km

@@ -5,6 +5,8 @@
 // program's shot of the same screen. Skipped when Xvfb is not installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <X11/Xlib.h>
 
 #include "platform/window/letterbox.h"
@@ -16,6 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::XSession;
+namespace fs = std::filesystem;
 
 // The main menu, as the headless program leaves it after the logo.
 struct MainMenuPicture {
@@ -156,6 +159,67 @@ TEST_F(RealWindow, ScaleThatDoesNotFitIsReducedWithOneLineAndTheTitleReadsInEver
   ASSERT_TRUE(modern);
   EXPECT_EQ(modern->first, "КАРМИТАС");
   close_and_expect_a_clean_end();
+}
+
+// A case file that cannot be read: the window opens and shows the error
+// line in a warning window until a key; then the status is 2.
+TEST_F(RealWindow, ABrokenCaseFileIsShownInTheWindowUntilAKey) {
+  start_x(false);
+  if (IsSkipped()) return;
+  const auto bad = dir_.path() / "bad.toml";
+  test::write_file(bad, "[emission]\nBp = 111,1\n");
+  const auto shots = dir_.path() / "shots";
+  program_ = std::make_unique<test::Child>(
+      std::vector<std::string>{KARMITAS_BINARY, "--case", bad.string(), "--scale", "1", "--clock", "10:00", "--shots",
+                               shots.string()},
+      std::vector<std::pair<std::string, std::string>>{
+          {"DISPLAY", session_->name()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}},
+      dir_.path());
+  ASSERT_TRUE(test::eventually([&] { return (window_ = session_->find_window("karmitas")) != 0; }, 30s))
+      << program_->err();
+  const std::string line = "karmitas: " + bad.string() +
+                           ":2:9: '111,1' has a decimal comma: use a point as the decimal separator (111.1)\n";
+  // The window shows the warning while the program waits for a key.
+  std::vector<std::uint32_t> waiting;
+  ASSERT_TRUE(test::eventually([&] {
+    const auto g = session_->geometry(window_);
+    if (g.w != kScreenWidth || g.h != kScreenHeight) return false;
+    waiting = session_->grab(g.x, g.y, g.w, g.h);
+    return waiting[150 * kScreenWidth + 110] != waiting[0];  // the title bar drawn on the desktop
+  }));
+  EXPECT_TRUE(program_->running()) << "it waits for a key";
+  EXPECT_EQ(program_->err(), line);
+
+  if (XSession::can_type_keys())
+    ASSERT_TRUE(session_->type_keys(window_, "space"));
+  else
+    session_->request_close(window_);
+  EXPECT_EQ(program_->wait(30s), 2);
+  EXPECT_EQ(program_->err(), line);
+
+  // The screen it left (the shot at the end) is the one shown: the warning
+  // window, its title bar, its red sign and the line.
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(shots)) names.push_back(e.path().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_FALSE(names.empty());
+  const auto shown = test::read_png_indices(names.back());
+  const auto palette = test::read_png_palette(names.back());
+  ASSERT_TRUE(shown && palette);
+  EXPECT_EQ(shown->at(110, 150), 1);  // the blue title bar
+  EXPECT_EQ(shown->at(140, 195), 4);  // the red sign
+  int text = 0;
+  for (int y = 170; y < 240; ++y)
+    for (int x = 180; x < 530; ++x) text += shown->at(x, y) == 3;
+  EXPECT_GT(text, 200) << "the error line";
+  int differing = 0;
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const Rgb8 c = (*palette)[shown->at(x, y)];
+      differing += waiting[static_cast<std::size_t>(y) * kScreenWidth + x] !=
+                   ((std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b);
+    }
+  EXPECT_EQ(differing, 0) << "the window showed this screen while it waited";
 }
 
 enum class Loss { kClientKilled, kWindowDestroyed, kServerEnded };

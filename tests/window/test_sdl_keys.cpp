@@ -32,6 +32,10 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"KeypadUpWithoutNumLock", SDLK_KP_8, KMOD_NONE, {0, 72}},
                     KeyCase{"KeypadRightWithoutNumLock", SDLK_KP_6, KMOD_NONE, {0, 77}},
                     KeyCase{"KeypadDigitWithNumLockIsText", SDLK_KP_8, KMOD_NUM, {}},
+                    KeyCase{"KeypadDecimalWithNumLockIsThePoint", SDLK_KP_PERIOD, KMOD_NUM, {'.'}},
+                    KeyCase{"KeypadCommaWithNumLockIsThePoint", SDLK_KP_COMMA, KMOD_NUM, {'.'}},
+                    KeyCase{"KeypadDecimalSeparatorIsThePoint", SDLK_KP_DECIMAL, KMOD_NUM, {'.'}},
+                    KeyCase{"KeypadDecimalWithoutNumLockIsDelete", SDLK_KP_PERIOD, KMOD_NONE, {0, 83}},
                     KeyCase{"F1", SDLK_F1, KMOD_NONE, {0, 59}},
                     KeyCase{"F10", SDLK_F10, KMOD_NONE, {0, 68}},
                     KeyCase{"Delete", SDLK_DELETE, KMOD_NONE, {0, 83}},
@@ -43,6 +47,26 @@ TEST(SdlText, TypedCharactersBecomeCp866) {
   EXPECT_EQ(codes_for_text("1.5"), (std::vector<int>{'1', '.', '5'}));
   EXPECT_EQ(codes_for_text("Пр"), (std::vector<int>{0x8F, 0xE0}));
   EXPECT_EQ(codes_for_text("€?"), (std::vector<int>{'?'}));  // no CP866 code: dropped
+}
+
+// The keypad's decimal key gives the point, and the text its layout sends
+// with it ("," in the Russian layout, or a character CP866 lacks) is
+// dropped; the comma key of the main block stays a comma.
+TEST(SdlText, KeypadDecimalTypesThePointWhateverItsText) {
+  for (const char* layout_text : {",", ".", "\xD9\xAB"}) {
+    TypedKeys keys;
+    std::vector<int> codes = keys.key_down(SDLK_KP_PERIOD, KMOD_NUM);
+    for (int c : keys.text(layout_text)) codes.push_back(c);
+    for (int c : keys.key_down(SDLK_5, KMOD_NUM)) codes.push_back(c);
+    for (int c : keys.text("5")) codes.push_back(c);
+    EXPECT_EQ(codes, (std::vector<int>{'.', '5'})) << layout_text;
+  }
+  TypedKeys keys;
+  EXPECT_EQ(keys.key_down(SDLK_COMMA, KMOD_NONE), std::vector<int>{});
+  EXPECT_EQ(keys.text(","), std::vector<int>{','});
+  // Without Num Lock the key is Delete and types no text to drop.
+  EXPECT_EQ(keys.key_down(SDLK_KP_PERIOD, KMOD_NONE), (std::vector<int>{0, 83}));
+  EXPECT_EQ(keys.text("x"), std::vector<int>{'x'});
 }
 
 TEST(SdlText, AltEnterSwitchesFullScreen) {
