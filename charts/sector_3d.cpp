@@ -1,7 +1,8 @@
 // One sector of the pseudo-3D pie: erase its shape in the background
 // colour, then draw the top face solid, the visible cut faces and the
 // front rim in the half-tone pattern of the sector's colour. Each fill is
-// kept to the box of the shape it is meant for (see charts/pie_fill.h).
+// kept to the box of the shape it is meant for (see charts/pie_fill.h); a
+// top face too narrow for its usual seed is filled from a point inside it.
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -50,6 +51,75 @@ FillBox arc_box(int X, int Yc, int from, int to, int radx, int rady) {
   return box;
 }
 
+// The ideal top face: the elliptical sector centred (X, Yt) from `from` to
+// `to` degrees, in the arc's own parametrisation (x = X + radx cos a,
+// y = Yt - rady sin a), so its rim runs where the drawn arc runs.
+class TopFace {
+ public:
+  TopFace(int X, int Yt, int from, int to, int radx, int rady)
+      : X_(X), Yt_(Yt), radx_(std::max(radx, 1)), rady_(std::max(rady, 1)), width_(to - from) {
+    const double a = from * std::numbers::pi / 180, b = to * std::numbers::pi / 180;
+    start_ = {std::cos(a), std::sin(a)};
+    end_ = {std::cos(b), std::sin(b)};
+  }
+
+  // Pixel centres inside the ideal outline.
+  bool inside(int x, int y) const { return within_rim(x, y, 0) && within_angles(x, y); }
+
+  // Pixels the drawn outline and the region it closes can take: the ideal
+  // shape grown by the rounding of its lines and arc.
+  bool near(int x, int y) const {
+    constexpr double kSlack = 1.5;
+    if (!within_rim(x, y, kSlack)) return false;
+    return within_angles(x, y) || distance_to_radius(x, y, start_) <= kSlack ||
+           distance_to_radius(x, y, end_) <= kSlack;
+  }
+
+ private:
+  struct Direction {
+    double c = 0, s = 0;  // cosine and sine of the radius's angle
+  };
+
+  bool within_rim(int x, int y, double margin) const {
+    const double u = (x - X_) / (radx_ + margin), v = (y - Yt_) / (rady_ + margin);
+    return u * u + v * v <= 1;
+  }
+  // Between the two radii counterclockwise, told by the sides of the radii
+  // the point lies on (in the frame where the ellipse is a circle).
+  bool within_angles(int x, int y) const {
+    if (width_ >= 360) return true;
+    const double u = static_cast<double>(x - X_) / radx_, v = static_cast<double>(Yt_ - y) / rady_;
+    const bool after_start = start_.c * v - start_.s * u >= 0;
+    const bool before_end = u * end_.s - v * end_.c >= 0;
+    return width_ <= 180 ? after_start && before_end : after_start || before_end;
+  }
+  double distance_to_radius(int x, int y, Direction d) const {
+    const double ex = radx_ * d.c, ey = -rady_ * d.s;
+    const double px = x - X_, py = y - Yt_;
+    const double t = std::clamp((px * ex + py * ey) / (ex * ex + ey * ey), 0.0, 1.0);
+    return std::sqrt((px - t * ex) * (px - t * ex) + (py - t * ey) * (py - t * ey));
+  }
+
+  int X_, Yt_, radx_, rady_, width_;
+  Direction start_, end_;
+};
+
+// The top face's fill in the painter's fill style (solid `colour`), bounded
+// by `border`: from the usual seed (six tenths out on the bisector) when the
+// sector is wide enough for it (`seeded`) and the seed's region stays
+// inside the face's box. Then every piece of the face still without the
+// colour (a narrow face, or one whose outline splits it into pieces a
+// 4-connected fill cannot cross) is filled when its region stays inside the
+// face. A face whose outline closes no pixel stays as it is.
+void fill_face(Painter& g, const TopFace& face, FillBox box, Point seed, bool seeded, int border, int colour) {
+  const Surface& surface = g.surface();
+  if (seeded && fill_stays_within(surface, seed.x, seed.y, border, box))
+    g.floodfill(seed.x, seed.y, border);
+  const PixelTest near = [&face](int x, int y) { return face.near(x, y); };
+  const PixelTest wanted = [&](int x, int y) { return surface.pixel(x, y) != (colour & 15) && face.inside(x, y); };
+  for (const Point p : seeds_of_regions_within(surface, border, box, near, wanted)) g.floodfill(p.x, p.y, border);
+}
+
 }  // namespace
 
 SectorAnchors sector_3D(Painter& g, int ygolstart, int ygolend, int X, int Y, int color, int lcolor, int radx,
@@ -65,9 +135,9 @@ SectorAnchors sector_3D(Painter& g, int ygolstart, int ygolend, int X, int Y, in
   const int sdvig = (ygolend - ygolstart) / 2;
   const int mid = ygolend - sdvig;
   const double theta = mid * 3.14 / 180;
-  const int width = ygolend - ygolstart;
   // The top face: the arc and the centre its radii start from.
-  const FillBox face = united(arc_box(X, Yt, ygolstart, ygolend, radx, rady), {X, Yt, X, Yt});
+  const FillBox face_box = united(arc_box(X, Yt, ygolstart, ygolend, radx, rady), {X, Yt, X, Yt});
+  const TopFace face{X, Yt, ygolstart, ygolend, radx, rady};
 
   // Seed of the top face, between the centre and the rim on the bisector.
   const int killer = trunc_px(radx * 0.6 * std::sin(alfa));
@@ -78,7 +148,7 @@ SectorAnchors sector_3D(Painter& g, int ygolstart, int ygolend, int X, int Y, in
   g.setcolor(back);
   ArcCoords arc = outline(g, X, Yt, ygolstart, ygolend, radx, rady);
   g.setfillstyle(SOLID_FILL, back);
-  if (width > 4) fill_within(g, seed_x, seed_y, back, face);
+  fill_face(g, face, face_box, {seed_x, seed_y}, ygolend - ygolstart > 4, back, back);
 
   const SectorAnchors anchors = sector_anchors(ygolstart, ygolend, X, Y, radx, naclon);
 
@@ -94,7 +164,7 @@ SectorAnchors sector_3D(Painter& g, int ygolstart, int ygolend, int X, int Y, in
   g.setcolor(lcolor);
   arc = outline(g, X, Yt, ygolstart, ygolend, radx, rady);
   g.setfillstyle(SOLID_FILL, color);
-  if (width > 10) fill_within(g, seed_x, seed_y, lcolor, face);
+  fill_face(g, face, face_box, {seed_x, seed_y}, ygolend - ygolstart > 10, lcolor, color);
 
   // Cut faces that look towards the viewer.
   g.setcolor(lcolor);

@@ -1,8 +1,9 @@
 // The toxicity pie: layout in its box, sector angles, back-to-front drawing
-// order with the colours reordered alongside, label anchors, the fill
-// thresholds of one sector, labels, title and legend.
+// order with the colours reordered alongside, label anchors, the fills of
+// narrow sectors, labels, title and legend.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -117,19 +118,24 @@ struct SectorRig {
   }
 };
 
-TEST(Sector3D, FillThresholds) {
+TEST(Sector3D, NarrowTopFacesKeepTheirColour) {
   struct Case {
     int width;
-    int seed_colour;
+    int seed_colour;  // at the usual seed, six tenths out on the bisector
+    bool any_colour;  // the sector's colour anywhere
   };
-  // Strict thresholds: up to 4 degrees no erase, up to 10 no face fill.
-  const Case cases[] = {{4, 7}, {5, 0}, {10, 0}, {11, 2}};
+  // Up to 10 degrees the usual seed is not used; the face is filled from
+  // inside all the same. A sector without width closes no pixel.
+  const Case cases[] = {{0, 15, false}, {1, 15, true}, {2, 2, true}, {4, 2, true},
+                        {5, 2, true},   {10, 2, true}, {11, 2, true}};
   for (const Case& c : cases) {
     SectorRig rig;
     const int start = 90 - c.width / 2;
     sector_3D(rig.g, start, start + c.width, 320, 300, 2, 15, 200, 3);
     const int Yt = static_cast<int>(300 - 200 / 3.5 / 2);
     EXPECT_EQ(rig.g.getpixel(320, Yt - 41), c.seed_colour) << c.width << " degrees";
+    const auto& pixels = rig.surface.pixels();
+    EXPECT_EQ(std::find(pixels.begin(), pixels.end(), 2) != pixels.end(), c.any_colour) << c.width << " degrees";
   }
 }
 
