@@ -1,11 +1,8 @@
-// The toxicity pie: sectors back to front with their percent labels, then
-// the fixed title and the five-entry legend of the emission substances.
+// The exploded pie: sectors back to front with their percent labels.
 #include <cmath>
 #include <string>
 
 #include "charts/pie_chart.h"
-#include "core/text/cp866.h"
-#include "shell/frames.h"
 
 namespace km {
 
@@ -34,23 +31,6 @@ void diagr_ob(Painter& g, const float* k, int n, int x1, int y1, int x2, int y2,
   }
 
   g.settextjustify(LEFT_TEXT, TOP_TEXT);
-  g.setcolor(4);
-  g.outtextxy(55, 83, "ДИАГРАММА СООТНОШЕНИЯ ВЫБРОСОВ"_cp);
-  g.setcolor(3);
-  g.outtextxy(90, 300, "- ОКСИДЫ АЗОТА"_cp);
-  g.outtextxy(90, 320, "- ОКСИДЫ СЕРЫ"_cp);
-  g.outtextxy(90, 340, "- ЗОЛОВЫЕ ЧАСТИЦЫ"_cp);
-  g.outtextxy(90, 360, "- ОКСИД УГЛЕРОДА"_cp);
-  g.outtextxy(90, 380, "- ПЕНТАОКСИД ВАНАДИЯ"_cp);
-
-  const int q = (y2 - y1) / 3;
-  for (int i = 0; i < 5; ++i) {
-    const int top = static_cast<int>(y1 + 2.6 * q + 20 * i);
-    const int bottom = static_cast<int>(y1 + 2.6 * q + 10 + 20 * i);
-    g.setfillstyle(SOLID_FILL, i + 1);
-    g.bar(x1 + 25, top, x1 + 55, bottom);
-    ram_off(g, x1 + 25, top, x1 + 55, bottom, 0);
-  }
 }
 
 }  // namespace km

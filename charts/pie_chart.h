@@ -1,4 +1,4 @@
-// The exploded pseudo-3D toxicity pie with its percent labels, title and legend.
+// The exploded pseudo-3D pie with its percent labels.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 
 #include "charts/pie_chart.h"
 #include "emission/results_layout.h"
+#include "emission/toxicity_legend.h"
 #include "emission/toxicity_sectors.h"
 #include "platform/colours.h"
 #include "shell/frames.h"
@@ -42,6 +43,7 @@ void draw_results_screen(App& app, const EmissionResults& res) {
 
   ToxicitySectors sectors = toxicity_sectors(res.ground.Ci);
   diagr_ob(g, sectors.shares.data(), sectors.n, 25, 20, 270, 345, sectors.colours.data(), 15, 0);
+  draw_toxicity_legend(g, 25, 20, 345);
 
   g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
 }

@@ -1,6 +1,7 @@
 // The toxicity pie: layout in its box, sector angles, back-to-front drawing
 // order with the colours reordered alongside, label anchors, the fills of
-// narrow sectors, labels, title and legend.
+// narrow sectors, labels (the title and legend of the results screen are
+// pinned by its golden screen).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -168,18 +169,11 @@ TEST(DiagrOb, ColoursComeBackInDrawingOrder) {
   EXPECT_EQ(rig.g.justify_vertical(), TOP_TEXT);
 }
 
-TEST(DiagrOb, LabelsTitleAndLegend) {
+TEST(DiagrOb, Labels) {
   SectorRig rig;
   const float one[] = {100};
   std::int16_t colour[] = {2};
   diagr_ob(rig.g, one, 1, 25, 20, 270, 345, colour, 15, 0);
-  // Legend swatches, always five, colours 1 to 5.
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(rig.g.getpixel(65, 305 + 20 * i), i + 1) << i;
-  // Red title at (55, 83).
-  bool red_title = false;
-  for (int x = 55; x < 250 && !red_title; ++x)
-    for (int y = 83; y < 92; ++y) red_title |= rig.g.getpixel(x, y) == 4;
-  EXPECT_TRUE(red_title);
   // "100" centred on the outside anchor below the front wall, then "%".
   const PieSector s = pie_layout(one, 1, 25, 20, 270, 345, colour, 1.0).sectors.at(0);
   const SectorAnchors a = sector_anchors(s.start, s.end, s.X, s.Y, 90, 3);
