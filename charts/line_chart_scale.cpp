@@ -160,11 +160,4 @@ Point chart_point(const CurveScale& scale, int x1, int y1, int x2, float x0, flo
   return {coord(x1 + 0.125 * dx + (double(u) - x0) * scale.sx), coord(y1 + (double(scale.my) - double(v) * scale.sy))};
 }
 
-std::vector<std::string> chart_labels(const LineChartPlan& plan) {
-  std::vector<std::string> labels;
-  for (const ChartItem& item : plan.items)
-    if (item.kind == ChartItem::kLabel) labels.push_back(item.text);
-  return labels;
-}
-
 }  // namespace km
