@@ -72,12 +72,12 @@ void p_rasch(App& app) {
         c_y = c_y == kEmissionItem ? kDispersionItem : c_y - 30;
         g_ram1(app, c_y);
         break;
-      case keys::kEsc:  // Esc
+      case keys::kEsc:
       case keys::kLeft:  // Left, K
         ram2(app.g, 183, kEmissionItem, 328, kEmissionItem + 30, 1);
         ram2(app.g, 183, kDispersionItem, 328, kDispersionItem + 30, 1);
         return;
-      case keys::kEnter:  // Enter
+      case keys::kEnter:
         if (c_y == kEmissionItem) run_if_set(app, app.calc.vybros);
         else open_dispersion(app);
         break;

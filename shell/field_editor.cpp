@@ -66,13 +66,13 @@ typename Field::Value edit(App& app, int x, int y, int n, typename Field::Value 
         }
         return finish(field.count() == 0 ? d : t);
       }
-      case keys::kBackspace:  // Backspace
+      case keys::kBackspace:
         field.erase_last();
         break;
       case keys::kEsc:  // Esc ends the program through the closing screen
         app.g.cleardevice();
         throw ProgramExit{kExitEditorEscape, true, {}};
-      case keys::kEnter:  // Enter
+      case keys::kEnter:
         if (field.count() == 0 && d == 0) {
           field.refuse();
           break;

@@ -42,14 +42,14 @@ void run_main_menu(App& app) {
         g_ram(app, c_y);
         show_or_hide_calc_panel(app, c_y);
         break;
-      case keys::kEnter:  // Enter
+      case keys::kEnter:
       case keys::kRight:  // Right, M
         if (c_y == kFirstItem) info(app);
         else if (c_y == kCalcItem) p_rasch(app);
         else if (c_y == kHelpItem) help(app);
         else return;
         break;
-      case keys::kEsc:  // Esc
+      case keys::kEsc:
         return;
       default:
         break;

@@ -14,6 +14,7 @@
 
 #include "../support/test_support.h"
 #include "core/dispersion/dispersion_report.h"
+#include "platform/key_codes.h"
 #include "dispersion/dispersion_screens.h"
 #include "dispersion/results_panel.h"
 #include "dispersion/results_screen.h"
@@ -146,7 +147,7 @@ class ScreensRun : public ::testing::Test {
 };
 
 TEST_F(ScreensRun, KeyThenReportThenCalculationMenu) {
-  test::ScreenHarness h(std::vector<int>{0, 72});  // an arrow: its second code stays for the menu
+  test::ScreenHarness h(std::vector<int>{km::keys::kExtended, km::keys::kUp});  // an arrow: its second code stays for the menu
   const DispersionInputs in = test::example_a();
   const DispersionResults res = test::results_of(in);
   ASSERT_FALSE(h.run([&](App& app) { run_dispersion_screens(app, in, res); }));
@@ -162,7 +163,7 @@ TEST_F(ScreensRun, KeyThenReportThenCalculationMenu) {
 
 TEST_F(ScreensRun, ReportThatCannotBeWrittenIsShownUntilTheNextKey) {
   fs::create_directory(kDispersionReportName);  // nothing can replace a directory
-  test::ScreenHarness h(std::vector<int>{13, 13});
+  test::ScreenHarness h(std::vector<int>{km::keys::kEnter, km::keys::kEnter});
   const DispersionInputs in = test::example_a();
   const DispersionResults res = test::results_of(in);
 

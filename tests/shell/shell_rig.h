@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/headless_machine.h"
+#include "platform/key_codes.h"
 #include "platform/painter.h"
 #include "platform/picture_library.h"
 #include "platform/program_exit.h"
@@ -18,16 +19,16 @@
 namespace km::test {
 
 // Key codes as the machine delivers them; arrows come as 0 and the scan code.
-inline constexpr int kEnter = 13, kEsc = 27, kBackspace = 8;
+inline constexpr int kEnter = km::keys::kEnter, kEsc = km::keys::kEsc, kBackspace = km::keys::kBackspace;
 struct Key {
   std::vector<int> codes;
   Key(int code) : codes{code} {}  // NOLINT: a plain code converts
   Key(std::vector<int> c) : codes(std::move(c)) {}
 };
-inline const Key kUp{std::vector<int>{0, 72}};
-inline const Key kDown{std::vector<int>{0, 80}};
-inline const Key kLeft{std::vector<int>{0, 75}};
-inline const Key kRight{std::vector<int>{0, 77}};
+inline const Key kUp{std::vector<int>{km::keys::kExtended, km::keys::kUp}};
+inline const Key kDown{std::vector<int>{km::keys::kExtended, km::keys::kDown}};
+inline const Key kLeft{std::vector<int>{km::keys::kExtended, km::keys::kLeft}};
+inline const Key kRight{std::vector<int>{km::keys::kExtended, km::keys::kRight}};
 
 inline std::vector<int> codes(std::initializer_list<Key> keys) {
   std::vector<int> out;

@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, QuestionAnswerTest, ::testing::ValuesIn(kAnswe
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CalcMenu, AfterARefusedQuestionEnterAsksAgain) {
-  CalcMenu m(codes({kDown, kEnter}) + std::vector<int>{'n', 13});
+  CalcMenu m(codes({kDown, kEnter}) + std::vector<int>{'n', kEnter});
   EXPECT_EQ(m.run(), kExitKeysExhausted);
   EXPECT_TRUE(m.question_shown());
 }
