@@ -41,7 +41,7 @@ EmissionCase emission_of(const ProgramState& state) {
   for_each_stored(kEmissionFields, [&](std::size_t k, const EmissionField& row) {
     const StoredField& stored = state.emission_fields[k];
     row.set(c.values, stored.value);
-    c.given[k] = stored.list != 0;
+    c.given[k] = stored.ever_accepted != 0;
   });
   return c;
 }
@@ -54,7 +54,7 @@ DispersionCase dispersion_of(const ProgramState& state) {
     const StoredField& stored = is_rate ? state.dispersion_rates[rate++] : state.dispersion_fields[page++];
     row.set(c.values, stored.value);
     // The rates have no flags; a typed rate is never 0 (a typed 0 is 1.0e-10).
-    c.given[k] = is_rate ? stored.value != 0 : stored.list != 0;
+    c.given[k] = is_rate ? stored.value != 0 : stored.ever_accepted != 0;
   });
   return c;
 }

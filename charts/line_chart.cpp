@@ -1,4 +1,4 @@
-// graf1: draws a planned line chart, then its two curves, the first in
+// draw_line_chart: draws a planned line chart, then its two curves, the first in
 // colour 4 and the second in colour 1 on top of it.
 #include "charts/line_chart.h"
 
@@ -18,7 +18,7 @@ void draw_curve(Painter& g, const CurveScale& scale, const float* x, const float
 
 }  // namespace
 
-void graf1(Painter& g, const float* y, const float* x, const float* d, int n, int x1, int y1, int x2, int y2) {
+void draw_line_chart(Painter& g, const float* y, const float* x, const float* d, int n, int x1, int y1, int x2, int y2) {
   const LineChartPlan plan = plan_line_chart(y, x, d, n, x1, y1, x2, y2);
   g.setlinestyle(SOLID_LINE, 0, 1);
   g.setcolor(3);

@@ -6,7 +6,7 @@
 
 namespace km {
 
-void diagr_ob(Painter& g, const float* k, int n, int x1, int y1, int x2, int y2, std::int16_t* color, int lcolor,
+void draw_pie_chart(Painter& g, const float* k, int n, int x1, int y1, int x2, int y2, std::int16_t* color, int lcolor,
               int when) {
   g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
   int xasp = 1, yasp = 1;
@@ -20,7 +20,7 @@ void diagr_ob(Painter& g, const float* k, int n, int x1, int y1, int x2, int y2,
   for (std::size_t i = 0; i < pie.sectors.size(); ++i) {
     const PieSector& s = pie.sectors[i];
     if (color != nullptr) color[i] = s.colour;  // the caller sees the drawing order
-    const SectorAnchors a = sector_3D(g, s.start, s.end, s.X, s.Y, s.colour, lcolor, pie.rad, 3);
+    const SectorAnchors a = draw_pie_sector(g, s.start, s.end, s.X, s.Y, s.colour, lcolor, pie.rad, 3);
     const std::string number = std::to_string(static_cast<int>(s.cu));
     const int ot = std::floor(s.cu) > 9 ? 13 : 9;
     g.setcolor(3);

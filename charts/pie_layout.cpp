@@ -4,15 +4,10 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/screen_coord.h"
+
 namespace km {
 namespace {
-
-// Truncation toward zero to a 16-bit screen value (held within its range).
-int trunc16(double v) {
-  if (!(v > -32768.0)) return -32768;
-  if (!(v < 32767.0)) return 32767;
-  return static_cast<int>(v);
-}
 
 // The pie's start angles ascend, so exchanging every later-starting entry
 // forward reverses the stretch from nach-1 on: the sectors that start behind
@@ -47,7 +42,7 @@ PieLayout pie_layout(const float* k, int n, int x1, int y1, int x2, int y2, cons
   }
   while (p.radius * aspect < piesize) ++p.radius;
   p.lradius = p.radius + p.radius / 5;
-  p.rad = trunc16((x2 - x1) / 2.7);
+  p.rad = screen_coord((x2 - x1) / 2.7);
 
   n = std::min(n, kMostPieSectors);
   if (n < 1 || k == nullptr) return p;
@@ -77,33 +72,33 @@ PieLayout pie_layout(const float* k, int n, int x1, int y1, int x2, int y2, cons
   constexpr int sh = 20;
   for (PieSector& s : p.sectors) {
     const double radians = ((static_cast<double>(s.ygol1) + s.ygol2) / 2) * 3.14159 / 180;
-    const float dx = trunc16(std::cos(radians) * p.lradius / sh);
-    const float dy = trunc16(std::sin(radians) * p.lradius * aspect / sh);
-    s.start = trunc16(s.ygol1);
-    s.end = trunc16(s.ygol2);
-    s.X = trunc16(p.xcenter + static_cast<double>(dx));
-    s.Y = trunc16(p.ycenter - static_cast<double>(dy));
+    const float dx = screen_coord(std::cos(radians) * p.lradius / sh);
+    const float dy = screen_coord(std::sin(radians) * p.lradius * aspect / sh);
+    s.start = screen_coord(s.ygol1);
+    s.end = screen_coord(s.ygol2);
+    s.X = screen_coord(p.xcenter + static_cast<double>(dx));
+    s.Y = screen_coord(p.ycenter - static_cast<double>(dy));
   }
   return p;
 }
 
-SectorAnchors sector_anchors(int ygolstart, int ygolend, int X, int Y, int radx, int naclon) {
+SectorAnchors sector_anchors(int ygolstart, int ygolend, int X, int Y, int radx, int tilt) {
   SectorAnchors a;
-  if (naclon == 0) return a;
-  const int hige = trunc16(radx / 3.5);
-  const double alfa = 3.1415 / (3 * naclon);
-  const int Yt = trunc16(Y - radx / 3.5 / 2);  // the top face's centre, lifted by half the wall
-  const int sdvig = (ygolend - ygolstart) / 2;
-  const int mid = ygolend - sdvig;
+  if (tilt == 0) return a;
+  const int wall_height = screen_coord(radx / 3.5);
+  const double alfa = 3.1415 / (3 * tilt);
+  const int Yt = screen_coord(Y - radx / 3.5 / 2);  // the top face's centre, lifted by half the wall
+  const int half_width = (ygolend - ygolstart) / 2;
+  const int mid = ygolend - half_width;
   const double theta = mid * 3.14 / 180;
 
-  int killer = trunc16(radx * 0.6 * std::sin(alfa));
-  a.prox_in = trunc16(X + radx * 0.5 * std::cos(theta));
-  a.proy_in = trunc16(Yt - killer * std::sin(theta));
-  killer = trunc16(radx * 1.17 * std::sin(alfa));
-  a.prox_out = trunc16(X + radx * 1.17 * std::cos(theta));
-  a.proy_out = trunc16(Yt - killer * 1.17 * std::sin(theta));
-  if (mid > 180 && mid < 360) a.proy_out = trunc16((Yt + hige) - killer * 1.17 * std::sin(theta));
+  int anchor_rady = screen_coord(radx * 0.6 * std::sin(alfa));
+  a.prox_in = screen_coord(X + radx * 0.5 * std::cos(theta));
+  a.proy_in = screen_coord(Yt - anchor_rady * std::sin(theta));
+  anchor_rady = screen_coord(radx * 1.17 * std::sin(alfa));
+  a.prox_out = screen_coord(X + radx * 1.17 * std::cos(theta));
+  a.proy_out = screen_coord(Yt - anchor_rady * 1.17 * std::sin(theta));
+  if (mid > 180 && mid < 360) a.proy_out = screen_coord((Yt + wall_height) - anchor_rady * 1.17 * std::sin(theta));
   return a;
 }
 

@@ -21,7 +21,7 @@ struct PieSector {
   float ygol1 = 0, ygol2 = 0;         // start and end angle, degrees (90 = 12 o'clock)
   float cu = 0;                       // share of the drawn total, %
   std::int16_t colour = 0;
-  int start = 0, end = 0, X = 0, Y = 0;  // what sector_3D gets (whole degrees, pixels)
+  int start = 0, end = 0, X = 0, Y = 0;  // what draw_pie_sector gets (whole degrees, pixels)
 };
 
 struct PieLayout {
@@ -39,8 +39,8 @@ inline constexpr int kMostPieSectors = 20;
 PieLayout pie_layout(const float* k, int n, int x1, int y1, int x2, int y2, const std::int16_t* color,
                      double aspect);
 
-// Where sector_3D puts the labels of the sector from ygolstart to ygolend
-// around (X, Y) with horizontal radius radx, seen with tilt naclon.
-SectorAnchors sector_anchors(int ygolstart, int ygolend, int X, int Y, int radx, int naclon);
+// Where draw_pie_sector puts the labels of the sector from ygolstart to ygolend
+// around (X, Y) with horizontal radius radx, seen with `tilt`.
+SectorAnchors sector_anchors(int ygolstart, int ygolend, int X, int Y, int radx, int tilt);
 
 }  // namespace km

@@ -11,15 +11,10 @@
 
 #include "charts/pie_chart.h"
 #include "charts/pie_fill.h"
+#include "platform/screen_coord.h"
 
 namespace km {
 namespace {
-
-int trunc_px(double v) {
-  if (!(v > -32768.0)) return -32768;
-  if (!(v < 32767.0)) return 32767;
-  return static_cast<int>(v);
-}
 
 // The top-face outline: the arc and its two radii; gives the arc's end points.
 ArcCoords outline(Painter& g, int X, int Yt, int ygolstart, int ygolend, int radx, int rady) {
@@ -122,27 +117,27 @@ void fill_face(Painter& g, const TopFace& face, FillBox box, Point seed, bool se
 
 }  // namespace
 
-SectorAnchors sector_3D(Painter& g, int ygolstart, int ygolend, int X, int Y, int color, int lcolor, int radx,
-                        int naclon) {
-  if (naclon == 0) return {};
-  const int rady = radx / naclon;
-  const int hige = trunc_px(radx / 3.5);
-  const double alfa = 3.1415 / (3 * naclon);
-  const int Yt = trunc_px(Y - radx / 3.5 / 2);
+SectorAnchors draw_pie_sector(Painter& g, int ygolstart, int ygolend, int X, int Y, int color, int lcolor, int radx,
+                        int tilt) {
+  if (tilt == 0) return {};
+  const int rady = radx / tilt;
+  const int wall_height = screen_coord(radx / 3.5);
+  const double alfa = 3.1415 / (3 * tilt);
+  const int Yt = screen_coord(Y - radx / 3.5 / 2);
   constexpr int shablon = INTERLEAVE_FILL;
   const int back = lcolor == 0 ? 1 : 0;
 
-  const int sdvig = (ygolend - ygolstart) / 2;
-  const int mid = ygolend - sdvig;
+  const int half_width = (ygolend - ygolstart) / 2;
+  const int mid = ygolend - half_width;
   const double theta = mid * 3.14 / 180;
   // The top face: the arc and the centre its radii start from.
   const FillBox face_box = united(arc_box(X, Yt, ygolstart, ygolend, radx, rady), {X, Yt, X, Yt});
   const TopFace face{X, Yt, ygolstart, ygolend, radx, rady};
 
   // Seed of the top face, between the centre and the rim on the bisector.
-  const int killer = trunc_px(radx * 0.6 * std::sin(alfa));
-  const int seed_x = trunc_px(X + radx * 0.6 * std::cos(theta));
-  const int seed_y = trunc_px(Yt - killer * std::sin(theta));
+  const int anchor_rady = screen_coord(radx * 0.6 * std::sin(alfa));
+  const int seed_x = screen_coord(X + radx * 0.6 * std::cos(theta));
+  const int seed_y = screen_coord(Yt - anchor_rady * std::sin(theta));
 
   // Erase pass: whatever an earlier sector left under this one goes.
   g.setcolor(back);
@@ -150,12 +145,12 @@ SectorAnchors sector_3D(Painter& g, int ygolstart, int ygolend, int X, int Y, in
   g.setfillstyle(SOLID_FILL, back);
   fill_face(g, face, face_box, {seed_x, seed_y}, ygolend - ygolstart > 4, back, back);
 
-  const SectorAnchors anchors = sector_anchors(ygolstart, ygolend, X, Y, radx, naclon);
+  const SectorAnchors anchors = sector_anchors(ygolstart, ygolend, X, Y, radx, tilt);
 
   const std::array<Point, 4> poly = {
-      Point{arc.xstart, arc.ystart}, Point{arc.xstart, arc.ystart + hige}, Point{X, Yt + hige}, Point{X, Yt}};
+      Point{arc.xstart, arc.ystart}, Point{arc.xstart, arc.ystart + wall_height}, Point{X, Yt + wall_height}, Point{X, Yt}};
   const std::array<Point, 4> poly1 = {
-      Point{arc.xend, arc.yend}, Point{arc.xend, arc.yend + hige}, Point{X, Yt + hige}, Point{X, Yt}};
+      Point{arc.xend, arc.yend}, Point{arc.xend, arc.yend + wall_height}, Point{X, Yt + wall_height}, Point{X, Yt}};
   g.setfillstyle(SOLID_FILL, back);
   g.fillpoly(poly);
   g.fillpoly(poly1);
@@ -172,40 +167,40 @@ SectorAnchors sector_3D(Painter& g, int ygolstart, int ygolend, int X, int Y, in
   if (ygolend < 270)
     g.fillpoly(poly1);
   else if (ygolend <= 360)
-    g.line(arc.xend, arc.yend, arc.xend, arc.yend + hige);
+    g.line(arc.xend, arc.yend, arc.xend, arc.yend + wall_height);
   if (ygolstart > 270)
     g.fillpoly(poly);
   else if (ygolstart >= 180)
-    g.line(arc.xstart, arc.ystart, arc.xstart, arc.ystart + hige);
+    g.line(arc.xstart, arc.ystart, arc.xstart, arc.ystart + wall_height);
 
   // The outer rim's front half (180 to 360 degrees): between the top face's
   // arc and the lower arc, over the part of the sector that lies in front.
   const int rim_from = std::max(ygolstart, 180), rim_to = std::min(ygolend, 360);
   const FillBox rim = united(arc_box(X, Yt, rim_from, rim_to, radx, rady),
-                             arc_box(X, Yt + hige, rim_from, rim_to, radx, rady));
-  const int rim_killer = trunc_px(radx * 0.5 * std::sin(alfa));
+                             arc_box(X, Yt + wall_height, rim_from, rim_to, radx, rady));
+  const int rim_rady = screen_coord(radx * 0.5 * std::sin(alfa));
   auto edge = [&](double angle) {
-    const int x = trunc_px(X + radx * std::cos(angle));
-    const int y = trunc_px(Yt - rim_killer * std::sin(angle));
-    g.line(x, y, x, y + hige);
+    const int x = screen_coord(X + radx * std::cos(angle));
+    const int y = screen_coord(Yt - rim_rady * std::sin(angle));
+    g.line(x, y, x, y + wall_height);
     return Point{x, y};
   };
   if (ygolstart < 180 && ygolend > 360) {
     edge(6.28);
     const Point left = edge(3.14);
-    g.ellipse(X, Yt + hige, 180, 360, radx, rady);
-    fill_within(g, left.x + 1, left.y + hige / 2, lcolor, rim);
+    g.ellipse(X, Yt + wall_height, 180, 360, radx, rady);
+    fill_within(g, left.x + 1, left.y + wall_height / 2, lcolor, rim);
   } else if (ygolstart < 180 && ygolend > 180) {
     const Point left = edge(3.14);
-    g.ellipse(X, Yt + hige, 180, ygolend, radx, rady);
-    fill_within(g, left.x + 1, left.y + hige / 2, lcolor, rim);
+    g.ellipse(X, Yt + wall_height, 180, ygolend, radx, rady);
+    fill_within(g, left.x + 1, left.y + wall_height / 2, lcolor, rim);
   } else if (ygolstart < 360 && ygolend > 360) {
     edge(0);
-    g.ellipse(X, Yt + hige, ygolstart, 360, radx, rady);
-    fill_within(g, arc.xstart + 1, arc.ystart + hige / 2, lcolor, rim);
+    g.ellipse(X, Yt + wall_height, ygolstart, 360, radx, rady);
+    fill_within(g, arc.xstart + 1, arc.ystart + wall_height / 2, lcolor, rim);
   } else if (ygolstart >= 180 && ygolend <= 360) {
-    g.ellipse(X, Yt + hige, ygolstart, ygolend, radx, rady);
-    fill_within(g, arc.xstart + 1, arc.ystart + hige / 2, lcolor, rim);
+    g.ellipse(X, Yt + wall_height, ygolstart, ygolend, radx, rady);
+    fill_within(g, arc.xstart + 1, arc.ystart + wall_height / 2, lcolor, rim);
   }
   return anchors;
 }

@@ -25,7 +25,7 @@ FormLayout make_form() {
       FieldWarning{.lines = {{"ПРЕДУПРЕЖДЕНИЕ:"_cpv, 300, 315, 4}, {"Окончание ввода !"_cpv, 400, 315}},
                    .erase = {295, 313, 595, 325}};
   layout.pages = numbered_pages(layout.fields);
-  layout.completed = &ProgramState::sled2;
+  layout.completed = &ProgramState::dispersion_done;
   // The labels, values and the warning go before the model runs.
   layout.finish_fill = FormRect{290, 100, 609, 330};
   return layout;

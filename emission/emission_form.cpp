@@ -19,7 +19,7 @@ FormLayout make_form() {
                    .erase = {295, 265, 595, 320}};
   layout.pages = numbered_pages(layout.fields);
   layout.pages[2].extra_text = {{"КОЭФФИЦИЕНТЫ :"_cpv, 300, 120}};
-  layout.completed = &ProgramState::sled1;
+  layout.completed = &ProgramState::emission_done;
   return layout;
 }
 

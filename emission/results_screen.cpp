@@ -23,13 +23,13 @@ void draw_results_screen(App& app, const EmissionResults& res) {
   g.setfillstyle(SOLID_FILL, colours::kGrey);
   g.bar(18, 65, 622, 437);
 
-  ram_on(g, 280, 77, 610, 425, 0);
-  ram_off(g, 281, 78, 470, 98, 0);
-  ram_off(g, 471, 78, 545, 98, 0);
-  ram_off(g, 546, 78, 609, 98, 0);
-  ram_off(g, 281, 255, 470, 275, 0);
-  ram_off(g, 471, 255, 545, 275, 0);
-  ram_off(g, 546, 255, 609, 275, 0);
+  sunken_frame(g, 280, 77, 610, 425, 0);
+  raised_frame(g, 281, 78, 470, 98, 0);
+  raised_frame(g, 471, 78, 545, 98, 0);
+  raised_frame(g, 546, 78, 609, 98, 0);
+  raised_frame(g, 281, 255, 470, 275, 0);
+  raised_frame(g, 471, 255, 545, 275, 0);
+  raised_frame(g, 546, 255, 609, 275, 0);
 
   g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
   g.settextjustify(LEFT_TEXT, TOP_TEXT);
@@ -42,7 +42,7 @@ void draw_results_screen(App& app, const EmissionResults& res) {
   g.setcolor(colours::kText);
 
   ToxicitySectors sectors = toxicity_sectors(res.ground.Ci);
-  diagr_ob(g, sectors.shares.data(), sectors.n, 25, 20, 270, 345, sectors.colours.data(), 15, 0);
+  draw_pie_chart(g, sectors.shares.data(), sectors.n, 25, 20, 270, 345, sectors.colours.data(), 15, 0);
   draw_toxicity_legend(g, 25, 20, 345);
 
   g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);

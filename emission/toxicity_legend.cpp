@@ -22,7 +22,7 @@ void draw_toxicity_legend(Painter& g, int x1, int y1, int y2) {
     const int bottom = static_cast<int>(y1 + 2.6 * q + 10 + 20 * i);
     g.setfillstyle(SOLID_FILL, i + 1);
     g.bar(x1 + 25, top, x1 + 55, bottom);
-    ram_off(g, x1 + 25, top, x1 + 55, bottom, 0);
+    raised_frame(g, x1 + 25, top, x1 + 55, bottom, 0);
   }
 }
 

@@ -17,7 +17,7 @@ enum ExitStatus : int {
 
 struct ProgramExit {
   int status = kExitNormal;
-  // true: the graphics screen is closed and the closing box `titul` is shown
+  // true: the graphics screen is closed and the closing box `draw_closing_screen` is shown
   // before the program ends.
   bool closing_screen = false;
   std::string message;  // for standard error; empty for none

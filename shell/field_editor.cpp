@@ -88,8 +88,8 @@ typename Field::Value edit(App& app, int x, int y, int n, typename Field::Value 
 
 }  // namespace
 
-float flt_inp(App& app, int x, int y, int n, float d) { return edit<DecimalField>(app, x, y, n, d); }
+float edit_decimal_field(App& app, int x, int y, int n, float d) { return edit<DecimalField>(app, x, y, n, d); }
 
-std::int16_t int_inp(App& app, int x, int y, int n, std::int16_t d) { return edit<WholeField>(app, x, y, n, d); }
+std::int16_t edit_whole_field(App& app, int x, int y, int n, std::int16_t d) { return edit<WholeField>(app, x, y, n, d); }
 
 }  // namespace km

@@ -19,11 +19,11 @@ void show_info_window(App& app, const InfoWindowLayout& w) {
 
   fill(g, w.window, 7);
   g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
-  ram_off(g, w.window.x1, w.window.y1, w.window.x2, w.window.y2, 0);
+  raised_frame(g, w.window.x1, w.window.y1, w.window.x2, w.window.y2, 0);
   fill(g, w.title_bar, 1);
-  ram_on(g, w.title_bar.x1, w.title_bar.y1, w.title_bar.x2, w.title_bar.y2, 0);
-  ram_off(g, w.ok_button.x1, w.ok_button.y1, w.ok_button.x2, w.ok_button.y2, 0);
-  vol_ram(g, w.separator_x1, w.separator_y, w.separator_x2, w.separator_y);
+  sunken_frame(g, w.title_bar.x1, w.title_bar.y1, w.title_bar.x2, w.title_bar.y2, 0);
+  raised_frame(g, w.ok_button.x1, w.ok_button.y1, w.ok_button.x2, w.ok_button.y2, 0);
+  etched_frame(g, w.separator_x1, w.separator_y, w.separator_x2, w.separator_y);
 
   if (w.picture != nullptr) {
     fill(g, w.picture_area, 7);
@@ -31,7 +31,7 @@ void show_info_window(App& app, const InfoWindowLayout& w) {
   }
 
   g.setcolor(colours::kText);
-  ram_on(g, w.status_field.x1, w.status_field.y1, w.status_field.x2, w.status_field.y2, 0);
+  sunken_frame(g, w.status_field.x1, w.status_field.y1, w.status_field.x2, w.status_field.y2, 0);
   put(g, w.status_label);
   g.setcolor(colours::kWhite);
   put(g, w.title);
@@ -44,14 +44,14 @@ void show_info_window(App& app, const InfoWindowLayout& w) {
 
   app.io.read_key();  // any key; an arrow's second code then acts in the main menu
 
-  ram_on(g, w.ok_button.x1, w.ok_button.y1, w.ok_button.x2, w.ok_button.y2, 0);
+  sunken_frame(g, w.ok_button.x1, w.ok_button.y1, w.ok_button.x2, w.ok_button.y2, 0);
   app.io.wait_ms(200);
-  ram_off(g, w.ok_button.x1, w.ok_button.y1, w.ok_button.x2, w.ok_button.y2, 0);
+  raised_frame(g, w.ok_button.x1, w.ok_button.y1, w.ok_button.x2, w.ok_button.y2, 0);
   app.io.wait_ms(100);
 
   fill(g, {60, 458, w.status_clear_x2, 477}, 7);
   fill(g, w.window, 5);
-  menu1(app, w.menu_item);
+  draw_main_menu(app, w.menu_item);
 }
 
 }  // namespace km

@@ -17,7 +17,7 @@ constexpr int kLastItem = 422;   // "ВЫХОД"
 // The calculation panel shows beside "РАСЧЕТ" only while it is highlighted.
 void show_or_hide_calc_panel(App& app, int c_y) {
   if (c_y == kCalcItem) {
-    rasch(app);
+    draw_calculation_menu(app);
   } else {
     app.g.setfillstyle(SOLID_FILL, colours::kDesktop);
     app.g.bar(181, 360, 330, 424);
@@ -28,25 +28,25 @@ void show_or_hide_calc_panel(App& app, int c_y) {
 
 void run_main_menu(App& app) {
   int c_y = kFirstItem;
-  menu1(app, c_y);
+  draw_main_menu(app, c_y);
   for (;;) {
     const int ch = app.io.read_key();
     switch (ch) {
       case keys::kDown:  // Down, P
         c_y = c_y == kLastItem ? kFirstItem : c_y + 30;
-        g_ram(app, c_y);
+        highlight_main_menu_item(app, c_y);
         show_or_hide_calc_panel(app, c_y);
         break;
       case keys::kUp:  // Up, H
         c_y = c_y == kFirstItem ? kLastItem : c_y - 30;
-        g_ram(app, c_y);
+        highlight_main_menu_item(app, c_y);
         show_or_hide_calc_panel(app, c_y);
         break;
       case keys::kEnter:
       case keys::kRight:  // Right, M
-        if (c_y == kFirstItem) info(app);
-        else if (c_y == kCalcItem) p_rasch(app);
-        else if (c_y == kHelpItem) help(app);
+        if (c_y == kFirstItem) show_about_window(app);
+        else if (c_y == kCalcItem) run_calculation_menu(app);
+        else if (c_y == kHelpItem) show_help_window(app);
         else return;
         break;
       case keys::kEsc:

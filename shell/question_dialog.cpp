@@ -6,7 +6,7 @@
 
 namespace km {
 
-void quest(App& app) {
+void draw_dispersion_question(App& app) {
   Painter& g = app.g;
   g.setfillstyle(SOLID_FILL, colours::kDesktop);
   g.bar(0, 330, 400, 454);  // hides both menus

@@ -8,10 +8,10 @@ namespace km {
 void draw_warning_dialog(Painter& g) {
   g.setfillstyle(SOLID_FILL, colours::kGrey);
   g.bar(100, 140, 540, 280);
-  ram_off(g, 100, 140, 540, 280, 0);
+  raised_frame(g, 100, 140, 540, 280, 0);
   g.setfillstyle(SOLID_FILL, colours::kBlue);
   g.bar(103, 142, 537, 162);
-  ram_on(g, 103, 142, 537, 162, 0);
+  sunken_frame(g, 103, 142, 537, 162, 0);
 
   // Warning sign: a red disc with a white bar and dot.
   g.setfillstyle(SOLID_FILL, colours::kRed);

@@ -99,7 +99,7 @@ PieLayout draw_sectors(Painter& g, const std::vector<float>& shares) {
   for (std::size_t i = 0; i < shares.size(); ++i) colours.push_back(static_cast<std::int16_t>(1 + i % 6));
   const PieLayout pie = pie_layout(shares.data(), static_cast<int>(shares.size()), kPieBox.x1, kPieBox.y1,
                                    kPieBox.x2, kPieBox.y2, colours.data(), 1.0);
-  for (const PieSector& s : pie.sectors) sector_3D(g, s.start, s.end, s.X, s.Y, s.colour, kOutline, pie.rad, kTilt);
+  for (const PieSector& s : pie.sectors) draw_pie_sector(g, s.start, s.end, s.X, s.Y, s.colour, kOutline, pie.rad, kTilt);
   return pie;
 }
 
@@ -186,13 +186,13 @@ Face face_of(const PieSector& s, const PieLayout& pie) {
 // sector drawn later takes its whole slice (its face swept down by the wall
 // height), each grown by the rasterisation's 1.5 pixels.
 bool drawn_over(const PieLayout& pie, std::size_t drawn, int x, int y) {
-  const int hige = static_cast<int>(pie.rad / 3.5);
+  const int wall_height = static_cast<int>(pie.rad / 3.5);
   const Face own = face_of(pie.sectors[drawn], pie);
-  for (int d = 0; d <= hige; ++d)
+  for (int d = 0; d <= wall_height; ++d)
     if (own.near_radius(x, y - d, own.sx, own.sy) || own.near_radius(x, y - d, own.ex, own.ey)) return true;
   for (std::size_t later = drawn + 1; later < pie.sectors.size(); ++later) {
     const Face f = face_of(pie.sectors[later], pie);
-    for (int d = 0; d <= hige; ++d)
+    for (int d = 0; d <= wall_height; ++d)
       if (f.near(x, y - d)) return true;
   }
   return false;
@@ -234,7 +234,7 @@ FacePixels face_pixels(const Surface& surface, const PieLayout& pie, std::size_t
 // Gives "sector i (start-end) ..." for each sector that does not.
 std::vector<std::string> sectors_not_in_their_colours(const Surface& surface, const PieLayout& pie) {
   std::vector<std::string> wrong;
-  const int hige = static_cast<int>(pie.rad / 3.5);
+  const int wall_height = static_cast<int>(pie.rad / 3.5);
   for (std::size_t i = 0; i < pie.sectors.size(); ++i) {
     const PieSector& s = pie.sectors[i];
     auto note = [&](const std::string& what) {
@@ -255,7 +255,7 @@ std::vector<std::string> sectors_not_in_their_colours(const Surface& surface, co
       const double left = std::min(f.point(from, 1).first, f.point(to, 1).first);
       const double right = std::max(f.point(from, 1).first, f.point(to, 1).first);
       if (rx - left < 2.5 || right - rx < 2.5) continue;
-      const int px = static_cast<int>(std::lround(rx)), py = static_cast<int>(std::lround(ry + hige / 2.0));
+      const int px = static_cast<int>(std::lround(rx)), py = static_cast<int>(std::lround(ry + wall_height / 2.0));
       const int shown = surface.pixel(px, py);
       const bool another_sectors = shown != s.colour && std::any_of(pie.sectors.begin(), pie.sectors.end(),
                                                                     [&](const PieSector& o) { return o.colour == shown; });

@@ -119,7 +119,7 @@ struct SectorRig {
   }
 };
 
-TEST(Sector3D, NarrowTopFacesKeepTheirColour) {
+TEST(PieSector, NarrowTopFacesKeepTheirColour) {
   struct Case {
     int width;
     int seed_colour;  // at the usual seed, six tenths out on the bisector
@@ -132,7 +132,7 @@ TEST(Sector3D, NarrowTopFacesKeepTheirColour) {
   for (const Case& c : cases) {
     SectorRig rig;
     const int start = 90 - c.width / 2;
-    sector_3D(rig.g, start, start + c.width, 320, 300, 2, 15, 200, 3);
+    draw_pie_sector(rig.g, start, start + c.width, 320, 300, 2, 15, 200, 3);
     const int Yt = static_cast<int>(300 - 200 / 3.5 / 2);
     EXPECT_EQ(rig.g.getpixel(320, Yt - 41), c.seed_colour) << c.width << " degrees";
     const auto& pixels = rig.surface.pixels();
@@ -140,9 +140,9 @@ TEST(Sector3D, NarrowTopFacesKeepTheirColour) {
   }
 }
 
-TEST(Sector3D, WholePieShowsTheFrontRimInHalfTone) {
+TEST(PieSector, WholePieShowsTheFrontRimInHalfTone) {
   SectorRig rig;
-  const SectorAnchors a = sector_3D(rig.g, 90, 450, 320, 240, 1, 15, 90, 3);
+  const SectorAnchors a = draw_pie_sector(rig.g, 90, 450, 320, 240, 1, 15, 90, 3);
   EXPECT_EQ(a, sector_anchors(90, 450, 320, 240, 90, 3));
   const int Yt = static_cast<int>(240 - 90 / 3.5 / 2);
   EXPECT_EQ(rig.g.getpixel(340, Yt - 10), 1);  // the top face
@@ -159,21 +159,21 @@ TEST(Sector3D, WholePieShowsTheFrontRimInHalfTone) {
   EXPECT_EQ(rig.g.getpixel(320 - 95, Yt + 12), 7);
 }
 
-TEST(DiagrOb, ColoursComeBackInDrawingOrder) {
+TEST(PieChart, ColoursComeBackInDrawingOrder) {
   SectorRig rig;
   const float shares[] = {50, 10, 10, 10, 10, 10};
   std::array<std::int16_t, 6> colours = {1, 2, 3, 4, 5, 6};
-  diagr_ob(rig.g, shares, 6, 25, 20, 270, 345, colours.data(), 15, 0);
+  draw_pie_chart(rig.g, shares, 6, 25, 20, 270, 345, colours.data(), 15, 0);
   EXPECT_EQ(colours, (std::array<std::int16_t, 6>{1, 6, 5, 4, 3, 2}));
   EXPECT_EQ(rig.g.justify_horizontal(), LEFT_TEXT);
   EXPECT_EQ(rig.g.justify_vertical(), TOP_TEXT);
 }
 
-TEST(DiagrOb, Labels) {
+TEST(PieChart, Labels) {
   SectorRig rig;
   const float one[] = {100};
   std::int16_t colour[] = {2};
-  diagr_ob(rig.g, one, 1, 25, 20, 270, 345, colour, 15, 0);
+  draw_pie_chart(rig.g, one, 1, 25, 20, 270, 345, colour, 15, 0);
   // "100" centred on the outside anchor below the front wall, then "%".
   const PieSector s = pie_layout(one, 1, 25, 20, 270, 345, colour, 1.0).sectors.at(0);
   const SectorAnchors a = sector_anchors(s.start, s.end, s.X, s.Y, 90, 3);

@@ -152,7 +152,7 @@ TEST_F(ScreensRun, KeyThenReportThenCalculationMenu) {
   const DispersionResults res = test::results_of(in);
   ASSERT_FALSE(h.run([&](App& app) { run_dispersion_screens(app, in, res); }));
   EXPECT_EQ(h.machine.codes_read(), 1u);
-  EXPECT_EQ(h.state.sled2, 1);
+  EXPECT_EQ(h.state.dispersion_done, 1);
   EXPECT_EQ(read(kDispersionReportName), dispersion_report(in, res));
   // The work area is cleared and the dispersion item of the calculation menu framed.
   EXPECT_EQ(h.pixel(620, 435), 5);

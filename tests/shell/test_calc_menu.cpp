@@ -11,19 +11,19 @@ namespace km::test {
 namespace {
 
 // The desktop's menus with the calculation panel, as the main menu leaves
-// them on "РАСЧЕТ", then p_rasch with `keys`.
+// them on "РАСЧЕТ", then run_calculation_menu with `keys`.
 struct CalcMenu {
-  explicit CalcMenu(std::vector<int> keys, std::int16_t sled1 = 0) : rig(std::move(keys)) {
-    rig.state.sled1 = sled1;
-    rig.app.calc.vybros = [this](App&) { ++vybros_calls; };
-    rig.app.calc.smog = [this](App&) { ++smog_calls; };
+  explicit CalcMenu(std::vector<int> keys, std::int16_t emission_done = 0) : rig(std::move(keys)) {
+    rig.state.emission_done = emission_done;
+    rig.app.calc.emission = [this](App&) { ++emission_runs; };
+    rig.app.calc.dispersion = [this](App&) { ++dispersion_runs; };
   }
   int run() {
     rig.g.setfillstyle(SOLID_FILL, 5);
     rig.g.bar(0, 0, 639, 479);
-    menu1(rig.app, 362);
-    rasch(rig.app);
-    return rig.run(p_rasch);
+    draw_main_menu(rig.app, 362);
+    draw_calculation_menu(rig.app);
+    return rig.run(run_calculation_menu);
   }
   int px(int x, int y) const { return rig.px(x, y); }
   bool item_frame_at(int c_y) const {
@@ -37,8 +37,8 @@ struct CalcMenu {
            px(150, 190) == 15 && px(10, 400) == 5 && px(250, 400) == 5;
   }
   ShellRig rig;
-  int vybros_calls = 0;
-  int smog_calls = 0;
+  int emission_runs = 0;
+  int dispersion_runs = 0;
 };
 
 struct MoveCase {
@@ -55,7 +55,7 @@ TEST_P(CalcMenuMoveTest, HighlightLandsOnItem) {
   const int other = GetParam().c_y == 362 ? 392 : 362;
   EXPECT_TRUE(m.item_frame_at(GetParam().c_y));
   EXPECT_TRUE(m.no_item_frame_at(other));
-  EXPECT_EQ(m.vybros_calls + m.smog_calls, 0);
+  EXPECT_EQ(m.emission_runs + m.dispersion_runs, 0);
 }
 
 const MoveCase kMoves[] = {
@@ -83,14 +83,14 @@ TEST(CalcMenu, EscAndLeftCloseWithoutItemFrames) {
 TEST(CalcMenu, EnterOpensTheEmissionCalculationEachTime) {
   CalcMenu m(codes({kEnter, kEnter, kEsc}));
   EXPECT_EQ(m.run(), -1);
-  EXPECT_EQ(m.vybros_calls, 2);
-  EXPECT_EQ(m.smog_calls, 0);
+  EXPECT_EQ(m.emission_runs, 2);
+  EXPECT_EQ(m.dispersion_runs, 0);
 }
 
 TEST(CalcMenu, DispersionAfterEmissionResultsStartsWithoutTheQuestion) {
-  CalcMenu m(codes({kDown, kEnter, kEnter}), /*sled1=*/1);
+  CalcMenu m(codes({kDown, kEnter, kEnter}), /*emission_done=*/1);
   EXPECT_EQ(m.run(), kExitKeysExhausted);
-  EXPECT_EQ(m.smog_calls, 2);
+  EXPECT_EQ(m.dispersion_runs, 2);
   EXPECT_FALSE(m.question_shown());
 }
 
@@ -98,14 +98,14 @@ TEST(CalcMenu, DispersionWithoutEmissionResultsAsksFirst) {
   CalcMenu m(codes({kDown, kEnter}));
   EXPECT_EQ(m.run(), kExitKeysExhausted);
   EXPECT_TRUE(m.question_shown());
-  EXPECT_EQ(m.smog_calls, 0);
+  EXPECT_EQ(m.dispersion_runs, 0);
   EXPECT_EQ(m.rig.g.text_font(), DEFAULT_FONT) << "the question sets the 8x8 font back";
 }
 
 struct AnswerCase {
   const char* name;
   int answer;
-  int smog_calls;
+  int dispersion_runs;
 };
 
 class QuestionAnswerTest : public ::testing::TestWithParam<AnswerCase> {};
@@ -114,13 +114,13 @@ TEST_P(QuestionAnswerTest, OnlyLatinYStartsTheDispersionCalculation) {
   const AnswerCase& c = GetParam();
   CalcMenu m(codes({kDown, kEnter}) + std::vector<int>{c.answer});
   EXPECT_EQ(m.run(), kExitKeysExhausted);
-  EXPECT_EQ(m.smog_calls, c.smog_calls);
+  EXPECT_EQ(m.dispersion_runs, c.dispersion_runs);
   EXPECT_FALSE(m.question_shown());
   // The dialog area is removed.
   EXPECT_EQ(m.px(300, 200), 5);
   EXPECT_EQ(m.px(540, 280), 5);
   EXPECT_EQ(m.px(61, 460), 7);
-  if (c.smog_calls == 0) {
+  if (c.dispersion_runs == 0) {
     // Both menus are back, "РАСЧЕТ" and "PАССЕИВАНИЯ" highlighted.
     EXPECT_EQ(m.px(24, 377), 3);
     EXPECT_EQ(m.px(2, 400), 1);

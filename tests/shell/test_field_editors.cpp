@@ -91,8 +91,8 @@ TEST_P(EditorResultTest, ReturnsAndBeeps) {
   ShellRig rig(c.keys);
   float result = -1;
   const int status = rig.run([&](App& app) {
-    if (c.editor == Editor::Decimal) result = flt_inp(app, kX, kY, c.n, c.d);
-    else result = int_inp(app, kX, kY, c.n, static_cast<std::int16_t>(c.d));
+    if (c.editor == Editor::Decimal) result = edit_decimal_field(app, kX, kY, c.n, c.d);
+    else result = edit_whole_field(app, kX, kY, c.n, static_cast<std::int16_t>(c.d));
   });
   ASSERT_EQ(status, -1) << "the editor did not return";
   EXPECT_EQ(result, c.expected);
@@ -117,7 +117,7 @@ class EditorScreenTest : public ::testing::Test {
     rig = std::make_unique<ShellRig>(std::move(keys));
     rig->g.setfillstyle(SOLID_FILL, 7);
     rig->g.bar(0, 0, 639, 479);
-    status = rig->run([&](App& app) { flt_inp(app, kX, kY, n, d); });
+    status = rig->run([&](App& app) { edit_decimal_field(app, kX, kY, n, d); });
   }
   // Cell k's cursor bar (x + 8(k + 1), y - 1)-(x + 8(k + 1) + 8, y); its last
   // column is shared with the next cell, which Backspace clears after it.
@@ -154,7 +154,7 @@ TEST_F(EditorScreenTest, TypingClearsTheFieldToX609) {
   rig = std::make_unique<ShellRig>(typed("5"));
   rig->g.setfillstyle(SOLID_FILL, 4);
   rig->g.bar(0, 0, 639, 479);
-  rig->run([&](App& app) { flt_inp(app, kX, kY, 4, 0); });
+  rig->run([&](App& app) { edit_decimal_field(app, kX, kY, 4, 0); });
   EXPECT_EQ(rig->px(kX + 8, kY - 9), 7);
   EXPECT_EQ(rig->px(609, kY - 9), 7);
   EXPECT_EQ(rig->px(609, kY - 2), 7);
@@ -184,7 +184,7 @@ TEST_F(EditorScreenTest, LeavingRemovesTheCursorAndKeepsTheText) {
   rig = std::make_unique<ShellRig>(typed("12") + codes({kEnter}));
   rig->g.setfillstyle(SOLID_FILL, 7);
   rig->g.bar(0, 0, 639, 479);
-  rig->run([&](App& app) { flt_inp(app, kX, kY, 4, 0); });
+  rig->run([&](App& app) { edit_decimal_field(app, kX, kY, 4, 0); });
   EXPECT_EQ(count(kX, kY - 1, kX + 40, kY, 3), 0);
   EXPECT_GT(count(kX + 9, kY - 9, kX + 24, kY - 2, 3), 0);
 }
@@ -206,8 +206,8 @@ TEST(EditorEscape, EndsTheProgramWithTheClosingScreenAndStatusOne) {
     rig.g.setfillstyle(SOLID_FILL, 7);
     rig.g.bar(0, 0, 639, 479);
     const int status = rig.run([&](App& app) {
-      if (editor == Editor::Decimal) flt_inp(app, kX, kY, 4, 3);
-      else int_inp(app, kX, kY, 2, 3);
+      if (editor == Editor::Decimal) edit_decimal_field(app, kX, kY, 4, 3);
+      else edit_whole_field(app, kX, kY, 2, 3);
     });
     EXPECT_EQ(status, kExitEditorEscape);
     EXPECT_TRUE(rig.last_exit.closing_screen);

@@ -67,21 +67,21 @@ TEST_P(FrameEdgesTest, EdgeWidthOneGivesTwoPixelEdges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, FrameEdgesTest,
-                         ::testing::Values(EdgeCase{"raised", ram_off, 15, 3}, EdgeCase{"sunken", ram_on, 3, 15}),
+                         ::testing::Values(EdgeCase{"raised", raised_frame, 15, 3}, EdgeCase{"sunken", sunken_frame, 3, 15}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FramesTest, EraseFrameWithEdgeWidthOneRemovesBothHighlightVariants) {
   for (int a1 : {24, 25}) {
     SCOPED_TRACE(a1);
-    ram_on(rig.g, a1, 362, 178, 392, 0);
-    ram2(rig.g, 24, 362, 178, 392, 1);
+    sunken_frame(rig.g, a1, 362, 178, 392, 0);
+    erase_frame(rig.g, 24, 362, 178, 392, 1);
     for (int x = 20; x <= 182; ++x)
       for (int y = 358; y <= 396; ++y) ASSERT_EQ(px(x, y), 7) << x << "," << y;
   }
 }
 
 TEST_F(FramesTest, EtchedSeparatorIsDarkAboveLight) {
-  vol_ram(rig.g, 115, 320, 525, 320);
+  etched_frame(rig.g, 115, 320, 525, 320);
   EXPECT_EQ(px(115, 320), 8);
   EXPECT_EQ(px(300, 320), 8);
   EXPECT_EQ(px(525, 320), 8);
@@ -96,7 +96,7 @@ TEST_F(FramesTest, EtchedSeparatorIsDarkAboveLight) {
 }
 
 TEST_F(FramesTest, EtchedFrameDrawsTheDarkRectangleOverTheLightOne) {
-  vol_ram(rig.g, 100, 100, 200, 150);
+  etched_frame(rig.g, 100, 100, 200, 150);
   EXPECT_EQ(px(100, 100), 8);
   EXPECT_EQ(px(100, 120), 8);
   EXPECT_EQ(px(101, 120), 15);  // the light copy, one pixel right and down, shows inside
@@ -111,7 +111,7 @@ TEST_F(FramesTest, EtchedFrameDrawsTheDarkRectangleOverTheLightOne) {
 }
 
 TEST_F(FramesTest, DottedFrameLeavesGapsAndTheDottedStyle) {
-  dot_ram(rig.g, 5, 460, 53, 475);
+  dotted_frame(rig.g, 5, 460, 53, 475);
   int dark = 0, other = 0;
   for (int x = 5; x <= 53; ++x) (px(x, 460) == 8 ? dark : other)++;
   EXPECT_GT(dark, 10);

@@ -54,7 +54,7 @@ TEST_P(InfoWindowTest, AnyKeyClosesItWithTheButtonPressAndRedrawsTheMenu) {
   EXPECT_EQ(rig.px(w.x2, w.y2), 5);
   EXPECT_EQ(rig.px(61, 465), 7);
   EXPECT_EQ(rig.px(w.status_x2, 465), 7);
-  EXPECT_EQ(rig.px(24, w.menu_item + 15), 3) << "menu1 highlight";
+  EXPECT_EQ(rig.px(24, w.menu_item + 15), 3) << "draw_main_menu highlight";
   EXPECT_EQ(rig.px(90, 330), 15);
   for (int y = 360; y <= 424; y += 8) EXPECT_EQ(rig.px(250, y), 5) << "no calculation panel";
   // Splash 1512 ms, then 200 + 100 ms of button press.

@@ -86,7 +86,7 @@ struct MoveCase {
   const char* name;
   std::vector<int> keys;
   int c_y;
-  int a1 = 25;  // menu1 draws the highlight from 24, g_ram from 25
+  int a1 = 25;  // draw_main_menu draws the highlight from 24, highlight_main_menu_item from 25
 };
 
 class MainMenuMoveTest : public ::testing::TestWithParam<MoveCase> {};
@@ -99,7 +99,7 @@ TEST_P(MainMenuMoveTest, HighlightLandsOnItem) {
     if (y == c.c_y) {
       EXPECT_TRUE(d.highlight_at(y, c.a1)) << y;
       if (c.a1 == 25) {
-        EXPECT_EQ(d.px(24, y + 15), 7) << "g_ram draws from x = 25";
+        EXPECT_EQ(d.px(24, y + 15), 7) << "highlight_main_menu_item draws from x = 25";
       }
     } else {
       EXPECT_TRUE(d.no_frame_at(y)) << y;

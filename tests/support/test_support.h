@@ -83,7 +83,7 @@ std::vector<int> keys(std::string_view script);
 
 // Everything a screen needs, in-process: keys from `codes`, clock 10:00,
 // virtual time, closing box and standard output kept in memory. The App has
-// the real calculations wired (vybros, smog); tests may replace them.
+// the real calculations wired (run_emission_calculation, run_dispersion_calculation); tests may replace them.
 struct ScreenHarness {
   explicit ScreenHarness(std::vector<int> codes, TimeOfDay clock = {10, 0});
   explicit ScreenHarness(std::string_view script, TimeOfDay clock = {10, 0}) : ScreenHarness(keys(script), clock) {}
