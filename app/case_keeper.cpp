@@ -64,11 +64,10 @@ DispersionCase dispersion_of(const ProgramState& state) {
 Result<CaseKeeper> CaseKeeper::open(const std::string& path, ProgramState& state) {
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return CaseKeeper(path);
-  const Result<CaseSet> set = read_case_file(path, KeysNeeded::Any);
-  if (!set) return Failure{set.error()};
-  if (set->listed)
+  KM_TRY_ASSIGN(set, read_case_file(path, KeysNeeded::Any));
+  if (set.listed)
     return Failure{path + ": --case takes a file of one case ([emission], [dispersion]), not [[case]] entries"};
-  const Case& c = set->cases.front();
+  const Case& c = set.cases.front();
   if (c.emission) fill(*c.emission, state);
   if (c.dispersion) fill(*c.dispersion, state);
   state.forms_filled = true;

@@ -159,7 +159,7 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
     const int code = cli.exit(e, out, err);
     outcome.out_text = out.str();
     outcome.err_text = err.str();
-    outcome.status = code == 0 ? 0 : 2;
+    outcome.status = code == 0 ? kExitNormal : kExitUsage;
     return outcome;
   }
   if (cli.count("--keys")) options.keys_file = keys;
@@ -175,7 +175,7 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
   }
   options.case_template = case_template->parsed();
   if ((run->parsed() || options.case_template) && options.case_file) {
-    outcome.status = 2;
+    outcome.status = kExitUsage;
     outcome.err_text = "karmitas: --case opens the forms; it does not go with 'run' or 'template'\n";
     return outcome;
   }

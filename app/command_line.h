@@ -12,6 +12,7 @@
 
 #include "app/batch_options.h"
 #include "platform/machine.h"
+#include "platform/program_exit.h"
 
 namespace km {
 
@@ -31,7 +32,7 @@ struct CommandLine {
 // standard error, status 2).
 struct CommandLineOutcome {
   std::optional<CommandLine> options;
-  int status = 0;
+  int status = kExitNormal;
   std::string out_text;
   std::string err_text;
 };

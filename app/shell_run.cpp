@@ -19,8 +19,8 @@ int run_shell(App& app, const CaseKeeper* case_file, const std::function<void(co
     run_program(app);
     return kExitNormal;
   } catch (const ProgramExit& exit) {
-    if (case_file && exit.status == kExitEditorEscape && !case_file->keep(app.state))
-      report_error(case_file->path() + ": cannot write the forms' values");
+    if (case_file && exit.status == kExitEditorEscape)
+      if (const Result<void> kept = case_file->keep(app.state); !kept) report_error(kept.error() + " (the forms' values)");
     if (exit.closing_screen) {
       try {
         draw_closing_screen(app);

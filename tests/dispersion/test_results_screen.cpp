@@ -103,7 +103,7 @@ TEST(ResultsScreen, PanelAndChartsAtTheirPlaces) {
 
   if (const char* dir = std::getenv("KARMITAS_SHOT_DIR")) {
     set_run_palette(h.painter);
-    write_png((fs::path(dir) / "dispersion_results.png").string(), h.surface);
+    (void)write_png((fs::path(dir) / "dispersion_results.png").string(), h.surface);
   }
 }
 
