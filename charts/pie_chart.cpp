@@ -3,12 +3,13 @@
 #include <string>
 
 #include "charts/pie_chart.h"
+#include "platform/colours.h"
 
 namespace km {
 
 void draw_pie_chart(Painter& g, const float* k, int n, int x1, int y1, int x2, int y2, std::int16_t* color, int lcolor,
               int when) {
-  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  g.settextstyle(kSmallText);
   int xasp = 1, yasp = 1;
   g.getaspectratio(xasp, yasp);
   const double AspectRatio = yasp != 0 ? static_cast<double>(xasp) / yasp : 1.0;
@@ -23,7 +24,7 @@ void draw_pie_chart(Painter& g, const float* k, int n, int x1, int y1, int x2, i
     const SectorAnchors a = draw_pie_sector(g, s.start, s.end, s.X, s.Y, s.colour, lcolor, pie.rad, 3);
     const std::string number = std::to_string(static_cast<int>(s.cu));
     const int ot = std::floor(s.cu) > 9 ? 13 : 9;
-    g.setcolor(3);
+    g.setcolor(colours::kText);
     const int lx = when == 1 ? a.prox_in : a.prox_out;
     const int ly = when == 1 ? a.proy_in : a.proy_out;
     g.outtextxy(lx, ly, number);

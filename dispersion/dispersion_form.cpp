@@ -3,6 +3,7 @@
 #include "core/text/cp866.h"
 #include "shell/form_screen.h"
 #include "shell/picture_names.h"
+#include "platform/colours.h"
 
 namespace km {
 namespace {
@@ -22,7 +23,7 @@ FormLayout make_form() {
   layout.fields = form_fields(kDispersionFields, 1, 2);
   // Field 26: the input ends with it.
   layout.fields.back().warning =
-      FieldWarning{.lines = {{"ПРЕДУПРЕЖДЕНИЕ:"_cpv, 300, 315, 4}, {"Окончание ввода !"_cpv, 400, 315}},
+      FieldWarning{.lines = {{"ПРЕДУПРЕЖДЕНИЕ:"_cpv, 300, 315, colours::kRed}, {"Окончание ввода !"_cpv, 400, 315}},
                    .erase = {295, 313, 595, 325}};
   layout.pages = numbered_pages(layout.fields);
   layout.completed = &ProgramState::dispersion_done;

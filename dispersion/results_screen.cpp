@@ -30,7 +30,7 @@ void swatch(Painter& g, int y1, int y2, int colour) {
 }  // namespace
 
 void draw_results_panel(Painter& g, const DispersionResults& res) {
-  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  g.settextstyle(kSmallText);
   g.settextjustify(LEFT_TEXT, TOP_TEXT);
   g.solid_bar(18, 65, 622, 437, colours::kGrey);
   sunken_frame(g, 280, 77, 610, 425, 0);
@@ -46,7 +46,7 @@ void draw_results_panel(Painter& g, const DispersionResults& res) {
 
 void draw_dispersion_charts(Painter& g, const DispersionResults& res) {
   const int n1 = static_cast<int>(res.x.size()) - 1;
-  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);  // the labels use the caller's font
+  g.settextstyle(kSmallText);  // the labels use the caller's font
   draw_line_chart(g, res.cx.data(), res.x.data(), res.cxu.data(), n1, 35, 101, 285, 271);
   g.settextjustify(LEFT_TEXT, TOP_TEXT);
   draw_line_chart(g, res.cy.data(), res.y.data(), res.cyu.data(), n1, 35, 230, 285, 400);
@@ -60,8 +60,8 @@ void draw_dispersion_charts(Painter& g, const DispersionResults& res) {
   g.outtextxy(50, 234, "C*10");
   g.outtextxy(265, 204, "X");
   g.outtextxy(265, 334, "Y");
-  swatch(g, 380, 385, 1);  // given wind
-  swatch(g, 405, 410, 4);  // dangerous wind
+  swatch(g, 380, 385, colours::kBlue);  // given wind
+  swatch(g, 405, 410, colours::kRed);  // dangerous wind
 }
 
 void close_dispersion_screen(App& app) {
@@ -74,7 +74,7 @@ void run_dispersion_screens(App& app, const DispersionInputs& in, const Dispersi
   app.state.dispersion_done = 1;
   draw_results_panel(app.g, res);
   draw_dispersion_charts(app.g, res);
-  app.g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  app.g.settextstyle(kBitmapText);
   app.io.read_key();
 
   if (!write_dispersion_report(kDispersionReportName, in, res)) report_not_written(app, kDispersionReportName);

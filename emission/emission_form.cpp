@@ -3,6 +3,7 @@
 #include "core/text/cp866.h"
 #include "shell/form_screen.h"
 #include "shell/picture_names.h"
+#include "platform/colours.h"
 
 namespace km {
 namespace {
@@ -12,7 +13,7 @@ FormLayout make_form() {
   layout.fields = form_fields(kEmissionFields, 1, 4);
   // Field 45: the input ends with it.
   layout.fields.back().warning =
-      FieldWarning{.lines = {{"ПРЕДУПРЕЖДЕНИЕ:"_cpv, 300, 270, 4},
+      FieldWarning{.lines = {{"ПРЕДУПРЕЖДЕНИЕ:"_cpv, 300, 270, colours::kRed},
                              {"Это последнее вводимое значение,"_cpv, 400, 270},
                              {"после чего будет непосредственно выполнен расчет."_cpv, 300, 290},
                              {"Еще раз убедитесь в правильности заданных величин"_cpv, 300, 310}},

@@ -31,7 +31,7 @@ void draw_results_screen(App& app, const EmissionResults& res) {
   raised_frame(g, 471, 255, 545, 275, 0);
   raised_frame(g, 546, 255, 609, 275, 0);
 
-  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  g.settextstyle(kSmallText);
   g.settextjustify(LEFT_TEXT, TOP_TEXT);
   for (const PlacedString& t : results_texts(res)) {
     // The widest numbers of the last column (four digits and an exponent)
@@ -42,10 +42,10 @@ void draw_results_screen(App& app, const EmissionResults& res) {
   g.setcolor(colours::kText);
 
   ToxicitySectors sectors = toxicity_sectors(res.ground.Ci);
-  draw_pie_chart(g, sectors.shares.data(), sectors.n, 25, 20, 270, 345, sectors.colours.data(), 15, 0);
+  draw_pie_chart(g, sectors.shares.data(), sectors.n, 25, 20, 270, 345, sectors.colours.data(), colours::kWhite, 0);
   draw_toxicity_legend(g, 25, 20, 345);
 
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextstyle(kBitmapText);
 }
 
 }  // namespace km

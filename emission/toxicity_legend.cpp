@@ -2,14 +2,15 @@
 
 #include "core/text/cp866.h"
 #include "shell/frames.h"
+#include "platform/colours.h"
 
 namespace km {
 
 void draw_toxicity_legend(Painter& g, int x1, int y1, int y2) {
   g.settextjustify(LEFT_TEXT, TOP_TEXT);
-  g.setcolor(4);
+  g.setcolor(colours::kRed);
   g.outtextxy(55, 83, "ДИАГРАММА СООТНОШЕНИЯ ВЫБРОСОВ"_cp);
-  g.setcolor(3);
+  g.setcolor(colours::kText);
   g.outtextxy(90, 300, "- ОКСИДЫ АЗОТА"_cp);
   g.outtextxy(90, 320, "- ОКСИДЫ СЕРЫ"_cp);
   g.outtextxy(90, 340, "- ЗОЛОВЫЕ ЧАСТИЦЫ"_cp);

@@ -46,7 +46,7 @@ void draw_calculation_menu(App& app) {
   app.picture(kCalcMenuPicture, 188, 367);
   raised_frame(g, 181, 360, 330, 424, 0);
   g.setcolor(colours::kText);
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextstyle(kBitmapText);
   g.outtextxy(218, 374, "ВЫБРОСОВ"_cp);
   g.outtextxy(218, 404, "PАССЕИВАНИЯ"_cp);  // the first letter is the Latin P
 }

@@ -8,7 +8,7 @@
 
 namespace km {
 void draw_clock(Painter& g, TimeOfDay time) {
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextstyle(kBitmapText);
   g.setcolor(colours::kText);
   g.outtextxy(580, 465, std::to_string(time.hour));
   g.outtextxy(598, 465, ":");
@@ -31,13 +31,13 @@ void draw_desktop(App& app) {
   raised_frame(g, 0, 0, 640, 25, 0);
   sunken_frame(g, 570, 458, 637, 477, 0);  // clock field
 
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextstyle(kBitmapText);
   g.setcolor(colours::kRed);
   g.outtextxy(220, 10, "КАРМИТАС"_cp);
-  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  g.settextstyle(kSmallText);
   g.setcolor(colours::kText);
   g.outtextxy(300, 8, "ВЕРСИЯ 1.00"_cp);
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextstyle(kBitmapText);
   g.outtextxy(14, 465, "ПУСК"_cp);
 }
 
@@ -45,7 +45,7 @@ void press_start_button(Painter& g) {
   sunken_frame(g, 3, 458, 55, 477, 0);
   dotted_frame(g, 5, 460, 53, 475);
   g.setcolor(colours::kRed);
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextstyle(kBitmapText);
   g.outtextxy(14, 465, "ПУСК"_cp);
 }
 

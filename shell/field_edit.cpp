@@ -19,7 +19,7 @@ void FieldEdit::draw_cursor(int k) { fill(cell_left(k), y_ - 1, cell_left(k) + 8
 
 void FieldEdit::start() {
   text_.clear();
-  app_.g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  app_.g.settextstyle(kBitmapText);
   draw_cursor(0);
   app_.g.setcolor(colours::kText);
 }
@@ -57,14 +57,14 @@ void FieldEdit::clear_cursor() {
 
 void FieldEdit::refuse() {
   app_.g.setcolor(colours::kRed);
-  app_.g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  app_.g.settextstyle(kBitmapText);
   app_.g.outtextxy(x_ + 8, y_ - 9, "?");
   app_.io.beep();
   start();
 }
 
 void FieldEdit::leave_settings() {
-  app_.g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  app_.g.settextstyle(kSmallText);
   app_.g.setcolor(colours::kText);
   app_.g.setfillstyle(SOLID_FILL, colours::kGrey);
 }

@@ -50,7 +50,7 @@ void clear_help_box(Painter& g) {
 namespace {
 
 void small_text(Painter& g, const PlacedText& t) {
-  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  g.settextstyle(kSmallText);
   g.setcolor(t.colour);
   g.outtextxy(t.x, t.y, t.text);
 }
@@ -126,10 +126,10 @@ class FormRun {
 
   void write_value(std::size_t k) {
     const FormField& f = layout_.fields[k];
-    g_.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+    g_.settextstyle(kBitmapText);
     g_.setcolor(colours::kText);
     g_.outtextxy(f.value_x(), f.value_y(), value_column_text(stored_[k].value));
-    g_.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+    g_.settextstyle(kSmallText);
   }
 
   // A field never visited is edited; any other has its value written and

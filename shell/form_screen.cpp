@@ -13,7 +13,7 @@ void draw_form_screen(App& app, const FormScreen& s) {
 
   g.setfillstyle(SOLID_FILL, colours::kGrey);
   g.bar(15, 40, 625, 440);
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextstyle(kBitmapText);
   raised_frame(g, 15, 40, 625, 440, 0);  // work panel
 
   g.setfillstyle(SOLID_FILL, colours::kBlue);
@@ -31,7 +31,7 @@ void draw_form_screen(App& app, const FormScreen& s) {
   g.setcolor(colours::kWhite);
   g.outtextxy(s.title_x, 49, s.title);
 
-  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  g.settextstyle(kSmallText);
   g.setcolor(colours::kText);
   g.outtextxy(300, 83, "ИСХОДНЫЕ ДАННЫЕ"_cp);
   g.outtextxy(540, 83, "ЗНАЧЕНИЯ"_cp);

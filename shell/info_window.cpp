@@ -18,7 +18,7 @@ void show_info_window(App& app, const InfoWindowLayout& w) {
   fill(g, {0, 330, 400, 454}, 5);  // hides the main menu and the calculation panel
 
   fill(g, w.window, 7);
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextstyle(kBitmapText);
   raised_frame(g, w.window.x1, w.window.y1, w.window.x2, w.window.y2, 0);
   fill(g, w.title_bar, 1);
   sunken_frame(g, w.title_bar.x1, w.title_bar.y1, w.title_bar.x2, w.title_bar.y2, 0);
@@ -38,9 +38,9 @@ void show_info_window(App& app, const InfoWindowLayout& w) {
   g.setcolor(colours::kText);
   put(g, w.ok_label);
 
-  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  g.settextstyle(kSmallText);
   for (const PlacedText& t : w.texts) put(g, t);
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextstyle(kBitmapText);
 
   app.io.read_key();  // any key; an arrow's second code then acts in the main menu
 

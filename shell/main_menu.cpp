@@ -16,7 +16,7 @@ static_assert(kStripLabel.view().size() == 7);
 
 void draw_main_menu_labels(App& app) {
   Painter& g = app.g;
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextstyle(kBitmapText);
   g.setcolor(colours::kText);
   g.outtextxy(70, 344, "СПРАВКА"_cp);
   g.outtextxy(70, 374, "РАСЧЕТ   \x10"_cp);
@@ -35,7 +35,7 @@ void draw_main_menu(App& app, int c_y) {
   g.bar(2, 332, 22, 452);
   sunken_frame(g, 24, c_y, 178, c_y + 30, 0);
   g.setcolor(colours::kWhite);
-  g.settextstyle(DEFAULT_FONT, VERT_DIR, 0);
+  g.settextstyle(kUpwardText);
   g.outtextxy(17, 365, kStripLabel);
 }
 

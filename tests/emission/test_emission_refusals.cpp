@@ -52,7 +52,7 @@ const Refusal kRefusals[] = {
 TEST(EmissionRefusals, FirstFieldConcernedAndItsReason) {
   Surface surface;
   Painter g(surface);
-  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  g.settextstyle(kSmallText);
   for (const Refusal& r : kRefusals) {
     EmissionInputs in = vti_example();
     r.change(in);
