@@ -5,7 +5,8 @@
 
 #include "shell/calc_menu.h"
 #include "shell/main_menu.h"
-#include "shell_rig.h"
+#include "rig_keys.h"
+#include "test_support.h"
 
 namespace km::test {
 namespace {
@@ -19,13 +20,13 @@ struct CalcMenu {
     rig.app.calc.dispersion = [this](App&) { ++dispersion_runs; };
   }
   int run() {
-    rig.g.setfillstyle(SOLID_FILL, 5);
-    rig.g.bar(0, 0, 639, 479);
+    rig.painter.setfillstyle(SOLID_FILL, 5);
+    rig.painter.bar(0, 0, 639, 479);
     draw_main_menu(rig.app, 362);
     draw_calculation_menu(rig.app);
-    return rig.run(run_calculation_menu);
+    return rig.exit_status(run_calculation_menu);
   }
-  int px(int x, int y) const { return rig.px(x, y); }
+  int px(int x, int y) const { return rig.pixel(x, y); }
   bool item_frame_at(int c_y) const {
     return px(183, c_y + 15) == 3 && px(250, c_y) == 3 && px(250, c_y + 30) == 15 && px(328, c_y + 15) == 15;
   }
@@ -36,7 +37,7 @@ struct CalcMenu {
     return px(100, 200) == 15 && px(540, 200) == 3 && px(103, 150) == 3 && px(110, 150) == 1 && px(530, 160) == 1 && px(140, 195) == 4 &&
            px(150, 190) == 15 && px(10, 400) == 5 && px(250, 400) == 5;
   }
-  ShellRig rig;
+  ScreenHarness rig;
   int emission_runs = 0;
   int dispersion_runs = 0;
 };
@@ -99,7 +100,7 @@ TEST(CalcMenu, DispersionWithoutEmissionResultsAsksFirst) {
   EXPECT_EQ(m.run(), kExitKeysExhausted);
   EXPECT_TRUE(m.question_shown());
   EXPECT_EQ(m.dispersion_runs, 0);
-  EXPECT_EQ(m.rig.g.text_font(), DEFAULT_FONT) << "the question sets the 8x8 font back";
+  EXPECT_EQ(m.rig.painter.text_font(), DEFAULT_FONT) << "the question sets the 8x8 font back";
 }
 
 struct AnswerCase {

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "shell/entry.h"
-#include "shell_rig.h"
+#include "rig_keys.h"
+#include "test_support.h"
 
 namespace km::test {
 namespace {
@@ -14,9 +15,9 @@ constexpr int kAnyKey = ' ';
 // Runs the program from its start with `keys` after the logo key.
 struct Desktop {
   explicit Desktop(std::vector<int> keys) : rig(std::vector<int>{kAnyKey} + keys) {
-    status = rig.run(run_program);
+    status = rig.exit_status(run_program);
   }
-  int px(int x, int y) const { return rig.px(x, y); }
+  int px(int x, int y) const { return rig.pixel(x, y); }
   // The sunken one-pixel highlight of the item at c_y, drawn from x = a1.
   bool highlight_at(int c_y, int a1) const {
     return px(a1, c_y + 15) == 3 && px(100, c_y) == 3 && px(100, c_y + 30) == 15 && px(178, c_y + 15) == 15;
@@ -31,7 +32,7 @@ struct Desktop {
         if (px(x, y) != 5) return false;
     return true;
   }
-  ShellRig rig;
+  ScreenHarness rig;
   int status;
 };
 
@@ -61,9 +62,9 @@ TEST(Desktop, BarsFramesAndMenuAfterTheLogo) {
   EXPECT_EQ(d.px(637, 470), 15);
   EXPECT_EQ(d.px(600, 477), 15);
   // The run's palette.
-  EXPECT_EQ(d.rig.surface->palette()[5], (Rgb6{0, 25, 25}));
-  EXPECT_EQ(d.rig.surface->palette()[2], (Rgb6{0, 63, 0}));
-  EXPECT_EQ(d.rig.surface->palette()[3], (Rgb6{0, 0, 0}));
+  EXPECT_EQ(d.rig.surface.palette()[5], (Rgb6{0, 25, 25}));
+  EXPECT_EQ(d.rig.surface.palette()[2], (Rgb6{0, 63, 0}));
+  EXPECT_EQ(d.rig.surface.palette()[3], (Rgb6{0, 0, 0}));
   // Main-menu panel raised, blue strip, highlight on "СПРАВКА" from x = 24.
   EXPECT_EQ(d.px(0, 400), 15);
   EXPECT_EQ(d.px(90, 330), 15);
@@ -79,7 +80,7 @@ TEST(Desktop, BarsFramesAndMenuAfterTheLogo) {
 TEST(Desktop, StartAndLogoTakeTheirTime) {
   Desktop d({});
   // Fade in 64 x 3 ms, hold 1 s, fade out 64 x 5 ms.
-  EXPECT_EQ(d.rig.io.elapsed_ms(), 64 * 3 + 1000 + 64 * 5);
+  EXPECT_EQ(d.rig.machine.elapsed_ms(), 64 * 3 + 1000 + 64 * 5);
 }
 
 struct MoveCase {
@@ -126,10 +127,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, MainMenuMoveTest, ::testing::ValuesIn(kMoves),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Desktop, ArrowPressedOnTheLogoActsInTheMenuWithItsSecondCode) {
-  ShellRig rig({0, 80});
-  rig.run(run_program);
-  EXPECT_EQ(rig.px(25, 377), 3);
-  EXPECT_EQ(rig.px(181, 390), 15) << "calculation panel";
+  ScreenHarness rig(codes({kDown}));
+  rig.exit_status(run_program);
+  EXPECT_EQ(rig.pixel(25, 377), 3);
+  EXPECT_EQ(rig.pixel(181, 390), 15) << "calculation panel";
 }
 
 TEST(Desktop, LeavingTheCalculationMenuKeepsItsPanelAndTheHighlight) {
@@ -150,13 +151,13 @@ class MainMenuLeaveTest : public ::testing::TestWithParam<LeaveCase> {};
 TEST_P(MainMenuLeaveTest, ClearsTheScreenAndWritesTheClosingBox) {
   Desktop d(GetParam().keys);
   EXPECT_EQ(d.status, -1) << "run_program returns";
-  EXPECT_EQ(d.rig.io.codes_left(), 0u);
+  EXPECT_EQ(d.rig.machine.codes_left(), 0u);
   EXPECT_EQ(d.px(320, 470), 0);
   EXPECT_EQ(d.px(90, 400), 0);
-  MemoryConsole* console = d.rig.io.memory_console();
+  MemoryConsole* console = d.rig.machine.memory_console();
   ASSERT_NE(console, nullptr);
   EXPECT_EQ(console->row_utf8(4).substr(21), "║            КАРМИТАС            ║");
-  EXPECT_EQ(d.rig.io.elapsed_ms(), 1512 + 200) << "the closing box stays 200 ms";
+  EXPECT_EQ(d.rig.machine.elapsed_ms(), 1512 + 200) << "the closing box stays 200 ms";
 }
 
 const LeaveCase kLeaves[] = {

@@ -90,6 +90,12 @@ struct ScreenHarness {
 
   // Runs a screen; gives the ProgramExit that ended it, or nothing when it returned.
   std::optional<ProgramExit> run(const Screen& screen);
+  // The same as an exit status (kExitKeysExhausted when the codes ran out
+  // first), or -1 when the screen returned.
+  int exit_status(const Screen& screen) {
+    const std::optional<ProgramExit> exit = run(screen);
+    return exit ? exit->status : -1;
+  }
 
   Surface surface;
   Painter painter{surface};
