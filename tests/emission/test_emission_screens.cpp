@@ -9,6 +9,7 @@
 #include <string>
 
 #include "emission/emission_form.h"
+#include "cases/worked_examples.h"
 #include "core/emission/emission_report.h"
 #include "emission/emission_screens.h"
 #include "emission/results_screen.h"
@@ -149,10 +150,9 @@ TEST_F(EmissionScreens, TypedCaseWritesTheGoldenReport) {
     const char* golden;
   };
   for (const Case& c : {Case{"1", "{Space}{Space}", "vybros_vti.out"}, Case{"2", "{Space}", "vybros_richter.out"}}) {
-    const std::string keys = entered({"1", "1", "1", "3", "2", "1", c.method}) +
-                             entered({"1600", "111.1", "22836", "6.58", "0.6", "0.3", "10.2"}) +
-                             entered({"1", "1.4", "0.3", "0", "0.04", "10", "2"}) +
-                             entered({"694", "667", "0.2", "0.1", "0.5"}) + c.closing_keys;
+    std::vector<std::string> texts = worked_examples().emission_typed;
+    texts[field_index(kEmissionFields, "metod")] = c.method;
+    const std::string keys = entered(texts) + c.closing_keys;
     ScreenHarness h(keys);
     const auto exit = h.run(run_emission_calculation);
     EXPECT_FALSE(exit) << c.golden;
