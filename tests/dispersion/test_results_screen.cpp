@@ -72,27 +72,14 @@ bool has_colour(const Surface& s, int x1, int y1, int x2, int y2, int colour) {
   return false;
 }
 
-TEST(ResultsScreen, PanelAndChartsAtTheirPlaces) {
+// The panel's and the charts' layout is the golden screen dispersion_results;
+// here the curves of example A and the painter's state after drawing.
+TEST(ResultsScreen, ChartsOfExampleA) {
   test::ScreenHarness h(std::vector<int>{});
   const DispersionResults res = test::results_of(test::example_a());
   draw_results_panel(h.painter, res);
   draw_dispersion_charts(h.painter, res);
 
-  EXPECT_EQ(h.pixel(18, 65), 7);
-  EXPECT_EQ(h.pixel(622, 437), 7);
-  EXPECT_EQ(h.pixel(280, 200), 3);  // sunken panel: dark left edge
-  EXPECT_EQ(h.pixel(610, 200), 15);  // light right edge
-  EXPECT_EQ(h.pixel(281, 88), 15);   // raised header cell
-  // Labels: red titles, black rows; values black in the value column.
-  EXPECT_TRUE(has_colour(h.surface, 310, 120, 520, 130, 4));
-  EXPECT_TRUE(has_colour(h.surface, 310, 190, 520, 200, 3));
-  EXPECT_TRUE(has_colour(h.surface, 540, 360, 605, 370, 3));
-  EXPECT_FALSE(has_colour(h.surface, 540, 360, 605, 370, 4));
-  // Swatches: given wind colour 1, dangerous wind colour 4, raised frames.
-  EXPECT_EQ(h.pixel(50, 382), 1);
-  EXPECT_EQ(h.pixel(50, 407), 4);
-  EXPECT_EQ(h.pixel(50, 380), 15);
-  EXPECT_EQ(h.pixel(65, 383), 3);
   // Both charts have curves of both colours inside their plot areas.
   EXPECT_TRUE(has_colour(h.surface, 66, 115, 254, 214, 4));
   EXPECT_TRUE(has_colour(h.surface, 66, 115, 254, 214, 1));

@@ -1,4 +1,6 @@
-// The about and help windows opened from the main menu, in-process.
+// The about and help windows opened from the main menu, in-process: what
+// the golden screens (about, help) do not show, the painter's state, the
+// closing and the wait.
 #include <gtest/gtest.h>
 
 #include "shell/entry.h"
@@ -13,37 +15,23 @@ constexpr int kAnyKey = ' ';
 struct WindowCase {
   const char* name;
   std::vector<int> open;  // keys after the logo that open the window
-  int x1, y1, x2, y2;     // window
-  int bar_y;              // a row inside the title bar
-  int ok_x1, ok_y1, ok_x2, ok_y2;
-  int sep_x, sep_y;
-  int status_x2;
+  int x2, y2;             // the window's lower right corner
+  int status_x2;          // right end of its status-bar field
   int menu_item;
 };
 
 const WindowCase kWindows[] = {
-    {"About", {13}, 100, 80, 540, 380, 92, 275, 340, 355, 360, 300, 320, 180, 332},
-    {"Help", codes({kDown, kDown, kEnter}), 70, 60, 570, 420, 72, 280, 385, 360, 405, 300, 370, 250, 392},
+    {"About", codes({kEnter}), 540, 380, 180, 332},
+    {"Help", codes({kDown, kDown, kEnter}), 570, 420, 250, 392},
 };
 
 class InfoWindowTest : public ::testing::TestWithParam<WindowCase> {};
 
-TEST_P(InfoWindowTest, DrawsTheWindowOverHiddenMenus) {
+// The open window itself is the golden screens' (about, help).
+TEST_P(InfoWindowTest, WaitsForAKeyWithTheBitmapFont) {
   const WindowCase& w = GetParam();
   ScreenHarness rig(std::vector<int>{kAnyKey} + w.open);
   EXPECT_EQ(rig.exit_status(run_program), kExitKeysExhausted);
-  EXPECT_EQ(rig.pixel(w.x1, (w.y1 + w.y2) / 2), 15);
-  EXPECT_EQ(rig.pixel(w.x2, (w.y1 + w.y2) / 2), 3);
-  EXPECT_EQ(rig.pixel(w.x1 + 3, w.bar_y), 3);  // sunken title bar
-  EXPECT_EQ(rig.pixel(w.x1 + 10, w.bar_y), 1);
-  EXPECT_EQ(rig.pixel(w.ok_x1, w.ok_y1 + 5), 15);  // raised "OK"
-  EXPECT_EQ(rig.pixel(w.ok_x2, w.ok_y1 + 5), 3);
-  EXPECT_EQ(rig.pixel(w.sep_x, w.sep_y), 8);  // etched separator
-  EXPECT_EQ(rig.pixel(w.sep_x, w.sep_y + 1), 15);
-  EXPECT_EQ(rig.pixel(60, 465), 3);  // sunken status-bar field
-  EXPECT_EQ(rig.pixel(w.status_x2, 465), 15);
-  EXPECT_EQ(rig.pixel(10, 340), 5) << "the main menu is hidden";
-  EXPECT_EQ(rig.pixel(20, 450), 5);
   EXPECT_EQ(rig.painter.text_font(), DEFAULT_FONT);
 }
 

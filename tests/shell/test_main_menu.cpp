@@ -36,45 +36,14 @@ struct Desktop {
   int status;
 };
 
-TEST(Desktop, BarsFramesAndMenuAfterTheLogo) {
+// The desktop and the main menu themselves are the golden screen main_menu
+// (colour indices); the palette they are shown in is the run's.
+TEST(Desktop, TheRunsPaletteAfterTheLogo) {
   Desktop d({});
   EXPECT_EQ(d.status, kExitKeysExhausted);
-  // Top bar: grey, raised.
-  EXPECT_EQ(d.px(0, 10), 15);
-  EXPECT_EQ(d.px(320, 0), 15);
-  EXPECT_EQ(d.px(320, 25), 3);
-  EXPECT_EQ(d.px(320, 20), 7);
-  // Work area dark cyan, logo area cleared to it.
-  EXPECT_EQ(d.px(320, 26), 5);
-  EXPECT_EQ(d.px(500, 300), 5);
-  EXPECT_EQ(d.px(320, 454), 5);
-  // Status bar, raised; start button sunken with the dotted focus frame.
-  EXPECT_EQ(d.px(320, 455), 15);
-  EXPECT_EQ(d.px(320, 470), 7);
-  EXPECT_EQ(d.px(3, 470), 3);
-  EXPECT_EQ(d.px(30, 458), 3);
-  EXPECT_EQ(d.px(55, 470), 15);
-  EXPECT_EQ(d.px(30, 477), 15);
-  EXPECT_EQ(d.px(5, 460), 8);
-  // Clock field sunken.
-  EXPECT_EQ(d.px(570, 470), 3);
-  EXPECT_EQ(d.px(600, 458), 3);
-  EXPECT_EQ(d.px(637, 470), 15);
-  EXPECT_EQ(d.px(600, 477), 15);
-  // The run's palette.
   EXPECT_EQ(d.rig.surface.palette()[5], (Rgb6{0, 25, 25}));
   EXPECT_EQ(d.rig.surface.palette()[2], (Rgb6{0, 63, 0}));
   EXPECT_EQ(d.rig.surface.palette()[3], (Rgb6{0, 0, 0}));
-  // Main-menu panel raised, blue strip, highlight on "СПРАВКА" from x = 24.
-  EXPECT_EQ(d.px(0, 400), 15);
-  EXPECT_EQ(d.px(90, 330), 15);
-  EXPECT_EQ(d.px(180, 400), 3);
-  EXPECT_EQ(d.px(90, 454), 3);
-  EXPECT_EQ(d.px(2, 332), 1);
-  EXPECT_EQ(d.px(22, 452), 1);
-  EXPECT_TRUE(d.highlight_at(332, 24));
-  EXPECT_TRUE(d.no_frame_at(362));
-  EXPECT_TRUE(d.calc_panel_area_clear());
 }
 
 TEST(Desktop, StartAndLogoTakeTheirTime) {
