@@ -7,21 +7,21 @@
 
 namespace km {
 
-void draw_pie_chart(Painter& g, const float* k, int n, int x1, int y1, int x2, int y2, std::int16_t* color, int lcolor,
-              int when) {
+void draw_pie_chart(Painter& g, const float* k, int n, int x1, int y1, int x2, int y2, std::int16_t* colours,
+                    int outline_colour, int when) {
   g.settextstyle(kSmallText);
   int xasp = 1, yasp = 1;
   g.getaspectratio(xasp, yasp);
   const double AspectRatio = yasp != 0 ? static_cast<double>(xasp) / yasp : 1.0;
 
-  const PieLayout pie = pie_layout(k, n, x1, y1, x2, y2, color, AspectRatio);
+  const PieLayout pie = pie_layout(k, n, x1, y1, x2, y2, colours, AspectRatio);
   if (x2 - x1 > 156) g.settextjustify(CENTER_TEXT, TOP_TEXT);
 
   g.setlinestyle(SOLID_LINE, 0, 1);
   for (std::size_t i = 0; i < pie.sectors.size(); ++i) {
     const PieSector& s = pie.sectors[i];
-    if (color != nullptr) color[i] = s.colour;  // the caller sees the drawing order
-    const SectorAnchors a = draw_pie_sector(g, s.start, s.end, s.X, s.Y, s.colour, lcolor, pie.rad, 3);
+    if (colours != nullptr) colours[i] = s.colour;  // the caller sees the drawing order
+    const SectorAnchors a = draw_pie_sector(g, s.start, s.end, s.X, s.Y, s.colour, outline_colour, pie.rad, 3);
     const std::string number = std::to_string(static_cast<int>(s.cu));
     const int ot = std::floor(s.cu) > 9 ? 13 : 9;
     g.setcolor(colours::kText);

@@ -10,17 +10,17 @@ namespace km {
 namespace {
 
 // The pie's start angles ascend, so exchanging every later-starting entry
-// forward reverses the stretch from nach-1 on: the sectors that start behind
-// the pie's front are drawn from the back towards the front.
+// forward reverses the stretch from first_behind-1 on: the sectors that
+// start behind the pie's front are drawn from the back towards the front.
 void order_back_to_front(std::vector<PieSector>& s) {
   const int n = static_cast<int>(s.size());
-  int max = 0;
+  int behind = 0;
   for (const PieSector& p : s)
-    if (p.ygol1 > 270) ++max;
-  const int nach = n - max;
-  for (int j = nach; j < n; ++j)
-    for (int i = nach - 1; i < n; ++i)
-      if (s[static_cast<std::size_t>(j)].ygol1 > s[static_cast<std::size_t>(i)].ygol1)
+    if (p.from_degrees > 270) ++behind;
+  const int first_behind = n - behind;
+  for (int j = first_behind; j < n; ++j)
+    for (int i = first_behind - 1; i < n; ++i)
+      if (s[static_cast<std::size_t>(j)].from_degrees > s[static_cast<std::size_t>(i)].from_degrees)
         std::swap(s[static_cast<std::size_t>(j)], s[static_cast<std::size_t>(i)]);
 }
 
@@ -61,8 +61,8 @@ PieLayout pie_layout(const float* k, int n, int x1, int y1, int x2, int y2, cons
     s.colour = color != nullptr ? color[i] : static_cast<std::int16_t>(i + 1);
     const float deltx = static_cast<double>(s.cu) * 360 / 100;
     const float grad2 = static_cast<double>(grad1) + deltx;
-    s.ygol1 = static_cast<double>(grad1) + 90;
-    s.ygol2 = static_cast<double>(grad2) + 90;
+    s.from_degrees = static_cast<double>(grad1) + 90;
+    s.to_degrees = static_cast<double>(grad2) + 90;
     grad1 = grad2;
     p.sectors.push_back(s);
   }
@@ -71,25 +71,25 @@ PieLayout pie_layout(const float* k, int n, int x1, int y1, int x2, int y2, cons
   // Each sector is pushed out along its bisector by a twentieth of lradius.
   constexpr int sh = 20;
   for (PieSector& s : p.sectors) {
-    const double radians = ((static_cast<double>(s.ygol1) + s.ygol2) / 2) * 3.14159 / 180;
+    const double radians = ((static_cast<double>(s.from_degrees) + s.to_degrees) / 2) * 3.14159 / 180;
     const float dx = screen_coord(std::cos(radians) * p.lradius / sh);
     const float dy = screen_coord(std::sin(radians) * p.lradius * aspect / sh);
-    s.start = screen_coord(s.ygol1);
-    s.end = screen_coord(s.ygol2);
+    s.start = screen_coord(s.from_degrees);
+    s.end = screen_coord(s.to_degrees);
     s.X = screen_coord(p.xcenter + static_cast<double>(dx));
     s.Y = screen_coord(p.ycenter - static_cast<double>(dy));
   }
   return p;
 }
 
-SectorAnchors sector_anchors(int ygolstart, int ygolend, int X, int Y, int radx, int tilt) {
+SectorAnchors sector_anchors(int start_angle, int end_angle, int X, int Y, int radx, int tilt) {
   SectorAnchors a;
   if (tilt == 0) return a;
   const int wall_height = screen_coord(radx / 3.5);
   const double alfa = 3.1415 / (3 * tilt);
   const int Yt = screen_coord(Y - radx / 3.5 / 2);  // the top face's centre, lifted by half the wall
-  const int half_width = (ygolend - ygolstart) / 2;
-  const int mid = ygolend - half_width;
+  const int half_width = (end_angle - start_angle) / 2;
+  const int mid = end_angle - half_width;
   const double theta = mid * 3.14 / 180;
 
   int anchor_rady = screen_coord(radx * 0.6 * std::sin(alfa));

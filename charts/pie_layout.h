@@ -18,7 +18,7 @@ struct SectorAnchors {
 
 struct PieSector {
   int index = 0;                      // position in the caller's arrays
-  float ygol1 = 0, ygol2 = 0;         // start and end angle, degrees (90 = 12 o'clock)
+  float from_degrees = 0, to_degrees = 0;         // start and end angle, degrees (90 = 12 o'clock)
   float cu = 0;                       // share of the drawn total, %
   std::int16_t colour = 0;
   int start = 0, end = 0, X = 0, Y = 0;  // what draw_pie_sector gets (whole degrees, pixels)
@@ -39,8 +39,8 @@ inline constexpr int kMostPieSectors = 20;
 PieLayout pie_layout(const float* k, int n, int x1, int y1, int x2, int y2, const std::int16_t* color,
                      double aspect);
 
-// Where draw_pie_sector puts the labels of the sector from ygolstart to ygolend
+// Where draw_pie_sector puts the labels of the sector from start_angle to end_angle
 // around (X, Y) with horizontal radius radx, seen with `tilt`.
-SectorAnchors sector_anchors(int ygolstart, int ygolend, int X, int Y, int radx, int tilt);
+SectorAnchors sector_anchors(int start_angle, int end_angle, int X, int Y, int radx, int tilt);
 
 }  // namespace km

@@ -17,8 +17,8 @@ namespace km {
 namespace {
 
 // The top-face outline: the arc and its two radii; gives the arc's end points.
-ArcCoords outline(Painter& g, int X, int Yt, int ygolstart, int ygolend, int radx, int rady) {
-  g.ellipse(X, Yt, ygolstart, ygolend, radx, rady);
+ArcCoords outline(Painter& g, int X, int Yt, int start_angle, int end_angle, int radx, int rady) {
+  g.ellipse(X, Yt, start_angle, end_angle, radx, rady);
   const ArcCoords arc = g.getarccoords();
   g.line(X, Yt, arc.xstart, arc.ystart);
   g.line(X, Yt, arc.xend, arc.yend);
@@ -117,22 +117,22 @@ void fill_face(Painter& g, const TopFace& face, FillBox box, Point seed, bool se
 
 }  // namespace
 
-SectorAnchors draw_pie_sector(Painter& g, int ygolstart, int ygolend, int X, int Y, int color, int lcolor, int radx,
-                        int tilt) {
+SectorAnchors draw_pie_sector(Painter& g, int start_angle, int end_angle, int X, int Y, int colour, int outline_colour,
+                              int radx, int tilt) {
   if (tilt == 0) return {};
   const int rady = radx / tilt;
   const int wall_height = screen_coord(radx / 3.5);
   const double alfa = 3.1415 / (3 * tilt);
   const int Yt = screen_coord(Y - radx / 3.5 / 2);
-  constexpr int shablon = INTERLEAVE_FILL;
-  const int back = lcolor == 0 ? 1 : 0;
+  constexpr int wall_pattern = INTERLEAVE_FILL;
+  const int back = outline_colour == 0 ? 1 : 0;
 
-  const int half_width = (ygolend - ygolstart) / 2;
-  const int mid = ygolend - half_width;
+  const int half_width = (end_angle - start_angle) / 2;
+  const int mid = end_angle - half_width;
   const double theta = mid * 3.14 / 180;
   // The top face: the arc and the centre its radii start from.
-  const FillBox face_box = united(arc_box(X, Yt, ygolstart, ygolend, radx, rady), {X, Yt, X, Yt});
-  const TopFace face{X, Yt, ygolstart, ygolend, radx, rady};
+  const FillBox face_box = united(arc_box(X, Yt, start_angle, end_angle, radx, rady), {X, Yt, X, Yt});
+  const TopFace face{X, Yt, start_angle, end_angle, radx, rady};
 
   // Seed of the top face, between the centre and the rim on the bisector.
   const int anchor_rady = screen_coord(radx * 0.6 * std::sin(alfa));
@@ -141,11 +141,11 @@ SectorAnchors draw_pie_sector(Painter& g, int ygolstart, int ygolend, int X, int
 
   // Erase pass: whatever an earlier sector left under this one goes.
   g.setcolor(back);
-  ArcCoords arc = outline(g, X, Yt, ygolstart, ygolend, radx, rady);
+  ArcCoords arc = outline(g, X, Yt, start_angle, end_angle, radx, rady);
   g.setfillstyle(SOLID_FILL, back);
-  fill_face(g, face, face_box, {seed_x, seed_y}, ygolend - ygolstart > 4, back, back);
+  fill_face(g, face, face_box, {seed_x, seed_y}, end_angle - start_angle > 4, back, back);
 
-  const SectorAnchors anchors = sector_anchors(ygolstart, ygolend, X, Y, radx, tilt);
+  const SectorAnchors anchors = sector_anchors(start_angle, end_angle, X, Y, radx, tilt);
 
   const std::array<Point, 4> poly = {
       Point{arc.xstart, arc.ystart}, Point{arc.xstart, arc.ystart + wall_height}, Point{X, Yt + wall_height}, Point{X, Yt}};
@@ -156,26 +156,26 @@ SectorAnchors draw_pie_sector(Painter& g, int ygolstart, int ygolend, int X, int
   g.fillpoly(poly1);
 
   // Draw pass: outline and solid top face.
-  g.setcolor(lcolor);
-  arc = outline(g, X, Yt, ygolstart, ygolend, radx, rady);
-  g.setfillstyle(SOLID_FILL, color);
-  fill_face(g, face, face_box, {seed_x, seed_y}, ygolend - ygolstart > 10, lcolor, color);
+  g.setcolor(outline_colour);
+  arc = outline(g, X, Yt, start_angle, end_angle, radx, rady);
+  g.setfillstyle(SOLID_FILL, colour);
+  fill_face(g, face, face_box, {seed_x, seed_y}, end_angle - start_angle > 10, outline_colour, colour);
 
   // Cut faces that look towards the viewer.
-  g.setcolor(lcolor);
-  g.setfillstyle(shablon, color);
-  if (ygolend < 270)
+  g.setcolor(outline_colour);
+  g.setfillstyle(wall_pattern, colour);
+  if (end_angle < 270)
     g.fillpoly(poly1);
-  else if (ygolend <= 360)
+  else if (end_angle <= 360)
     g.line(arc.xend, arc.yend, arc.xend, arc.yend + wall_height);
-  if (ygolstart > 270)
+  if (start_angle > 270)
     g.fillpoly(poly);
-  else if (ygolstart >= 180)
+  else if (start_angle >= 180)
     g.line(arc.xstart, arc.ystart, arc.xstart, arc.ystart + wall_height);
 
   // The outer rim's front half (180 to 360 degrees): between the top face's
   // arc and the lower arc, over the part of the sector that lies in front.
-  const int rim_from = std::max(ygolstart, 180), rim_to = std::min(ygolend, 360);
+  const int rim_from = std::max(start_angle, 180), rim_to = std::min(end_angle, 360);
   const FillBox rim = united(arc_box(X, Yt, rim_from, rim_to, radx, rady),
                              arc_box(X, Yt + wall_height, rim_from, rim_to, radx, rady));
   const int rim_rady = screen_coord(radx * 0.5 * std::sin(alfa));
@@ -185,22 +185,22 @@ SectorAnchors draw_pie_sector(Painter& g, int ygolstart, int ygolend, int X, int
     g.line(x, y, x, y + wall_height);
     return Point{x, y};
   };
-  if (ygolstart < 180 && ygolend > 360) {
+  if (start_angle < 180 && end_angle > 360) {
     edge(6.28);
     const Point left = edge(3.14);
     g.ellipse(X, Yt + wall_height, 180, 360, radx, rady);
-    fill_within(g, left.x + 1, left.y + wall_height / 2, lcolor, rim);
-  } else if (ygolstart < 180 && ygolend > 180) {
+    fill_within(g, left.x + 1, left.y + wall_height / 2, outline_colour, rim);
+  } else if (start_angle < 180 && end_angle > 180) {
     const Point left = edge(3.14);
-    g.ellipse(X, Yt + wall_height, 180, ygolend, radx, rady);
-    fill_within(g, left.x + 1, left.y + wall_height / 2, lcolor, rim);
-  } else if (ygolstart < 360 && ygolend > 360) {
+    g.ellipse(X, Yt + wall_height, 180, end_angle, radx, rady);
+    fill_within(g, left.x + 1, left.y + wall_height / 2, outline_colour, rim);
+  } else if (start_angle < 360 && end_angle > 360) {
     edge(0);
-    g.ellipse(X, Yt + wall_height, ygolstart, 360, radx, rady);
-    fill_within(g, arc.xstart + 1, arc.ystart + wall_height / 2, lcolor, rim);
-  } else if (ygolstart >= 180 && ygolend <= 360) {
-    g.ellipse(X, Yt + wall_height, ygolstart, ygolend, radx, rady);
-    fill_within(g, arc.xstart + 1, arc.ystart + wall_height / 2, lcolor, rim);
+    g.ellipse(X, Yt + wall_height, start_angle, 360, radx, rady);
+    fill_within(g, arc.xstart + 1, arc.ystart + wall_height / 2, outline_colour, rim);
+  } else if (start_angle >= 180 && end_angle <= 360) {
+    g.ellipse(X, Yt + wall_height, start_angle, end_angle, radx, rady);
+    fill_within(g, arc.xstart + 1, arc.ystart + wall_height / 2, outline_colour, rim);
   }
   return anchors;
 }

@@ -65,18 +65,18 @@ void highlight_calculation_item(App& app, int b1) {
 }
 
 void run_calculation_menu(App& app) {
-  int c_y = kEmissionItem;
+  int item_y = kEmissionItem;
   sunken_frame(app.g, 183, kEmissionItem, 328, kEmissionItem + 30, 0);
   for (;;) {
     const int ch = app.io.read_key();
     switch (ch) {
       case keys::kDown:  // Down, P
-        c_y = c_y == kDispersionItem ? kEmissionItem : c_y + 30;
-        highlight_calculation_item(app, c_y);
+        item_y = item_y == kDispersionItem ? kEmissionItem : item_y + 30;
+        highlight_calculation_item(app, item_y);
         break;
       case keys::kUp:  // Up, H
-        c_y = c_y == kEmissionItem ? kDispersionItem : c_y - 30;
-        highlight_calculation_item(app, c_y);
+        item_y = item_y == kEmissionItem ? kDispersionItem : item_y - 30;
+        highlight_calculation_item(app, item_y);
         break;
       case keys::kEsc:
       case keys::kLeft:  // Left, K
@@ -84,7 +84,7 @@ void run_calculation_menu(App& app) {
         erase_frame(app.g, 183, kDispersionItem, 328, kDispersionItem + 30, 1);
         return;
       case keys::kEnter:
-        if (c_y == kEmissionItem) run_if_set(app, app.calc.emission);
+        if (item_y == kEmissionItem) run_if_set(app, app.calc.emission);
         else open_dispersion(app);
         break;
       default:

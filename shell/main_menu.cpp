@@ -24,7 +24,7 @@ void draw_main_menu_labels(App& app) {
   g.outtextxy(70, 434, "ВЫХОД"_cp);
 }
 
-void draw_main_menu(App& app, int c_y) {
+void draw_main_menu(App& app, int item_y) {
   Painter& g = app.g;
   g.setfillstyle(SOLID_FILL, colours::kGrey);
   g.bar(0, 330, 180, 454);
@@ -33,7 +33,7 @@ void draw_main_menu(App& app, int c_y) {
   app.picture(kMainMenuPicture, 35, 340);
   g.setfillstyle(SOLID_FILL, colours::kBlue);
   g.bar(2, 332, 22, 452);
-  sunken_frame(g, 24, c_y, 178, c_y + 30, 0);
+  sunken_frame(g, 24, item_y, 178, item_y + 30, 0);
   g.setcolor(colours::kWhite);
   g.settextstyle(kUpwardText);
   g.outtextxy(17, 365, kStripLabel);

@@ -39,13 +39,13 @@ TEST(PieLayout, TheResultsScreensBox) {
   const PieSector& sox = p.sectors[1];
   const PieSector& ash = p.sectors[0];
   // Renormalised over the drawn values, from 12 o'clock counterclockwise.
-  EXPECT_FLOAT_EQ(nox.ygol1, 90);
+  EXPECT_FLOAT_EQ(nox.from_degrees, 90);
   EXPECT_NEAR(nox.cu, 68.88 / 99.94 * 100, 1e-4);
-  EXPECT_FLOAT_EQ(nox.ygol2, sox.ygol1);
-  EXPECT_FLOAT_EQ(sox.ygol2, ash.ygol1);
-  EXPECT_NEAR(ash.ygol2, 450, 1e-3);
+  EXPECT_FLOAT_EQ(nox.to_degrees, sox.from_degrees);
+  EXPECT_FLOAT_EQ(sox.to_degrees, ash.from_degrees);
+  EXPECT_NEAR(ash.to_degrees, 450, 1e-3);
   EXPECT_EQ(nox.start, 90);
-  EXPECT_EQ(nox.end, static_cast<int>(nox.ygol2));
+  EXPECT_EQ(nox.end, static_cast<int>(nox.to_degrees));
 }
 
 TEST(PieLayout, BackToFrontOrder) {

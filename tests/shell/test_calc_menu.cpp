@@ -27,11 +27,11 @@ struct CalcMenu {
     return rig.exit_status(run_calculation_menu);
   }
   int px(int x, int y) const { return rig.pixel(x, y); }
-  bool item_frame_at(int c_y) const {
-    return px(183, c_y + 15) == 3 && px(250, c_y) == 3 && px(250, c_y + 30) == 15 && px(328, c_y + 15) == 15;
+  bool item_frame_at(int item_y) const {
+    return px(183, item_y + 15) == 3 && px(250, item_y) == 3 && px(250, item_y + 30) == 15 && px(328, item_y + 15) == 15;
   }
-  bool no_item_frame_at(int c_y) const {
-    return px(183, c_y + 15) == 7 && px(184, c_y + 15) == 7 && px(328, c_y + 15) == 7 && px(327, c_y + 15) == 7;
+  bool no_item_frame_at(int item_y) const {
+    return px(183, item_y + 15) == 7 && px(184, item_y + 15) == 7 && px(328, item_y + 15) == 7 && px(327, item_y + 15) == 7;
   }
   bool question_shown() const {
     return px(100, 200) == 15 && px(540, 200) == 3 && px(103, 150) == 3 && px(110, 150) == 1 && px(530, 160) == 1 && px(140, 195) == 4 &&
@@ -45,7 +45,7 @@ struct CalcMenu {
 struct MoveCase {
   const char* name;
   std::vector<int> keys;
-  int c_y;
+  int item_y;
 };
 
 class CalcMenuMoveTest : public ::testing::TestWithParam<MoveCase> {};
@@ -53,8 +53,8 @@ class CalcMenuMoveTest : public ::testing::TestWithParam<MoveCase> {};
 TEST_P(CalcMenuMoveTest, HighlightLandsOnItem) {
   CalcMenu m(GetParam().keys);
   EXPECT_EQ(m.run(), kExitKeysExhausted);
-  const int other = GetParam().c_y == 362 ? 392 : 362;
-  EXPECT_TRUE(m.item_frame_at(GetParam().c_y));
+  const int other = GetParam().item_y == 362 ? 392 : 362;
+  EXPECT_TRUE(m.item_frame_at(GetParam().item_y));
   EXPECT_TRUE(m.no_item_frame_at(other));
   EXPECT_EQ(m.emission_runs + m.dispersion_runs, 0);
 }

@@ -18,12 +18,12 @@ struct Desktop {
     status = rig.exit_status(run_program);
   }
   int px(int x, int y) const { return rig.pixel(x, y); }
-  // The sunken one-pixel highlight of the item at c_y, drawn from x = a1.
-  bool highlight_at(int c_y, int a1) const {
-    return px(a1, c_y + 15) == 3 && px(100, c_y) == 3 && px(100, c_y + 30) == 15 && px(178, c_y + 15) == 15;
+  // The sunken one-pixel highlight of the item at item_y, drawn from x = a1.
+  bool highlight_at(int item_y, int a1) const {
+    return px(a1, item_y + 15) == 3 && px(100, item_y) == 3 && px(100, item_y + 30) == 15 && px(178, item_y + 15) == 15;
   }
-  bool no_frame_at(int c_y) const {
-    return px(24, c_y + 15) == 7 && px(25, c_y + 15) == 7 && px(178, c_y + 15) == 7 && px(177, c_y + 15) == 7;
+  bool no_frame_at(int item_y) const {
+    return px(24, item_y + 15) == 7 && px(25, item_y + 15) == 7 && px(178, item_y + 15) == 7 && px(177, item_y + 15) == 7;
   }
   bool calc_panel_shown() const { return px(181, 390) == 15 && px(250, 360) == 15 && px(330, 390) == 3; }
   bool calc_panel_area_clear() const {
@@ -55,7 +55,7 @@ TEST(Desktop, StartAndLogoTakeTheirTime) {
 struct MoveCase {
   const char* name;
   std::vector<int> keys;
-  int c_y;
+  int item_y;
   int a1 = 25;  // draw_main_menu draws the highlight from 24, highlight_main_menu_item from 25
 };
 
@@ -66,7 +66,7 @@ TEST_P(MainMenuMoveTest, HighlightLandsOnItem) {
   Desktop d(c.keys);
   EXPECT_EQ(d.status, kExitKeysExhausted);
   for (int y : {332, 362, 392, 422}) {
-    if (y == c.c_y) {
+    if (y == c.item_y) {
       EXPECT_TRUE(d.highlight_at(y, c.a1)) << y;
       if (c.a1 == 25) {
         EXPECT_EQ(d.px(24, y + 15), 7) << "highlight_main_menu_item draws from x = 25";
@@ -75,7 +75,7 @@ TEST_P(MainMenuMoveTest, HighlightLandsOnItem) {
       EXPECT_TRUE(d.no_frame_at(y)) << y;
     }
   }
-  if (c.c_y == 362) EXPECT_TRUE(d.calc_panel_shown());
+  if (c.item_y == 362) EXPECT_TRUE(d.calc_panel_shown());
   else EXPECT_TRUE(d.calc_panel_area_clear());
 }
 
