@@ -22,13 +22,13 @@ void draw_pie_chart(Painter& g, const float* k, int n, int x1, int y1, int x2, i
     const PieSector& s = pie.sectors[i];
     if (colours != nullptr) colours[i] = s.colour;  // the caller sees the drawing order
     const SectorAnchors a = draw_pie_sector(g, s.start, s.end, s.X, s.Y, s.colour, outline_colour, pie.rad, 3);
-    const std::string number = std::to_string(static_cast<int>(s.cu));
-    const int ot = std::floor(s.cu) > 9 ? 13 : 9;
+    const std::string number = std::to_string(static_cast<int>(s.share));
+    const int percent_offset = std::floor(s.share) > 9 ? 13 : 9;
     g.setcolor(colours::kText);
-    const int lx = when == 1 ? a.prox_in : a.prox_out;
-    const int ly = when == 1 ? a.proy_in : a.proy_out;
+    const int lx = when == 1 ? a.inside_x : a.outside_x;
+    const int ly = when == 1 ? a.inside_y : a.outside_y;
     g.outtextxy(lx, ly, number);
-    g.outtextxy(lx + ot - 2, ly, "%");
+    g.outtextxy(lx + percent_offset - 2, ly, "%");
   }
 
   g.settextjustify(LEFT_TEXT, TOP_TEXT);

@@ -57,9 +57,9 @@ PieLayout pie_layout(const float* k, int n, int x1, int y1, int x2, int y2, cons
   for (int i = 0; i < n; ++i) {
     PieSector s;
     s.index = i;
-    s.cu = static_cast<double>(k[i]) / tot * 100;
+    s.share = static_cast<double>(k[i]) / tot * 100;
     s.colour = color != nullptr ? color[i] : static_cast<std::int16_t>(i + 1);
-    const float deltx = static_cast<double>(s.cu) * 360 / 100;
+    const float deltx = static_cast<double>(s.share) * 360 / 100;
     const float grad2 = static_cast<double>(grad1) + deltx;
     s.from_degrees = static_cast<double>(grad1) + 90;
     s.to_degrees = static_cast<double>(grad2) + 90;
@@ -93,12 +93,12 @@ SectorAnchors sector_anchors(int start_angle, int end_angle, int X, int Y, int r
   const double theta = mid * 3.14 / 180;
 
   int anchor_rady = screen_coord(radx * 0.6 * std::sin(alfa));
-  a.prox_in = screen_coord(X + radx * 0.5 * std::cos(theta));
-  a.proy_in = screen_coord(Yt - anchor_rady * std::sin(theta));
+  a.inside_x = screen_coord(X + radx * 0.5 * std::cos(theta));
+  a.inside_y = screen_coord(Yt - anchor_rady * std::sin(theta));
   anchor_rady = screen_coord(radx * 1.17 * std::sin(alfa));
-  a.prox_out = screen_coord(X + radx * 1.17 * std::cos(theta));
-  a.proy_out = screen_coord(Yt - anchor_rady * 1.17 * std::sin(theta));
-  if (mid > 180 && mid < 360) a.proy_out = screen_coord((Yt + wall_height) - anchor_rady * 1.17 * std::sin(theta));
+  a.outside_x = screen_coord(X + radx * 1.17 * std::cos(theta));
+  a.outside_y = screen_coord(Yt - anchor_rady * 1.17 * std::sin(theta));
+  if (mid > 180 && mid < 360) a.outside_y = screen_coord((Yt + wall_height) - anchor_rady * 1.17 * std::sin(theta));
   return a;
 }
 

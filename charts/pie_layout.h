@@ -11,15 +11,15 @@ namespace km {
 // Label anchors of one sector: inside it, and outside its rim (below the
 // wall for a sector facing the viewer).
 struct SectorAnchors {
-  int prox_in = 0, proy_in = 0;
-  int prox_out = 0, proy_out = 0;
+  int inside_x = 0, inside_y = 0;
+  int outside_x = 0, outside_y = 0;
   friend bool operator==(const SectorAnchors&, const SectorAnchors&) = default;
 };
 
 struct PieSector {
   int index = 0;                      // position in the caller's arrays
   float from_degrees = 0, to_degrees = 0;         // start and end angle, degrees (90 = 12 o'clock)
-  float cu = 0;                       // share of the drawn total, %
+  float share = 0;                    // of the drawn total, %
   std::int16_t colour = 0;
   int start = 0, end = 0, X = 0, Y = 0;  // what draw_pie_sector gets (whole degrees, pixels)
 };

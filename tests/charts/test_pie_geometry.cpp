@@ -40,7 +40,7 @@ TEST(PieLayout, TheResultsScreensBox) {
   const PieSector& ash = p.sectors[0];
   // Renormalised over the drawn values, from 12 o'clock counterclockwise.
   EXPECT_FLOAT_EQ(nox.from_degrees, 90);
-  EXPECT_NEAR(nox.cu, 68.88 / 99.94 * 100, 1e-4);
+  EXPECT_NEAR(nox.share, 68.88 / 99.94 * 100, 1e-4);
   EXPECT_FLOAT_EQ(nox.to_degrees, sox.from_degrees);
   EXPECT_FLOAT_EQ(sox.to_degrees, ash.from_degrees);
   EXPECT_NEAR(ash.to_degrees, 450, 1e-3);
@@ -178,8 +178,8 @@ TEST(PieChart, Labels) {
   const PieSector s = pie_layout(one, 1, 25, 20, 270, 345, colour, 1.0).sectors.at(0);
   const SectorAnchors a = sector_anchors(s.start, s.end, s.X, s.Y, 90, 3);
   bool label = false;
-  for (int x = a.prox_out - 12; x <= a.prox_out + 12; ++x)
-    for (int y = a.proy_out; y < a.proy_out + 10; ++y) label |= rig.g.getpixel(x, y) == 3;
+  for (int x = a.outside_x - 12; x <= a.outside_x + 12; ++x)
+    for (int y = a.outside_y; y < a.outside_y + 10; ++y) label |= rig.g.getpixel(x, y) == 3;
   EXPECT_TRUE(label);
 }
 
