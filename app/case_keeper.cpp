@@ -44,7 +44,7 @@ EmissionCase emission_of(const ProgramState& state) {
   for_each_stored(kEmissionFields, [&](std::size_t k, const EmissionField& row) {
     const StoredField& stored = state.emission_fields[k];
     row.set(c.values, stored.value);
-    c.given[k] = stored.list != 0;
+    c.given[k] = stored.ever_accepted != 0;
   });
   return c;
 }
@@ -57,7 +57,7 @@ DispersionCase dispersion_of(const ProgramState& state) {
     const StoredField& stored = is_rate ? state.dispersion_rates[rate++] : state.dispersion_fields[page++];
     row.set(c.values, stored.value);
     // The rates have no flags; a typed rate is never 0 (a typed 0 is 1.0e-10).
-    c.given[k] = is_rate ? stored.value != 0 : stored.list != 0;
+    c.given[k] = is_rate ? stored.value != 0 : stored.ever_accepted != 0;
   });
   return c;
 }
@@ -67,11 +67,10 @@ DispersionCase dispersion_of(const ProgramState& state) {
 Result<CaseKeeper> CaseKeeper::open(const std::string& path, ProgramState& state) {
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return CaseKeeper(path);
-  const Result<CaseSet> set = read_case_file(path, KeysNeeded::Any);
-  if (!set) return Failure{set.error()};
-  if (set->listed)
+  KM_TRY_ASSIGN(set, read_case_file(path, KeysNeeded::Any));
+  if (set.listed)
     return Failure{path + ": --case takes a file of one case ([emission], [dispersion]), not [[case]] entries"};
-  const Case& c = set->cases.front();
+  const Case& c = set.cases.front();
   if (c.emission) fill(*c.emission, state);
   if (c.dispersion) fill(*c.dispersion, state);
   state.forms_filled = true;

@@ -216,7 +216,7 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
     const int code = cli.exit(e, out, err);
     outcome.out_text = out.str();
     outcome.err_text = err.str();
-    outcome.status = code == 0 ? 0 : 2;
+    outcome.status = code == 0 ? kExitNormal : kExitUsage;
     return outcome;
   }
   if (cli.count("--keys")) options.keys_file = keys;
@@ -237,18 +237,18 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
   if (map->parsed()) options.site_map = site_file;
   const bool no_forms = run->parsed() || options.case_template || map->parsed();
   if (no_forms && options.documents) {
-    outcome.status = 2;
+    outcome.status = kExitUsage;
     outcome.err_text = "karmitas: --documents before 'run' is for the forms; write 'run CASES.toml --documents'\n";
     return outcome;
   }
   if (no_forms && (options.case_file || options.own_case)) {
-    outcome.status = 2;
+    outcome.status = kExitUsage;
     outcome.err_text = std::string("karmitas: ") + (options.case_file ? "--case" : "--own-case") +
                        " opens the forms; it does not go with 'run', 'template' or 'map'\n";
     return outcome;
   }
   if (options.case_file && options.own_case) {
-    outcome.status = 2;
+    outcome.status = kExitUsage;
     outcome.err_text = "karmitas: --own-case is a case file of its own; it does not go with --case\n";
     return outcome;
   }

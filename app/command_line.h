@@ -14,6 +14,7 @@
 
 #include "app/batch_options.h"
 #include "platform/machine.h"
+#include "platform/program_exit.h"
 
 namespace km {
 
@@ -37,7 +38,7 @@ struct CommandLine {
 // standard error, status 2).
 struct CommandLineOutcome {
   std::optional<CommandLine> options;
-  int status = 0;
+  int status = kExitNormal;
   std::string out_text;
   std::string err_text;
 };

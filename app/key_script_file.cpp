@@ -51,9 +51,8 @@ Result<std::string> read_script(const std::string& path, const std::string& show
 
 Result<std::vector<int>> load_key_script(const std::string& path) {
   const std::string shown = path == "-" ? std::string("standard input") : path;
-  const Result<std::string> read = read_script(path, shown);
-  if (!read) return Failure{read.error()};
-  Result<std::vector<int>> script = parse_key_script(*read);
+  KM_TRY_ASSIGN(read, read_script(path, shown));
+  Result<std::vector<int>> script = parse_key_script(read);
   if (!script) return Failure{shown + ":" + script.error()};
   return script;
 }

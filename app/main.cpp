@@ -2,6 +2,7 @@
 #include <exception>
 
 #include "app/program.h"
+#include "platform/program_exit.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // SDL opens D-Bus while it looks for a display and cannot shut it down
@@ -17,6 +18,6 @@ int main(int argc, char** argv) {
     return km::program_main(argc, argv);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "karmitas: %s\n", e.what());
-    return 2;
+    return km::kExitUsage;
   }
 }

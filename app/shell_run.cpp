@@ -9,9 +9,9 @@
 namespace km {
 
 Calculations program_calculations(const CaseKeeper* case_file) {
-  if (!case_file) return Calculations{vybros, smog};
-  return Calculations{[case_file](App& a) { vybros(a), case_file->keep_on_screen(a); },
-                      [case_file](App& a) { smog(a), case_file->keep_on_screen(a); }};
+  if (!case_file) return Calculations{run_emission_calculation, run_dispersion_calculation};
+  return Calculations{[case_file](App& a) { run_emission_calculation(a), case_file->keep_on_screen(a); },
+                      [case_file](App& a) { run_dispersion_calculation(a), case_file->keep_on_screen(a); }};
 }
 
 int run_shell(App& app, const CaseKeeper* case_file, const std::function<void(const std::string&)>& report_error) {
@@ -23,7 +23,7 @@ int run_shell(App& app, const CaseKeeper* case_file, const std::function<void(co
       if (const Result<void> kept = case_file->keep(app.state); !kept) report_error(kept.error());
     if (exit.closing_screen) {
       try {
-        titul(app);
+        draw_closing_screen(app);
       } catch (const ProgramExit&) {
         // The closing box reads no keys; nothing can end it early.
       }

@@ -7,6 +7,7 @@
 
 #include "cases/field_value.h"
 #include "cases/limits_text.h"
+#include "cases/worked_examples.h"
 #include "core/text/cp866.h"
 
 namespace km {
@@ -186,20 +187,8 @@ Result<std::string> updated_case_file_text(std::string_view old_text, const std:
 }
 
 std::string case_template() {
-  EmissionCase e;
-  EmissionInputs& in = e.values;
-  in.topl = 1, in.wid_t = 1, in.tip_gor = 1, in.tip_zlul = 3, in.prom = 2, in.nk = 1, in.metod = 1;
-  in.Tag = 1600, in.Bp = 111.1111f, in.Qpn = 22836, in.Vg = 6.58f, in.Np = 0.6f, in.Sp = 0.3f, in.Ap = 10.2f;
-  in.ag = 1.0f, in.a = 1.4f, in.a1 = 0.3f, in.Vtr = 0, in.dat = 0.04f, in.r = 10, in.dW = 2.0f;
-  in.Dn = 694.4445f, in.Df = 666.6667f, in.nso21 = 0.2f, in.q3 = 0.1f, in.q4 = 0.5f;
-  e.given.fill(true);
-
-  DispersionCase d;
-  DispersionInputs& di = d.values;
-  di.Mno2 = 20, di.Mso2 = 80;
-  di.h = 120.1f, di.d = 7.2f, di.w0 = 18.2f, di.u = 6.5f, di.dt = 115.5f, di.vw0 = 6.02f, di.tuh = 140.1f;
-  di.alfa = 1.4f, di.a = 140, di.bf = 1, di.hx = 200, di.hy = 25, di.n1 = 10;
-  d.given.fill(true);
+  const EmissionCase& e = worked_examples().emission;
+  const DispersionCase& d = worked_examples().dispersion;
 
   return case_file_text(
       e, d,

@@ -1,8 +1,9 @@
-// graf1: draws a planned line chart, then its two curves, the first in
+// draw_line_chart: draws a planned line chart, then its two curves, the first in
 // colour 4 and the second in colour 1 on top of it.
 #include "charts/line_chart.h"
 
 #include "charts/line_chart_scale.h"
+#include "platform/colours.h"
 
 namespace km {
 namespace {
@@ -18,10 +19,10 @@ void draw_curve(Painter& g, const CurveScale& scale, const float* x, const float
 
 }  // namespace
 
-void graf1(Painter& g, const float* y, const float* x, const float* d, int n, int x1, int y1, int x2, int y2) {
+void draw_line_chart(Painter& g, const float* y, const float* x, const float* d, int n, int x1, int y1, int x2, int y2) {
   const LineChartPlan plan = plan_line_chart(y, x, d, n, x1, y1, x2, y2);
   g.setlinestyle(SOLID_LINE, 0, 1);
-  g.setcolor(3);
+  g.setcolor(colours::kText);
   for (const ChartItem& item : plan.items) {
     if (item.kind == ChartItem::kLine) {
       g.line(item.x1, item.y1, item.x2, item.y2);
@@ -32,13 +33,13 @@ void graf1(Painter& g, const float* y, const float* x, const float* d, int n, in
   }
   if (plan.curves) {
     g.setlinestyle(SOLID_LINE, 0, 3);
-    g.setcolor(4);
+    g.setcolor(colours::kRed);
     draw_curve(g, *plan.curves, x, y, n, x1, y1, x2);
-    g.setcolor(1);
+    g.setcolor(colours::kBlue);
     draw_curve(g, *plan.curves, x, d, n, x1, y1, x2);
   }
   g.setlinestyle(SOLID_LINE, 0, 1);
-  g.setcolor(1);
+  g.setcolor(colours::kBlue);
   g.settextjustify(RIGHT_TEXT, TOP_TEXT);
 }
 

@@ -7,6 +7,6 @@
 namespace km {
 
 // y, x, d: n + 1 points each (indices 0..n).
-void graf1(Painter& g, const float* y, const float* x, const float* d, int n, int x1, int y1, int x2, int y2);
+void draw_line_chart(Painter& g, const float* y, const float* x, const float* d, int n, int x1, int y1, int x2, int y2);
 
 }  // namespace km

@@ -7,15 +7,10 @@
 #include <cmath>
 
 #include "core/text/number_text.h"
+#include "platform/screen_coord.h"
 
 namespace km {
 namespace {
-
-int coord(double value) {
-  if (!(value > -32768.0)) return -32768;
-  if (!(value < 32767.0)) return 32767;
-  return static_cast<int>(value);
-}
 
 // A scale label as "%g" writes it.
 std::string shortest(double value) { return significant(value, 6); }
@@ -32,8 +27,8 @@ class Planner {
   Planner(LineChartPlan& plan, int x1, int y1, int x2, int y2)
       : plan_(plan), x1_(x1), y1_(y1), dx_(x2 - x1), dy_(y2 - y1) {}
 
-  int X(double f) const { return coord(x1_ + f * dx_); }
-  int Y(double f) const { return coord(y1_ + f * dy_); }
+  int X(double f) const { return screen_coord(x1_ + f * dx_); }
+  int Y(double f) const { return screen_coord(y1_ + f * dy_); }
 
   void line(int a1, int b1, int a2, int b2) { plan_.items.push_back({ChartItem::kLine, a1, b1, a2, b2, 0, {}}); }
   void label(int x, int y, int justify, std::string text) {
@@ -41,9 +36,9 @@ class Planner {
   }
 
   // Grid position of column i and row i with the current scales.
-  int column(int i) const { return coord(x1_ + 0.125 * dx_ + i * double(sx)); }
-  int row(int i) const { return coord(y1_ + double(my) - i * double(sy)); }
-  void vertical_grid(int i) { line(column(i), coord(y1_ + double(my)), column(i), Y(0.083)); }
+  int column(int i) const { return screen_coord(x1_ + 0.125 * dx_ + i * double(sx)); }
+  int row(int i) const { return screen_coord(y1_ + double(my) - i * double(sy)); }
+  void vertical_grid(int i) { line(column(i), screen_coord(y1_ + double(my)), column(i), Y(0.083)); }
   void horizontal_grid(int i) { line(X(0.125), row(i), X(0.875), row(i)); }
 
   LineChartPlan& plan_;
@@ -122,11 +117,11 @@ LineChartPlan plan_line_chart(const float* y, const float* x, const float* d, in
       return shortest(small ? std::ceil(top) * sy * i / (0.292 * dy)
                                 : std::ceil(top * sy * i / (0.292 * dy) / 10) * 10);
     };
-    for (int i = 0; i <= 5; ++i) p.label(p.X(0.117), coord(y1 + 0.375 * dy - i * sy), RIGHT_TEXT, value_text(i));
+    for (int i = 0; i <= 5; ++i) p.label(p.X(0.117), screen_coord(y1 + 0.375 * dy - i * sy), RIGHT_TEXT, value_text(i));
     for (int i = 1; i <= 5; ++i) {
       std::string text = value_text(i);
       if (!text.empty() && text[0] == '-') text.erase(0, 1);
-      p.label(p.X(0.117), coord(y1 + 0.375 * dy + i * sy), RIGHT_TEXT, text);
+      p.label(p.X(0.117), screen_coord(y1 + 0.375 * dy + i * sy), RIGHT_TEXT, text);
     }
     if (xn > 0)
       plan.curves = CurveScale{static_cast<float>(0.75 * dx / right),
@@ -145,7 +140,7 @@ LineChartPlan plan_line_chart(const float* y, const float* x, const float* d, in
       p.horizontal_grid(i);
       const double value = par < 1 ? -std::ceil(top) * sy * i / (0.583 * dy)
                                    : -std::ceil(top * sy * i / (0.583 * dy) / 10) * 10;
-      p.label(p.X(0.117), coord(y1 + 0.083 * dy + i * sy), RIGHT_TEXT, one_decimal(value));
+      p.label(p.X(0.117), screen_coord(y1 + 0.083 * dy + i * sy), RIGHT_TEXT, one_decimal(value));
     }
     if (xn != x0)
       plan.curves = CurveScale{static_cast<float>(0.75 * dx / (xn - x0)),
@@ -157,14 +152,7 @@ LineChartPlan plan_line_chart(const float* y, const float* x, const float* d, in
 
 Point chart_point(const CurveScale& scale, int x1, int y1, int x2, float x0, float u, float v) {
   const int dx = x2 - x1;
-  return {coord(x1 + 0.125 * dx + (double(u) - x0) * scale.sx), coord(y1 + (double(scale.my) - double(v) * scale.sy))};
-}
-
-std::vector<std::string> chart_labels(const LineChartPlan& plan) {
-  std::vector<std::string> labels;
-  for (const ChartItem& item : plan.items)
-    if (item.kind == ChartItem::kLabel) labels.push_back(item.text);
-  return labels;
+  return {screen_coord(x1 + 0.125 * dx + (double(u) - x0) * scale.sx), screen_coord(y1 + (double(scale.my) - double(v) * scale.sy))};
 }
 
 }  // namespace km

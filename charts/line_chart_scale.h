@@ -37,7 +37,4 @@ LineChartPlan plan_line_chart(const float* y, const float* x, const float* d, in
 // Screen position of the data point (u, v) of a chart in (x1, y1)-(x2, ...).
 Point chart_point(const CurveScale& scale, int x1, int y1, int x2, float x0, float u, float v);
 
-// The label texts alone, in drawing order.
-std::vector<std::string> chart_labels(const LineChartPlan& plan);
-
 }  // namespace km

@@ -1,54 +1,37 @@
-// The toxicity pie: sectors back to front with their percent labels, then
-// the fixed title and the five-entry legend of the emission substances.
+// The exploded pie: sectors back to front with their percent labels.
 #include <cmath>
 #include <string>
 
 #include "charts/pie_chart.h"
-#include "core/results/substances.h"
-#include "core/text/cp866.h"
-#include "shell/frames.h"
+#include "platform/colours.h"
 
 namespace km {
 
-void diagr_ob(Painter& g, const float* k, int n, int x1, int y1, int x2, int y2, std::int16_t* color, int lcolor,
-              int when) {
-  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+void draw_pie_chart(Painter& g, const float* k, int n, int x1, int y1, int x2, int y2, std::int16_t* colours,
+                    int outline_colour, int when) {
+  g.settextstyle(kSmallText);
   int xasp = 1, yasp = 1;
   g.getaspectratio(xasp, yasp);
   const double AspectRatio = yasp != 0 ? static_cast<double>(xasp) / yasp : 1.0;
 
-  const PieLayout pie = pie_layout(k, n, x1, y1, x2, y2, color, AspectRatio);
+  const PieLayout pie = pie_layout(k, n, x1, y1, x2, y2, colours, AspectRatio);
   if (x2 - x1 > 156) g.settextjustify(CENTER_TEXT, TOP_TEXT);
 
   g.setlinestyle(SOLID_LINE, 0, 1);
   for (std::size_t i = 0; i < pie.sectors.size(); ++i) {
     const PieSector& s = pie.sectors[i];
-    if (color != nullptr) color[i] = s.colour;  // the caller sees the drawing order
-    const SectorAnchors a = sector_3D(g, s.start, s.end, s.X, s.Y, s.colour, lcolor, pie.rad, 3);
-    const std::string number = std::to_string(static_cast<int>(s.cu));
-    const int ot = std::floor(s.cu) > 9 ? 13 : 9;
-    g.setcolor(3);
-    const int lx = when == 1 ? a.prox_in : a.prox_out;
-    const int ly = when == 1 ? a.proy_in : a.proy_out;
+    if (colours != nullptr) colours[i] = s.colour;  // the caller sees the drawing order
+    const SectorAnchors a = draw_pie_sector(g, s.start, s.end, s.X, s.Y, s.colour, outline_colour, pie.rad, 3);
+    const std::string number = std::to_string(static_cast<int>(s.share));
+    const int percent_offset = std::floor(s.share) > 9 ? 13 : 9;
+    g.setcolor(colours::kText);
+    const int lx = when == 1 ? a.inside_x : a.outside_x;
+    const int ly = when == 1 ? a.inside_y : a.outside_y;
     g.outtextxy(lx, ly, number);
-    g.outtextxy(lx + ot - 2, ly, "%");
+    g.outtextxy(lx + percent_offset - 2, ly, "%");
   }
 
   g.settextjustify(LEFT_TEXT, TOP_TEXT);
-  g.setcolor(4);
-  g.outtextxy(55, 83, "ДИАГРАММА СООТНОШЕНИЯ ВЫБРОСОВ"_cp);
-  g.setcolor(3);
-  for (std::size_t k = 0; k < kSubstanceCount; ++k)
-    g.outtextxy(90, 300 + 20 * static_cast<int>(k), "- " + std::string(kSubstances[k].legend));
-
-  const int q = (y2 - y1) / 3;
-  for (int i = 0; i < static_cast<int>(kSubstanceCount); ++i) {
-    const int top = static_cast<int>(y1 + 2.6 * q + 20 * i);
-    const int bottom = static_cast<int>(y1 + 2.6 * q + 10 + 20 * i);
-    g.setfillstyle(SOLID_FILL, kSubstances[static_cast<std::size_t>(i)].colour);
-    g.bar(x1 + 25, top, x1 + 55, bottom);
-    ram_off(g, x1 + 25, top, x1 + 55, bottom, 0);
-  }
 }
 
 }  // namespace km

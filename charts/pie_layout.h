@@ -11,17 +11,17 @@ namespace km {
 // Label anchors of one sector: inside it, and outside its rim (below the
 // wall for a sector facing the viewer).
 struct SectorAnchors {
-  int prox_in = 0, proy_in = 0;
-  int prox_out = 0, proy_out = 0;
+  int inside_x = 0, inside_y = 0;
+  int outside_x = 0, outside_y = 0;
   friend bool operator==(const SectorAnchors&, const SectorAnchors&) = default;
 };
 
 struct PieSector {
   int index = 0;                      // position in the caller's arrays
-  float ygol1 = 0, ygol2 = 0;         // start and end angle, degrees (90 = 12 o'clock)
-  float cu = 0;                       // share of the drawn total, %
+  float from_degrees = 0, to_degrees = 0;         // start and end angle, degrees (90 = 12 o'clock)
+  float share = 0;                    // of the drawn total, %
   std::int16_t colour = 0;
-  int start = 0, end = 0, X = 0, Y = 0;  // what sector_3D gets (whole degrees, pixels)
+  int start = 0, end = 0, X = 0, Y = 0;  // what draw_pie_sector gets (whole degrees, pixels)
 };
 
 struct PieLayout {
@@ -39,8 +39,8 @@ inline constexpr int kMostPieSectors = 20;
 PieLayout pie_layout(const float* k, int n, int x1, int y1, int x2, int y2, const std::int16_t* color,
                      double aspect);
 
-// Where sector_3D puts the labels of the sector from ygolstart to ygolend
-// around (X, Y) with horizontal radius radx, seen with tilt naclon.
-SectorAnchors sector_anchors(int ygolstart, int ygolend, int X, int Y, int radx, int naclon);
+// Where draw_pie_sector puts the labels of the sector from start_angle to end_angle
+// around (X, Y) with horizontal radius radx, seen with `tilt`.
+SectorAnchors sector_anchors(int start_angle, int end_angle, int X, int Y, int radx, int tilt);
 
 }  // namespace km

@@ -1,7 +1,13 @@
 // The one way failures are reported: a value, or the reason there is none
 // (one line for the user). Result<void> is for operations that give no
 // value: `return {};` when done, `return Failure{...};` when not. (No alias
-// such as "Status": Xlib defines that name as a macro.)
+// such as "Status": Xlib defines that name as a macro.) A caller passes a
+// failure on in one line with KM_TRY / KM_TRY_ASSIGN below.
+//
+// The one exception is the end of the program from deep inside a screen
+// (Esc in a field, a closed window, a used-up key script): it is thrown as a
+// ProgramExit (platform/program_exit.h) and caught where the shell runs, so
+// that the closing screen is shown on the way out.
 #pragma once
 
 #include <optional>
@@ -51,3 +57,18 @@ class [[nodiscard]] Result<void> {
 };
 
 }  // namespace km
+
+// Evaluates `expr`, a Result; when it failed, returns its failure from the
+// calling function (which gives a Result of any type).
+#define KM_TRY(expr)                                                              \
+  do {                                                                            \
+    if (auto&& km_try_result_ = (expr); !km_try_result_)                          \
+      return ::km::Failure{km_try_result_.error()};                               \
+  } while (0)
+
+// Declares `var` as the value of `expr`, a Result; when it failed, returns
+// its failure from the calling function.
+#define KM_TRY_ASSIGN(var, expr)                                                  \
+  auto km_try_##var##_ = (expr);                                                  \
+  if (!km_try_##var##_) return ::km::Failure{km_try_##var##_.error()};            \
+  auto var = std::move(*km_try_##var##_)

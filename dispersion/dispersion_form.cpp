@@ -3,6 +3,7 @@
 #include "core/text/cp866.h"
 #include "shell/form_screen.h"
 #include "shell/picture_names.h"
+#include "platform/colours.h"
 
 namespace km {
 namespace {
@@ -22,10 +23,10 @@ FormLayout make_form() {
   layout.fields = form_fields(kDispersionFields, 1, 2);
   // Field 26: the input ends with it.
   layout.fields.back().warning =
-      FieldWarning{.lines = {{"ПРЕДУПРЕЖДЕНИЕ:"_cpv, 300, 315, 4}, {"Окончание ввода !"_cpv, 400, 315}},
+      FieldWarning{.lines = {{"ПРЕДУПРЕЖДЕНИЕ:"_cpv, 300, 315, colours::kRed}, {"Окончание ввода !"_cpv, 400, 315}},
                    .erase = {295, 313, 595, 325}};
   layout.pages = numbered_pages(layout.fields);
-  layout.completed = &ProgramState::sled2;
+  layout.completed = &ProgramState::dispersion_done;
   // The labels, values and the warning go before the model runs.
   layout.finish_fill = FormRect{290, 100, 609, 330};
   return layout;

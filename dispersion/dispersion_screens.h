@@ -1,6 +1,6 @@
 // What follows an accepted dispersion form: the results panel, the two
 // charts, the key wait, the report "rasseiv.out" and the return to the
-// calculation menu. Sets sled2 in the program state.
+// calculation menu. Sets dispersion_done in the program state.
 #pragma once
 
 #include "core/dispersion/dispersion_model.h"

@@ -7,12 +7,13 @@
 
 #include "core/dispersion/dispersion_model.h"
 #include "core/text/number_text.h"
+#include "platform/colours.h"
 
 namespace km {
 
 struct PanelRow {
   int y = 0;
-  int label_colour = 3;
+  int label_colour = colours::kText;
   std::string label;  // CP866
   std::string value;  // empty when the row has none; drawn in colour 3 at x = 540
 };

@@ -11,7 +11,6 @@
 #include "core/text/cp866.h"
 #include "shell/calc_menu.h"
 #include "shell/frames.h"
-#include "shell/main_menu.h"
 #include "shell/report_notice.h"
 
 namespace km {
@@ -25,18 +24,18 @@ void say(Painter& g, int colour, int x, int y, std::string_view cp866_text) {
 // A legend swatch: a bar of the curve's colour in a raised frame.
 void swatch(Painter& g, int y1, int y2, int colour) {
   g.solid_bar(35, y1, 65, y2, colour);
-  ram_off(g, 35, y1, 65, y2, 0);
+  raised_frame(g, 35, y1, 65, y2, 0);
 }
 
 }  // namespace
 
 void draw_results_panel(Painter& g, const DispersionResults& res) {
-  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  g.settextstyle(kSmallText);
   g.settextjustify(LEFT_TEXT, TOP_TEXT);
   g.solid_bar(18, 65, 622, 437, colours::kGrey);
-  ram_on(g, 280, 77, 610, 425, 0);
-  ram_off(g, 281, 78, 530, 98, 0);
-  ram_off(g, 531, 78, 609, 98, 0);
+  sunken_frame(g, 280, 77, 610, 425, 0);
+  raised_frame(g, 281, 78, 530, 98, 0);
+  raised_frame(g, 531, 78, 609, 98, 0);
   say(g, 3, 310, 83, "РЕЗУЛЬТАТЫ ВЫЧИСЛЕНИЙ"_cp);
   say(g, 3, 540, 83, "ЗНАЧЕНИЯ"_cp);
   for (const PanelRow& row : results_panel_rows(res)) {
@@ -47,10 +46,10 @@ void draw_results_panel(Painter& g, const DispersionResults& res) {
 
 void draw_dispersion_charts(Painter& g, const DispersionResults& res) {
   const int n1 = static_cast<int>(res.x.size()) - 1;
-  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);  // the labels use the caller's font
-  graf1(g, res.cx.data(), res.x.data(), res.cxu.data(), n1, 35, 101, 285, 271);
+  g.settextstyle(kSmallText);  // the labels use the caller's font
+  draw_line_chart(g, res.cx.data(), res.x.data(), res.cxu.data(), n1, 35, 101, 285, 271);
   g.settextjustify(LEFT_TEXT, TOP_TEXT);
-  graf1(g, res.cy.data(), res.y.data(), res.cyu.data(), n1, 35, 230, 285, 400);
+  draw_line_chart(g, res.cy.data(), res.y.data(), res.cyu.data(), n1, 35, 230, 285, 400);
   g.settextjustify(LEFT_TEXT, TOP_TEXT);
 
   say(g, 4, 30, 83, "ГРАФИК ИЗМЕНЕНИЯ ПРИЗЕМНЫХ КОНЦЕНТРАЦИЙ"_cp);
@@ -61,23 +60,21 @@ void draw_dispersion_charts(Painter& g, const DispersionResults& res) {
   g.outtextxy(50, 234, "C*10");
   g.outtextxy(265, 204, "X");
   g.outtextxy(265, 334, "Y");
-  swatch(g, 380, 385, 1);  // given wind
-  swatch(g, 405, 410, 4);  // dangerous wind
+  swatch(g, 380, 385, colours::kBlue);  // given wind
+  swatch(g, 405, 410, colours::kRed);  // dangerous wind
 }
 
 void close_dispersion_screen(App& app) {
   app.g.solid_bar(60, 458, 300, 477, colours::kGrey);
   app.g.solid_bar(15, 40, 625, 440, colours::kDesktop);
-  menu1(app, 362);
-  rasch(app);
-  ram_on(app.g, 183, 392, 328, 422, 0);
+  back_to_calculation_menu(app, CalculationItem::Dispersion);
 }
 
 void run_dispersion_screens(App& app, const DispersionInputs& in, const DispersionResults& res) {
-  app.state.sled2 = 1;
+  app.state.dispersion_done = 1;
   draw_results_panel(app.g, res);
   draw_dispersion_charts(app.g, res);
-  app.g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  app.g.settextstyle(kBitmapText);
   app.io.read_key();
 
   if (!write_dispersion_report(kDispersionReportName, in, res)) report_not_written(app, kDispersionReportName);

@@ -8,11 +8,11 @@
 
 namespace km {
 
-void smog(App& app) {
+void run_dispersion_calculation(App& app) {
   ProgramState& st = app.state;
   // Until the first dispersion calculation of the run every field starts
   // empty (unless a case file filled the forms).
-  if (st.sled2 == 0 && !st.forms_filled) {
+  if (st.dispersion_done == 0 && !st.forms_filled) {
     reset_fields(st.dispersion_rates);
     reset_fields(st.dispersion_fields);
   }
@@ -21,7 +21,7 @@ void smog(App& app) {
     draw_dispersion_screen(app);
     const int page_start = dispersion_form().index_of(start_field) ? start_field : 0;
     // Without emission results the two rates are typed in first.
-    if (st.sled1 != 1 && page_start == 0) {
+    if (st.emission_done != 1 && page_start == 0) {
       run_form(app, dispersion_rates_form(), st.dispersion_rates, start_field);
       st.Mno2 = st.dispersion_rates[0].value;
       st.Mso2 = st.dispersion_rates[1].value;

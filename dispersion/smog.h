@@ -5,6 +5,6 @@
 
 namespace km {
 
-void smog(App& app);
+void run_dispersion_calculation(App& app);
 
 }  // namespace km

@@ -3,6 +3,7 @@
 #include "core/text/cp866.h"
 #include "shell/form_screen.h"
 #include "shell/picture_names.h"
+#include "platform/colours.h"
 
 namespace km {
 namespace {
@@ -12,14 +13,14 @@ FormLayout make_form() {
   layout.fields = form_fields(kEmissionFields, 1, 4);
   // Field 45: the input ends with it.
   layout.fields.back().warning =
-      FieldWarning{.lines = {{"ПРЕДУПРЕЖДЕНИЕ:"_cpv, 300, 270, 4},
+      FieldWarning{.lines = {{"ПРЕДУПРЕЖДЕНИЕ:"_cpv, 300, 270, colours::kRed},
                              {"Это последнее вводимое значение,"_cpv, 400, 270},
                              {"после чего будет непосредственно выполнен расчет."_cpv, 300, 290},
                              {"Еще раз убедитесь в правильности заданных величин"_cpv, 300, 310}},
                    .erase = {295, 265, 595, 320}};
   layout.pages = numbered_pages(layout.fields);
   layout.pages[2].extra_text = {{"КОЭФФИЦИЕНТЫ :"_cpv, 300, 120}};
-  layout.completed = &ProgramState::sled1;
+  layout.completed = &ProgramState::emission_done;
   return layout;
 }
 

@@ -9,8 +9,6 @@
 #include "platform/colours.h"
 #include "platform/report_file.h"
 #include "shell/calc_menu.h"
-#include "shell/frames.h"
-#include "shell/main_menu.h"
 #include "shell/report_notice.h"
 
 namespace km {
@@ -18,7 +16,7 @@ void run_emission_screens(App& app, const EmissionInputs& in, const EmissionResu
   if (res.metod == 1) show_vti_diagnostic(app, res.vti);
   app.state.Mno2 = res.Mno2;
   app.state.Mso2 = res.Mso2;
-  app.state.sled1 = 1;
+  app.state.emission_done = 1;
 
   draw_results_screen(app, res);
   app.io.read_key();
@@ -30,9 +28,7 @@ void run_emission_screens(App& app, const EmissionInputs& in, const EmissionResu
     report_not_written(app, kEmissionReportName);
   if (app.after_report.emission) app.after_report.emission(app, in, res);
 
-  menu1(app, 362);
-  rasch(app);
-  ram_on(g, 183, 362, 328, 392, 0);
+  back_to_calculation_menu(app, CalculationItem::Emission);
 }
 
 }  // namespace km

@@ -4,6 +4,7 @@
 
 #include "charts/pie_chart.h"
 #include "emission/results_layout.h"
+#include "emission/toxicity_legend.h"
 #include "emission/toxicity_sectors.h"
 #include "platform/colours.h"
 #include "shell/frames.h"
@@ -22,15 +23,15 @@ void draw_results_screen(App& app, const EmissionResults& res) {
   g.setfillstyle(SOLID_FILL, colours::kGrey);
   g.bar(18, 65, 622, 437);
 
-  ram_on(g, 280, 77, 610, 425, 0);
-  ram_off(g, 281, 78, 470, 98, 0);
-  ram_off(g, 471, 78, 545, 98, 0);
-  ram_off(g, 546, 78, 609, 98, 0);
-  ram_off(g, 281, 255, 470, 275, 0);
-  ram_off(g, 471, 255, 545, 275, 0);
-  ram_off(g, 546, 255, 609, 275, 0);
+  sunken_frame(g, 280, 77, 610, 425, 0);
+  raised_frame(g, 281, 78, 470, 98, 0);
+  raised_frame(g, 471, 78, 545, 98, 0);
+  raised_frame(g, 546, 78, 609, 98, 0);
+  raised_frame(g, 281, 255, 470, 275, 0);
+  raised_frame(g, 471, 255, 545, 275, 0);
+  raised_frame(g, 546, 255, 609, 275, 0);
 
-  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  g.settextstyle(kSmallText);
   g.settextjustify(LEFT_TEXT, TOP_TEXT);
   for (const PlacedString& t : results_texts(res)) {
     // The widest numbers of the last column (four digits and an exponent)
@@ -41,9 +42,10 @@ void draw_results_screen(App& app, const EmissionResults& res) {
   g.setcolor(colours::kText);
 
   ToxicitySectors sectors = toxicity_sectors(res.ground.Ci);
-  diagr_ob(g, sectors.shares.data(), sectors.n, 25, 20, 270, 345, sectors.colours.data(), 15, 0);
+  draw_pie_chart(g, sectors.shares.data(), sectors.n, 25, 20, 270, 345, sectors.colours.data(), colours::kWhite, 0);
+  draw_toxicity_legend(g, 25, 20, 345);
 
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextstyle(kBitmapText);
 }
 
 }  // namespace km

@@ -27,7 +27,7 @@ void show_vti_diagnostic(App& app, const VtiCoefficients& c) {
     const std::string_view row_text = std::string_view(line).substr(1);
     g.setfillstyle(SOLID_FILL, colours::kBlack);
     g.bar(0, 8, 8 * static_cast<int>(row_text.size()) - 1, 15);
-    g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+    g.settextstyle(kBitmapText);
     g.settextjustify(LEFT_TEXT, TOP_TEXT);
     g.setcolor(colours::kGrey);
     g.outtextxy(0, 8, row_text);

@@ -9,10 +9,10 @@
 
 namespace km {
 
-void vybros(App& app) {
+void run_emission_calculation(App& app) {
   // Until the first calculation of the run every field starts empty (unless
   // a case file filled the forms).
-  if (app.state.sled1 == 0 && !app.state.forms_filled) reset_fields(app.state.emission_fields);
+  if (app.state.emission_done == 0 && !app.state.forms_filled) reset_fields(app.state.emission_fields);
   int start_field = 0;
   for (;;) {
     draw_emission_screen(app);

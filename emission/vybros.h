@@ -5,6 +5,6 @@
 
 namespace km {
 
-void vybros(App& app);
+void run_emission_calculation(App& app);
 
 }  // namespace km

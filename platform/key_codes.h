@@ -7,9 +7,10 @@
 namespace km::keys {
 
 inline constexpr int kExtended = 0;  // first code of an arrow or function key
-inline constexpr int kBackspace = 8, kEnter = 13, kEsc = 27, kSpace = 32;
+inline constexpr int kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27, kSpace = 32;
 // Second codes.
 inline constexpr int kUp = 72, kDown = 80, kLeft = 75, kRight = 77;
-inline constexpr int kPageUp = 73, kPageDown = 81;
+inline constexpr int kHome = 71, kEnd = 79, kPageUp = 73, kPageDown = 81, kInsert = 82, kDelete = 83;
+inline constexpr int kF1 = 59;  // F1 to F10 follow one by one
 
 }  // namespace km::keys

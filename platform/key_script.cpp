@@ -8,6 +8,7 @@
 
 #include "core/text/cp866.h"
 #include "core/text/utf8_cut.h"
+#include "platform/key_codes.h"
 
 namespace km {
 namespace {
@@ -19,14 +20,14 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 8> kNamedKeys = {{
-    {"Enter", {13, 0}, 1},
-    {"Esc", {27, 0}, 1},
-    {"Backspace", {8, 0}, 1},
-    {"Space", {32, 0}, 1},
-    {"Up", {0, 72}, 2},
-    {"Down", {0, 80}, 2},
-    {"Left", {0, 75}, 2},
-    {"Right", {0, 77}, 2},
+    {"Enter", {keys::kEnter, 0}, 1},
+    {"Esc", {keys::kEsc, 0}, 1},
+    {"Backspace", {keys::kBackspace, 0}, 1},
+    {"Space", {keys::kSpace, 0}, 1},
+    {"Up", {keys::kExtended, keys::kUp}, 2},
+    {"Down", {keys::kExtended, keys::kDown}, 2},
+    {"Left", {keys::kExtended, keys::kLeft}, 2},
+    {"Right", {keys::kExtended, keys::kRight}, 2},
 }};
 
 // A script token longer than this is cut in messages.

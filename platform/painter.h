@@ -30,6 +30,14 @@ enum TextDirection : int { HORIZ_DIR = 0, VERT_DIR = 1 };
 enum HorizontalJustify : int { LEFT_TEXT = 0, CENTER_TEXT = 1, RIGHT_TEXT = 2 };
 enum VerticalJustify : int { BOTTOM_TEXT = 0, VCENTER_TEXT = 1, TOP_TEXT = 2 };
 
+// The text styles the screens use, by name.
+struct TextStyle {
+  int font, direction, size;
+};
+inline constexpr TextStyle kBitmapText{DEFAULT_FONT, HORIZ_DIR, 0};  // the 8x8 bitmap font
+inline constexpr TextStyle kUpwardText{DEFAULT_FONT, VERT_DIR, 0};   // the same, reading upwards
+inline constexpr TextStyle kSmallText{SMALL_FONT, HORIZ_DIR, 4};     // the small stroked font
+
 struct Point {
   int x = 0, y = 0;
   friend bool operator==(const Point&, const Point&) = default;
@@ -101,6 +109,7 @@ class Painter {
     state_.direction = direction;
     state_.text_size = size;
   }
+  void settextstyle(TextStyle style) { settextstyle(style.font, style.direction, style.size); }
   int text_font() const { return state_.font; }
   int text_direction() const { return state_.direction; }
   int text_size() const { return state_.text_size; }

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <stdexcept>
+#include <new>
 
 namespace km {
 namespace {
@@ -75,9 +75,8 @@ bool write_all(int fd, const std::uint8_t* data, std::size_t size) {
 
 PngEncoder::PngEncoder() {
   // Level 1 with a small hash table: a fresh state per band is cheap to set up.
-  if (deflateInit2(&stream_, 1, Z_DEFLATED, -15, 6, Z_DEFAULT_STRATEGY) != Z_OK) {
-    throw std::runtime_error("zlib: cannot set up compression");
-  }
+  // With these fixed parameters zlib fails only when memory runs out.
+  if (deflateInit2(&stream_, 1, Z_DEFLATED, -15, 6, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
   rows_.resize(kRowBytes * kBandRows);
 }
 
@@ -189,35 +188,36 @@ const std::vector<std::uint8_t>& PngEncoder::bytes() {
 
 namespace {
 
+Failure failure_of(const std::string& path, int error) { return Failure{path + ": " + std::strerror(error)}; }
+
 // Writes all of `bytes` to the open file `fd` and closes it; on failure
-// removes `path` and keeps the errno of the failure.
-bool fill_and_close(int fd, const std::string& path, const std::vector<std::uint8_t>& bytes) {
+// removes `path`.
+Result<void> fill_and_close(int fd, const std::string& path, const std::vector<std::uint8_t>& bytes) {
   const bool written = write_all(fd, bytes.data(), bytes.size());
   int error = errno;
   const bool closed = ::close(fd) == 0;
-  if (written && closed) return true;
+  if (written && closed) return {};
   if (written) error = errno;
   ::unlink(path.c_str());
-  errno = error;
-  return false;
+  return failure_of(path, error);
 }
 
 }  // namespace
 
-bool write_new_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+Result<void> write_new_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0 && errno == EEXIST && ::unlink(path.c_str()) == 0)
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
+  if (fd < 0) return failure_of(path, errno);
   return fill_and_close(fd, path, bytes);
 }
 
-bool write_png(const std::string& path, const Surface& surface) {
+Result<void> write_png(const std::string& path, const Surface& surface) {
   PngEncoder encoder;
   encoder.encode(surface);
   // An existing file is written over and keeps its mode.
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
+  if (fd < 0) return failure_of(path, errno);
   return fill_and_close(fd, path, encoder.bytes());
 }
 

@@ -11,6 +11,7 @@
 
 #include <zlib.h>
 
+#include "core/result.h"
 #include "platform/surface.h"
 
 namespace km {
@@ -77,13 +78,13 @@ class PngEncoder {
 };
 
 // Writes one surface as a PNG file (an existing one is written over and keeps
-// its mode); returns false when the file cannot be written, and then leaves
-// no partial file.
-bool write_png(const std::string& path, const Surface& surface);
+// its mode). When the file cannot be written the failure is "PATH: REASON",
+// and no partial file is left.
+Result<void> write_png(const std::string& path, const Surface& surface);
 
 // Writes `bytes` as a new file `path` (an old one is removed first, so a
-// hard link to it stays as it was); false with errno set when it cannot, and
-// then no partial file is left.
-bool write_new_file(const std::string& path, const std::vector<std::uint8_t>& bytes);
+// hard link to it stays as it was). When it cannot, the failure is
+// "PATH: REASON", and no partial file is left.
+Result<void> write_new_file(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace km

@@ -29,9 +29,9 @@ void ShotWriter::write_next() {
     if (::link(earlier.c_str(), path.c_str()) == 0) return;
     if (errno == EEXIST && ::unlink(path.c_str()) == 0 && ::link(earlier.c_str(), path.c_str()) == 0) return;
   }
-  if (!write_new_file(path, encoder_.bytes())) {
+  if (const Result<void> written = write_new_file(path, encoder_.bytes()); !written) {
     failed_ = true;
-    throw ProgramExit{kExitUsage, false, "cannot write shot " + path + ": " + std::strerror(errno)};
+    throw ProgramExit{kExitUsage, false, "cannot write shot " + written.error()};
   }
 }
 

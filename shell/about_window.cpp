@@ -50,6 +50,6 @@ const InfoWindowLayout kAbout = {
 
 }  // namespace
 
-void info(App& app) { show_info_window(app, kAbout); }
+void show_about_window(App& app) { show_info_window(app, kAbout); }
 
 }  // namespace km

@@ -17,8 +17,8 @@ using Screen = std::function<void(App&)>;
 // The two calculations the calculation menu opens. Empty until wired by the
 // program's entry; an empty entry draws nothing and returns.
 struct Calculations {
-  Screen vybros;
-  Screen smog;
+  Screen emission;
+  Screen dispersion;
 };
 
 // What the results screens call once their report is written; empty: nothing

@@ -10,6 +10,7 @@
 namespace km {
 namespace {
 
+constexpr int kCalcMenuItem = 362;    // "РАСЧЕТ" of the main menu
 constexpr int kEmissionItem = 362;    // "ВЫБРОСОВ"
 constexpr int kDispersionItem = 392;  // "PАССЕИВАНИЯ"
 
@@ -19,66 +20,71 @@ void run_if_set(App& app, const Screen& calculation) {
 
 // Before any emission results the dispersion calculation is started only on "y"/"Y".
 void open_dispersion(App& app) {
-  if (app.state.sled1 != 0) {
-    run_if_set(app, app.calc.smog);
+  if (app.state.emission_done != 0) {
+    run_if_set(app, app.calc.dispersion);
     return;
   }
-  quest(app);
+  draw_dispersion_question(app);
   const int answer = app.io.read_key();
   app.g.setfillstyle(SOLID_FILL, colours::kGrey);
   app.g.bar(60, 458, 250, 477);
   app.g.setfillstyle(SOLID_FILL, colours::kDesktop);
   app.g.bar(80, 60, 560, 420);
   if (answer == 'y' || answer == 'Y') {
-    run_if_set(app, app.calc.smog);
+    run_if_set(app, app.calc.dispersion);
   } else {
-    menu1(app, 362);
-    rasch(app);
-    ram_on(app.g, 183, kDispersionItem, 328, kDispersionItem + 30, 0);
+    back_to_calculation_menu(app, CalculationItem::Dispersion);
   }
 }
 
 }  // namespace
 
-void rasch(App& app) {
+void draw_calculation_menu(App& app) {
   Painter& g = app.g;
   g.setfillstyle(SOLID_FILL, colours::kGrey);
   g.bar(181, 360, 330, 424);
   app.picture(kCalcMenuPicture, 188, 367);
-  ram_off(g, 181, 360, 330, 424, 0);
+  raised_frame(g, 181, 360, 330, 424, 0);
   g.setcolor(colours::kText);
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextstyle(kBitmapText);
   g.outtextxy(218, 374, "ВЫБРОСОВ"_cp);
   g.outtextxy(218, 404, "PАССЕИВАНИЯ"_cp);  // the first letter is the Latin P
 }
 
-void g_ram1(App& app, int b1) {
-  ram2(app.g, 183, kEmissionItem, 328, kEmissionItem + 30, 1);
-  ram2(app.g, 183, kDispersionItem, 328, kDispersionItem + 30, 1);
-  ram_on(app.g, 183, b1, 328, b1 + 30, 0);
+void back_to_calculation_menu(App& app, CalculationItem item) {
+  const int y = item == CalculationItem::Emission ? kEmissionItem : kDispersionItem;
+  draw_main_menu(app, kCalcMenuItem);
+  draw_calculation_menu(app);
+  sunken_frame(app.g, 183, y, 328, y + 30, 0);
 }
 
-void p_rasch(App& app) {
-  int c_y = kEmissionItem;
-  ram_on(app.g, 183, kEmissionItem, 328, kEmissionItem + 30, 0);
+void highlight_calculation_item(App& app, int b1) {
+  erase_frame(app.g, 183, kEmissionItem, 328, kEmissionItem + 30, 1);
+  erase_frame(app.g, 183, kDispersionItem, 328, kDispersionItem + 30, 1);
+  sunken_frame(app.g, 183, b1, 328, b1 + 30, 0);
+}
+
+void run_calculation_menu(App& app) {
+  int item_y = kEmissionItem;
+  sunken_frame(app.g, 183, kEmissionItem, 328, kEmissionItem + 30, 0);
   for (;;) {
     const int ch = app.io.read_key();
     switch (ch) {
       case keys::kDown:  // Down, P
-        c_y = c_y == kDispersionItem ? kEmissionItem : c_y + 30;
-        g_ram1(app, c_y);
+        item_y = item_y == kDispersionItem ? kEmissionItem : item_y + 30;
+        highlight_calculation_item(app, item_y);
         break;
       case keys::kUp:  // Up, H
-        c_y = c_y == kEmissionItem ? kDispersionItem : c_y - 30;
-        g_ram1(app, c_y);
+        item_y = item_y == kEmissionItem ? kDispersionItem : item_y - 30;
+        highlight_calculation_item(app, item_y);
         break;
-      case keys::kEsc:  // Esc
+      case keys::kEsc:
       case keys::kLeft:  // Left, K
-        ram2(app.g, 183, kEmissionItem, 328, kEmissionItem + 30, 1);
-        ram2(app.g, 183, kDispersionItem, 328, kDispersionItem + 30, 1);
+        erase_frame(app.g, 183, kEmissionItem, 328, kEmissionItem + 30, 1);
+        erase_frame(app.g, 183, kDispersionItem, 328, kDispersionItem + 30, 1);
         return;
-      case keys::kEnter:  // Enter
-        if (c_y == kEmissionItem) run_if_set(app, app.calc.vybros);
+      case keys::kEnter:
+        if (item_y == kEmissionItem) run_if_set(app, app.calc.emission);
         else open_dispersion(app);
         break;
       default:

@@ -33,7 +33,7 @@ static_assert(all_34_wide(), "every line of the closing box is 34 characters");
 
 }  // namespace
 
-void titul(App& app) {
+void draw_closing_screen(App& app) {
   TextConsole& console = app.io.console();
   console.clear();
   for (std::size_t k = 0; k < kBox.size(); ++k) console.write_at(22, static_cast<int>(k) + 2, kBox[k]);

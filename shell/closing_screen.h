@@ -5,6 +5,6 @@
 namespace km {
 
 // Writes the closing box on the text console and waits 200 ms.
-void titul(App& app);
+void draw_closing_screen(App& app);
 
 }  // namespace km

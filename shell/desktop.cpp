@@ -8,7 +8,7 @@
 
 namespace km {
 void draw_clock(Painter& g, TimeOfDay time) {
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextstyle(kBitmapText);
   g.setcolor(colours::kText);
   g.outtextxy(580, 465, std::to_string(time.hour));
   g.outtextxy(598, 465, ":");
@@ -26,26 +26,26 @@ void draw_desktop(App& app) {
   g.solid_bar(0, 455, 640, 480, colours::kGrey);  // status bar
   g.solid_bar(0, 0, 640, 25, colours::kGrey);     // top bar
   draw_clock(g, app.io.time_of_day());
-  ram_off(g, 0, 455, 640, 480, 0);
-  ram_off(g, 3, 458, 55, 477, 0);  // start button
-  ram_off(g, 0, 0, 640, 25, 0);
-  ram_on(g, 570, 458, 637, 477, 0);  // clock field
+  raised_frame(g, 0, 455, 640, 480, 0);
+  raised_frame(g, 3, 458, 55, 477, 0);  // start button
+  raised_frame(g, 0, 0, 640, 25, 0);
+  sunken_frame(g, 570, 458, 637, 477, 0);  // clock field
 
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextstyle(kBitmapText);
   g.setcolor(colours::kRed);
   g.outtextxy(220, 10, "КАРМИТАС"_cp);
-  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  g.settextstyle(kSmallText);
   g.setcolor(colours::kText);
   g.outtextxy(300, 8, "ВЕРСИЯ 1.00"_cp);
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextstyle(kBitmapText);
   g.outtextxy(14, 465, "ПУСК"_cp);
 }
 
 void press_start_button(Painter& g) {
-  ram_on(g, 3, 458, 55, 477, 0);
-  dot_ram(g, 5, 460, 53, 475);
+  sunken_frame(g, 3, 458, 55, 477, 0);
+  dotted_frame(g, 5, 460, 53, 475);
   g.setcolor(colours::kRed);
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextstyle(kBitmapText);
   g.outtextxy(14, 465, "ПУСК"_cp);
 }
 

@@ -23,7 +23,7 @@ void run_program(App& app) {
   run_main_menu(app);
 
   app.g.cleardevice();
-  titul(app);
+  draw_closing_screen(app);
 }
 
 }  // namespace km

@@ -15,11 +15,11 @@ void FieldEdit::fill(int x1, int y1, int x2, int y2, int colour) {
   app_.g.bar(x1, y1, x2, y2);
 }
 
-void FieldEdit::draw_cursor(int k) { fill(cell_left(k), y_ - 1, cell_left(k) + 8, y_, 3); }
+void FieldEdit::draw_cursor(int k) { fill(cell_left(k), y_ - 1, cell_left(k) + 8, y_, colours::kText); }
 
 void FieldEdit::start() {
   text_.clear();
-  app_.g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  app_.g.settextstyle(kBitmapText);
   draw_cursor(0);
   app_.g.setcolor(colours::kText);
 }
@@ -29,7 +29,7 @@ void FieldEdit::append(char c) {
   const int i = count();
   text_.push_back(c);
   // Clears the old cursor, the caller's value and any "?" up to x = 609 at most.
-  if (cell_left(i) <= 609) fill(cell_left(i), y_ - 9, 609, y_, 7);
+  if (cell_left(i) <= 609) fill(cell_left(i), y_ - 9, 609, y_, colours::kGrey);
   app_.g.setcolor(colours::kText);
   app_.g.outtextxy(x_ + 9, y_ - 9, text_);
   draw_cursor(i + 1);
@@ -39,32 +39,32 @@ void FieldEdit::erase_last() {
   if (text_.empty()) return;
   text_.pop_back();
   const int i = count();
-  fill(cell_left(i), y_ - 9, cell_left(i) + 8, y_, 7);
+  fill(cell_left(i), y_ - 9, cell_left(i) + 8, y_, colours::kGrey);
   draw_cursor(i);
-  fill(cell_left(i + 1), y_ - 9, cell_left(i + 1) + 8, y_, 7);
+  fill(cell_left(i + 1), y_ - 9, cell_left(i + 1) + 8, y_, colours::kGrey);
 }
 
 void FieldEdit::clear_text() {
   const int i = count();
-  fill(x_ + 8, y_ - 9, x_ + 8 * i + 8, y_, 7);
-  fill(x_ + 8, y_ - 1, cell_left(i) + 8, y_, 7);
+  fill(x_ + 8, y_ - 9, x_ + 8 * i + 8, y_, colours::kGrey);
+  fill(x_ + 8, y_ - 1, cell_left(i) + 8, y_, colours::kGrey);
 }
 
 void FieldEdit::clear_cursor() {
   const int i = count();
-  fill(cell_left(i), y_ - 1, cell_left(i) + 8, y_, 7);
+  fill(cell_left(i), y_ - 1, cell_left(i) + 8, y_, colours::kGrey);
 }
 
 void FieldEdit::refuse() {
   app_.g.setcolor(colours::kRed);
-  app_.g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  app_.g.settextstyle(kBitmapText);
   app_.g.outtextxy(x_ + 8, y_ - 9, "?");
   app_.io.beep();
   start();
 }
 
 void FieldEdit::leave_settings() {
-  app_.g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  app_.g.settextstyle(kSmallText);
   app_.g.setcolor(colours::kText);
   app_.g.setfillstyle(SOLID_FILL, colours::kGrey);
 }

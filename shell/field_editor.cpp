@@ -73,13 +73,13 @@ typename Field::Value edit(App& app, int x, int y, int n, typename Field::Value 
         }
         return finish(field.count() == 0 ? d : t);
       }
-      case keys::kBackspace:  // Backspace
+      case keys::kBackspace:
         field.erase_last();
         break;
       case keys::kEsc:  // Esc ends the program through the closing screen
         app.g.cleardevice();
         throw ProgramExit{kExitEditorEscape, true, {}};
-      case keys::kEnter:  // Enter
+      case keys::kEnter:
         if (field.count() == 0 && d == 0) {
           field.refuse();
           break;
@@ -100,8 +100,8 @@ typename Field::Value edit(App& app, int x, int y, int n, typename Field::Value 
 
 }  // namespace
 
-float flt_inp(App& app, int x, int y, int n, float d) { return edit<DecimalField>(app, x, y, n, d); }
+float edit_decimal_field(App& app, int x, int y, int n, float d) { return edit<DecimalField>(app, x, y, n, d); }
 
-std::int16_t int_inp(App& app, int x, int y, int n, std::int16_t d) { return edit<WholeField>(app, x, y, n, d); }
+std::int16_t edit_whole_field(App& app, int x, int y, int n, std::int16_t d) { return edit<WholeField>(app, x, y, n, d); }
 
 }  // namespace km

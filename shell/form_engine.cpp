@@ -54,7 +54,7 @@ void clear_help_box(Painter& g) {
 namespace {
 
 void small_text(Painter& g, const PlacedText& t) {
-  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  g.settextstyle(kSmallText);
   g.setcolor(t.colour);
   g.outtextxy(t.x, t.y, t.text);
 }
@@ -71,7 +71,7 @@ class FormRun {
       page_ = layout_.page_of(*start);
       draw_page_frame();
       for (std::size_t k = page().first; k <= page().last; ++k)
-        if (stored_[k].list) write_value(k);
+        if (stored_[k].ever_accepted) write_value(k);
       step_ = Step::Edit;
       field_ = *start;
     } else {
@@ -131,10 +131,10 @@ class FormRun {
 
   void write_value(std::size_t k) {
     const FormField& f = layout_.fields[k];
-    g_.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+    g_.settextstyle(kBitmapText);
     g_.setcolor(colours::kText);
     g_.outtextxy(f.value_x(), f.value_y(), value_column_text(stored_[k].value));
-    g_.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+    g_.settextstyle(kSmallText);
     shown_[k] = true;
   }
 
@@ -142,23 +142,23 @@ class FormRun {
   // the walk goes on while the next field has been visited.
   void check() {
     const std::size_t k = field_;
-    if (stored_[k].pr == 0 && stored_[k].list == 0) return go(Step::Edit, k);
+    if (stored_[k].accepted_in_pass == 0 && stored_[k].ever_accepted == 0) return go(Step::Edit, k);
     write_value(k);
     if (k == page().last) return go(Step::EndOfPage, k);
-    if (stored_[k + 1].list == 0) return go(Step::Edit, page().first);
+    if (stored_[k + 1].ever_accepted == 0) return go(Step::Edit, page().first);
     go(Step::Check, k + 1);
   }
 
   void end_of_page() {
     const std::size_t first = page().first, last = page().last;
     if (last_page()) {
-      const bool restart = (stored_[first].list == 1 && stored_[first].pr == 0) || completed() == 1;
+      const bool restart = (stored_[first].ever_accepted == 1 && stored_[first].accepted_in_pass == 0) || completed() == 1;
       return go(Step::Edit, restart ? first : last);
     }
     const std::size_t next = last + 1;
-    if ((stored_[next].list == 1 && stored_[first].pr == 0) || (completed() == 1 && stored_[next].pr == 1))
+    if ((stored_[next].ever_accepted == 1 && stored_[first].accepted_in_pass == 0) || (completed() == 1 && stored_[next].accepted_in_pass == 1))
       return go(Step::Edit, first);
-    if (stored_[next].pr == 0) return go(Step::Edit, last);
+    if (stored_[next].accepted_in_pass == 0) return go(Step::Edit, last);
     ++page_;
     go(Step::DrawPage, next);
   }
@@ -166,11 +166,11 @@ class FormRun {
   // The editor's result: a value, or nothing for the back marker.
   std::optional<float> run_editor(const FormField& f, float d) {
     if (f.editor == EditorKind::Whole) {
-      const std::int16_t v = int_inp(app_, f.x, f.y, f.n, static_cast<std::int16_t>(d));
+      const std::int16_t v = edit_whole_field(app_, f.x, f.y, f.n, static_cast<std::int16_t>(d));
       if (v == kIntBackMarker) return std::nullopt;
       return static_cast<float>(v);
     }
-    const float v = flt_inp(app_, f.x, f.y, f.n, d);
+    const float v = edit_decimal_field(app_, f.x, f.y, f.n, d);
     if (v == kFloatBackMarker) return std::nullopt;
     return v;
   }
@@ -208,7 +208,7 @@ class FormRun {
         const FormRect& r = f.warning->erase;
         g_.solid_bar(r.left, r.top, r.right, r.bottom, colours::kGrey);
       }
-      if (layout_.page_flags) s.pr = 0;
+      if (layout_.page_flags) s.accepted_in_pass = 0;
       if (k == 0) return go(Step::Edit, k);
       if (k == page().first) {
         --page_;
@@ -219,7 +219,7 @@ class FormRun {
 
     s.value = *value;
     shown_[k] = true;  // typed, or the value that stood there
-    if (layout_.page_flags) s.pr = s.list = 1;
+    if (layout_.page_flags) s.accepted_in_pass = s.ever_accepted = 1;
     clear_help_box(g_);
     if (k != page().last) return go(Step::Edit, k + 1);
     if (last_page()) return go(Step::Done, k);

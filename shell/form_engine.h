@@ -1,7 +1,7 @@
 // The input form engine both calculations use: a table of fields, split
 // into pages, walked with the numeric field editors. Each field remembers
 // its value and two page-state flags in the ProgramState (StoredField):
-// `pr` accepted in the current pass, `list` ever accepted since the reset.
+// `accepted_in_pass` in the current pass, `ever_accepted` since the reset.
 //
 // The walk, as both forms do it:
 //  - drawing a page clears the label and value column, writes the caption
@@ -99,7 +99,7 @@ struct FormLayout {
   // each field in turn (fields that have no flags).
   bool page_flags = true;
   // The run-wide flag of a completed calculation the end-of-page rule reads
-  // (sled1 for the emission form, sled2 for the dispersion form).
+  // (emission_done for the emission form, dispersion_done for the dispersion form).
   std::int16_t ProgramState::*completed = nullptr;
   // Filled with colour 7 once the last field is accepted; none: nothing.
   std::optional<FormRect> finish_fill;

@@ -13,25 +13,25 @@ void draw_form_screen(App& app, const FormScreen& s) {
 
   g.setfillstyle(SOLID_FILL, colours::kGrey);
   g.bar(15, 40, 625, 440);
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
-  ram_off(g, 15, 40, 625, 440, 0);  // work panel
+  g.settextstyle(kBitmapText);
+  raised_frame(g, 15, 40, 625, 440, 0);  // work panel
 
   g.setfillstyle(SOLID_FILL, colours::kBlue);
   g.bar(18, 42, 622, 62);
-  ram_on(g, 18, 42, 622, 62, 0);  // title bar
+  sunken_frame(g, 18, 42, 622, 62, 0);  // title bar
 
-  ram_on(g, 280, 77, 610, 425, 0);  // input panel
-  ram_off(g, 281, 78, 520, 98, 0);  // column headers
-  ram_off(g, 521, 78, 609, 98, 0);
+  sunken_frame(g, 280, 77, 610, 425, 0);  // input panel
+  raised_frame(g, 281, 78, 520, 98, 0);  // column headers
+  raised_frame(g, 521, 78, 609, 98, 0);
 
   g.setcolor(colours::kText);
-  ram_on(g, 60, 458, s.caption_right, 477, 0);  // caption button
+  sunken_frame(g, 60, 458, s.caption_right, 477, 0);  // caption button
   g.outtextxy(75, 465, s.title);
 
   g.setcolor(colours::kWhite);
   g.outtextxy(s.title_x, 49, s.title);
 
-  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  g.settextstyle(kSmallText);
   g.setcolor(colours::kText);
   g.outtextxy(300, 83, "ИСХОДНЫЕ ДАННЫЕ"_cp);
   g.outtextxy(540, 83, "ЗНАЧЕНИЯ"_cp);
@@ -45,7 +45,7 @@ void draw_form_screen(App& app, const FormScreen& s) {
 
   g.setfillstyle(SOLID_FILL, colours::kWhite);
   g.bar(30, 78, 263, 423);
-  ram_on(g, 30, 78, 265, 425, 0);  // picture panel
+  sunken_frame(g, 30, 78, 265, 425, 0);  // picture panel
   app.picture(s.picture, s.picture_x, s.picture_y);
 }
 

@@ -27,19 +27,19 @@ void four_lines(Painter& g, int a1, int b1, int a2, int b2) {
 
 }  // namespace
 
-void ram_off(Painter& g, int a1, int b1, int a2, int b2, int h) {
+void raised_frame(Painter& g, int a1, int b1, int a2, int b2, int h) {
   edge_bars(g, a1, b1, a2, b2, h, colours::kWhite, colours::kText);
 }
 
-void ram_on(Painter& g, int a1, int b1, int a2, int b2, int h) {
+void sunken_frame(Painter& g, int a1, int b1, int a2, int b2, int h) {
   edge_bars(g, a1, b1, a2, b2, h, colours::kText, colours::kWhite);
 }
 
-void ram2(Painter& g, int a1, int b1, int a2, int b2, int h) {
+void erase_frame(Painter& g, int a1, int b1, int a2, int b2, int h) {
   edge_bars(g, a1, b1, a2, b2, h, colours::kGrey, colours::kGrey);
 }
 
-void vol_ram(Painter& g, int a1, int b1, int a2, int b2) {
+void etched_frame(Painter& g, int a1, int b1, int a2, int b2) {
   g.setlinestyle(SOLID_LINE, 0, 1);
   g.setcolor(colours::kWhite);
   four_lines(g, a1 + 1, b1 + 1, a2 + 1, b2 + 1);
@@ -47,7 +47,7 @@ void vol_ram(Painter& g, int a1, int b1, int a2, int b2) {
   four_lines(g, a1, b1, a2, b2);
 }
 
-void dot_ram(Painter& g, int a1, int b1, int a2, int b2) {
+void dotted_frame(Painter& g, int a1, int b1, int a2, int b2) {
   g.setlinestyle(DOTTED_LINE, 0, 2);
   g.setcolor(colours::kDarkGrey);
   four_lines(g, a1, b1, a2, b2);

@@ -7,10 +7,10 @@
 
 namespace km {
 
-void ram_off(Painter& g, int a1, int b1, int a2, int b2, int h);  // raised: light 15, dark 3
-void ram_on(Painter& g, int a1, int b1, int a2, int b2, int h);   // sunken: dark 3, light 15
-void ram2(Painter& g, int a1, int b1, int a2, int b2, int h);     // erases a frame on grey (7)
-void vol_ram(Painter& g, int a1, int b1, int a2, int b2);         // etched frame or separator
-void dot_ram(Painter& g, int a1, int b1, int a2, int b2);         // dotted focus frame
+void raised_frame(Painter& g, int a1, int b1, int a2, int b2, int h);  // light 15, dark 3
+void sunken_frame(Painter& g, int a1, int b1, int a2, int b2, int h);  // dark 3, light 15
+void erase_frame(Painter& g, int a1, int b1, int a2, int b2, int h);   // erases a frame on grey (7)
+void etched_frame(Painter& g, int a1, int b1, int a2, int b2);         // etched frame or separator
+void dotted_frame(Painter& g, int a1, int b1, int a2, int b2);         // dotted focus frame
 
 }  // namespace km

@@ -62,6 +62,6 @@ const InfoWindowLayout kHelp = {
 
 }  // namespace
 
-void help(App& app) { show_info_window(app, kHelp); }
+void show_help_window(App& app) { show_info_window(app, kHelp); }
 
 }  // namespace km

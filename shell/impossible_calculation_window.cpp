@@ -47,19 +47,19 @@ void impossible_calculation_window(App& app, std::string_view reason_cp866) {
   draw_warning_dialog(g);
 
   g.setcolor(colours::kWhite);
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextstyle(kBitmapText);
   const auto title = "РАСЧЕТ НЕВОЗМОЖЕН"_cp;
   g.outtextxy(320 - g.textwidth(title) / 2, 149, title);
 
   g.setcolor(colours::kText);
-  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  g.settextstyle(kSmallText);
   int y = 180;
   for (const std::string& line : wrap(g, reason_cp866)) {
     g.outtextxy(kTextLeft, y, line);
     y += 20;
   }
   g.outtextxy(kTextLeft, 250, "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ ДЛЯ ВОЗВРАТА К ВВОДУ"_cp);
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextstyle(kBitmapText);
 
   if (app.io.read_key() == keys::kExtended) app.io.read_key();
 }

@@ -35,7 +35,7 @@ struct InfoWindowLayout {
 // "OK" button, removes the window and redraws the main menu.
 void show_info_window(App& app, const InfoWindowLayout& layout);
 
-void info(App& app);  // the about window
-void help(App& app);  // the user help
+void show_about_window(App& app);
+void show_help_window(App& app);
 
 }  // namespace km

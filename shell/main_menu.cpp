@@ -14,9 +14,9 @@ static_assert(kStripLabel.view().size() == 7);
 
 }  // namespace
 
-void text(App& app) {
+void draw_main_menu_labels(App& app) {
   Painter& g = app.g;
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextstyle(kBitmapText);
   g.setcolor(colours::kText);
   g.outtextxy(70, 344, "СПРАВКА"_cp);
   g.outtextxy(70, 374, "РАСЧЕТ   \x10"_cp);
@@ -24,24 +24,24 @@ void text(App& app) {
   g.outtextxy(70, 434, "ВЫХОД"_cp);
 }
 
-void menu1(App& app, int c_y) {
+void draw_main_menu(App& app, int item_y) {
   Painter& g = app.g;
   g.setfillstyle(SOLID_FILL, colours::kGrey);
   g.bar(0, 330, 180, 454);
-  ram_off(g, 0, 330, 180, 454, 0);
-  text(app);
+  raised_frame(g, 0, 330, 180, 454, 0);
+  draw_main_menu_labels(app);
   app.picture(kMainMenuPicture, 35, 340);
   g.setfillstyle(SOLID_FILL, colours::kBlue);
   g.bar(2, 332, 22, 452);
-  ram_on(g, 24, c_y, 178, c_y + 30, 0);
+  sunken_frame(g, 24, item_y, 178, item_y + 30, 0);
   g.setcolor(colours::kWhite);
-  g.settextstyle(DEFAULT_FONT, VERT_DIR, 0);
+  g.settextstyle(kUpwardText);
   g.outtextxy(17, 365, kStripLabel);
 }
 
-void g_ram(App& app, int b1) {
-  for (int k = 0; k < 4; ++k) ram2(app.g, 24, 332 + 30 * k, 178, 362 + 30 * k, 1);
-  ram_on(app.g, 25, b1, 178, b1 + 30, 0);
+void highlight_main_menu_item(App& app, int b1) {
+  for (int k = 0; k < 4; ++k) erase_frame(app.g, 24, 332 + 30 * k, 178, 362 + 30 * k, 1);
+  sunken_frame(app.g, 25, b1, 178, b1 + 30, 0);
 }
 
 }  // namespace km

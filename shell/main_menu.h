@@ -5,8 +5,8 @@
 
 namespace km {
 
-void menu1(App& app, int c_y);  // panel, labels, picture, strip, highlight at c_y
-void text(App& app);            // the four labels
-void g_ram(App& app, int b1);   // moves the highlight to b1
+void draw_main_menu(App& app, int item_y);           // panel, labels, picture, strip, highlight at item_y
+void draw_main_menu_labels(App& app);             // the four labels
+void highlight_main_menu_item(App& app, int b1);  // moves the highlight to b1
 
 }  // namespace km

@@ -15,9 +15,9 @@ constexpr int kHelpItem = 392;   // "ПОМОЩЬ"
 constexpr int kLastItem = 422;   // "ВЫХОД"
 
 // The calculation panel shows beside "РАСЧЕТ" only while it is highlighted.
-void show_or_hide_calc_panel(App& app, int c_y) {
-  if (c_y == kCalcItem) {
-    rasch(app);
+void show_or_hide_calc_panel(App& app, int item_y) {
+  if (item_y == kCalcItem) {
+    draw_calculation_menu(app);
   } else {
     app.g.setfillstyle(SOLID_FILL, colours::kDesktop);
     app.g.bar(181, 360, 330, 424);
@@ -27,29 +27,29 @@ void show_or_hide_calc_panel(App& app, int c_y) {
 }  // namespace
 
 void run_main_menu(App& app) {
-  int c_y = kFirstItem;
-  menu1(app, c_y);
+  int item_y = kFirstItem;
+  draw_main_menu(app, item_y);
   for (;;) {
     const int ch = app.io.read_key();
     switch (ch) {
       case keys::kDown:  // Down, P
-        c_y = c_y == kLastItem ? kFirstItem : c_y + 30;
-        g_ram(app, c_y);
-        show_or_hide_calc_panel(app, c_y);
+        item_y = item_y == kLastItem ? kFirstItem : item_y + 30;
+        highlight_main_menu_item(app, item_y);
+        show_or_hide_calc_panel(app, item_y);
         break;
       case keys::kUp:  // Up, H
-        c_y = c_y == kFirstItem ? kLastItem : c_y - 30;
-        g_ram(app, c_y);
-        show_or_hide_calc_panel(app, c_y);
+        item_y = item_y == kFirstItem ? kLastItem : item_y - 30;
+        highlight_main_menu_item(app, item_y);
+        show_or_hide_calc_panel(app, item_y);
         break;
-      case keys::kEnter:  // Enter
+      case keys::kEnter:
       case keys::kRight:  // Right, M
-        if (c_y == kFirstItem) info(app);
-        else if (c_y == kCalcItem) p_rasch(app);
-        else if (c_y == kHelpItem) help(app);
+        if (item_y == kFirstItem) show_about_window(app);
+        else if (item_y == kCalcItem) run_calculation_menu(app);
+        else if (item_y == kHelpItem) show_help_window(app);
         else return;
         break;
-      case keys::kEsc:  // Esc
+      case keys::kEsc:
         return;
       default:
         break;

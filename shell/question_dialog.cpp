@@ -6,7 +6,7 @@
 
 namespace km {
 
-void quest(App& app) {
+void draw_dispersion_question(App& app) {
   Painter& g = app.g;
   g.setfillstyle(SOLID_FILL, colours::kDesktop);
   g.bar(0, 330, 400, 454);  // hides both menus
@@ -14,25 +14,25 @@ void quest(App& app) {
   draw_warning_dialog(g);
 
   g.setcolor(colours::kWhite);
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextstyle(kBitmapText);
   g.outtextxy(255, 149, "ПРЕДУПРЕЖДЕНИЕ"_cp);
 
   g.setcolor(colours::kText);
-  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  g.settextstyle(kSmallText);
   g.outtextxy(200, 180, "НЕ БЫЛ ПРОИЗВЕДЕН РАСЧЕТ НА ОСНОВАНИИ КОТОРОГО "_cp);
   g.outtextxy(200, 200, "ОПРЕДЕЛЯЮТСЯ ВЕЛИЧИНЫ ВЫБРОСОВ ОКИДОВ АЗОТА "_cp);
   g.outtextxy(200, 220, "И ОКСИДОВ СЕРЫ - ( Mno2 И Mso2 )."_cp);
   g.outtextxy(200, 250, "ХОТИТЕ ПРОДОЛЖИТЬ ? ("_cp);
 
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextstyle(kBitmapText);
   g.outtextxy(330, 252, "Y");
-  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  g.settextstyle(kSmallText);
   g.outtextxy(341, 250, "/");
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextstyle(kBitmapText);
   g.outtextxy(350, 252, "N");
-  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  g.settextstyle(kSmallText);
   g.outtextxy(360, 250, ")");
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextstyle(kBitmapText);
 }
 
 }  // namespace km

@@ -12,8 +12,8 @@ void report_not_written(App& app, std::string_view report_name) {
   Painter& g = app.g;
   g.setfillstyle(SOLID_FILL, colours::kGrey);
   g.bar(60, 458, 300, 477);
-  ram_on(g, 60, 458, 300, 477, 0);
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  sunken_frame(g, 60, 458, 300, 477, 0);
+  g.settextstyle(kBitmapText);
   g.settextjustify(LEFT_TEXT, TOP_TEXT);
   g.setcolor(colours::kRed);
   const std::string text = std::string("ОТЧЕТ "_cp.view()) + std::string(report_name) + " НЕ ЗАПИСАН"_cp.str();

@@ -8,10 +8,10 @@ namespace km {
 void draw_warning_dialog(Painter& g, int bottom) {
   g.setfillstyle(SOLID_FILL, colours::kGrey);
   g.bar(100, 140, 540, bottom);
-  ram_off(g, 100, 140, 540, bottom, 0);
+  raised_frame(g, 100, 140, 540, bottom, 0);
   g.setfillstyle(SOLID_FILL, colours::kBlue);
   g.bar(103, 142, 537, 162);
-  ram_on(g, 103, 142, 537, 162, 0);
+  sunken_frame(g, 103, 142, 537, 162, 0);
 
   // Warning sign: a red disc with a white bar and dot.
   g.setfillstyle(SOLID_FILL, colours::kRed);

@@ -200,7 +200,7 @@ void draw_map(Painter& g, const SiteMap& site, const MapLayer& layer, const std:
 void draw_panel(Painter& g, const SiteMap& site, std::size_t index, const MapView& view) {
   const MapLayer& layer = site.layers[index];
   g.solid_bar(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, colours::kGrey);
-  ram_off(g, kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, 1);
+  raised_frame(g, kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, 1);
   g.settextjustify(LEFT_TEXT, TOP_TEXT);
   g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
   g.setcolor(colours::kBlue);
@@ -226,7 +226,7 @@ void draw_panel(Painter& g, const SiteMap& site, std::size_t index, const MapVie
     y += 11;
   }
   y += 4;
-  vol_ram(g, kPanelLeft + 4, y, kPanelRight - 4, y + 1);
+  etched_frame(g, kPanelLeft + 4, y, kPanelRight - 4, y + 1);
   y += 8;
   g.setcolor(colours::kBlue);
   g.outtextxy(kTextLeft, y, "КУРСОР"_cp);
@@ -237,7 +237,7 @@ void draw_panel(Painter& g, const SiteMap& site, std::size_t index, const MapVie
     y += 11;
   }
   y += 4;
-  vol_ram(g, kPanelLeft + 4, y, kPanelRight - 4, y + 1);
+  etched_frame(g, kPanelLeft + 4, y, kPanelRight - 4, y + 1);
   y += 8;
   g.setcolor(colours::kText);
   if (const long top = grid_maximum_node(layer); top >= 0) {
@@ -264,7 +264,7 @@ void draw_screen(App& app, const SiteMap& site, std::size_t index, const std::ve
   Painter& g = app.g;
   draw_desktop(app);
   press_start_button(g);
-  ram_on(g, kMapBox.left - 2, kMapBox.top - 2, kMapBox.right + 2, kMapBox.bottom + 2, 0);
+  sunken_frame(g, kMapBox.left - 2, kMapBox.top - 2, kMapBox.right + 2, kMapBox.bottom + 2, 0);
   draw_map(g, site, site.layers[index], lines, view);
   draw_panel(g, site, index, view);
   g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);

@@ -34,6 +34,8 @@ packages+=(xvfb twm xdotool x11-utils)
 if [[ -f tools/fuzz.sh ]]; then
   packages+=(clang libclang-rt-14-dev)
 fi
+# The format check (tools/check_format.sh).
+packages+=(clang-format)
 fi
 
 missing=()

@@ -19,7 +19,7 @@
 
 namespace km {
 
-enum class EditorKind { Whole, Decimal };  // int_inp, flt_inp
+enum class EditorKind { Whole, Decimal };  // edit_whole_field, edit_decimal_field
 
 // The whole codes a field takes, low to high; `text` names the set (UTF-8).
 struct CodeRange {
@@ -58,7 +58,7 @@ constexpr std::span<const PlacedText> used_lines(const TextLines& lines) {
   return {lines.data(), n};
 }
 
-// Where an editor writes its text: the anchor (x, y) of int_inp/flt_inp.
+// Where an editor writes its text: the anchor (x, y) of edit_whole_field/edit_decimal_field.
 struct EditorAnchor {
   int x = 0, y = 0;
 };

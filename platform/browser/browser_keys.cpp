@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/text/cp866.h"
+#include "platform/key_codes.h"
 
 namespace km {
 namespace {
@@ -14,20 +15,20 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 14> kNamedKeys = {{
-    {"Enter", 13, false},
-    {"Escape", 27, false},
-    {"Backspace", 8, false},
-    {"Tab", 9, false},
-    {"ArrowUp", 72, true},
-    {"ArrowDown", 80, true},
-    {"ArrowLeft", 75, true},
-    {"ArrowRight", 77, true},
-    {"Home", 71, true},
-    {"End", 79, true},
-    {"PageUp", 73, true},
-    {"PageDown", 81, true},
-    {"Insert", 82, true},
-    {"Delete", 83, true},
+    {"Enter", keys::kEnter, false},
+    {"Escape", keys::kEsc, false},
+    {"Backspace", keys::kBackspace, false},
+    {"Tab", keys::kTab, false},
+    {"ArrowUp", keys::kUp, true},
+    {"ArrowDown", keys::kDown, true},
+    {"ArrowLeft", keys::kLeft, true},
+    {"ArrowRight", keys::kRight, true},
+    {"Home", keys::kHome, true},
+    {"End", keys::kEnd, true},
+    {"PageUp", keys::kPageUp, true},
+    {"PageDown", keys::kPageDown, true},
+    {"Insert", keys::kInsert, true},
+    {"Delete", keys::kDelete, true},
 }};
 
 }  // namespace
@@ -37,7 +38,7 @@ std::vector<int> codes_for_browser_key(std::string_view key, ShortcutModifiers m
   if (shortcut || key.empty()) return {};
   for (const NamedKey& named : kNamedKeys) {
     if (named.name != key) continue;
-    if (named.extended) return {0, named.code};
+    if (named.extended) return {keys::kExtended, named.code};
     return {named.code};
   }
   // Without Num Lock the decimal key is Delete, named above.

@@ -1,11 +1,12 @@
 #include "platform/window/sdl_keys.h"
 
 #include "core/text/cp866.h"
+#include "platform/key_codes.h"
 
 namespace km {
 namespace {
 
-std::vector<int> extended(int scan_code) { return {0, scan_code}; }
+std::vector<int> extended(int scan_code) { return {keys::kExtended, scan_code}; }
 
 }  // namespace
 
@@ -17,37 +18,37 @@ std::vector<int> codes_for_key(SDL_Keycode key, Uint16 modifiers) {
   const bool num_lock = (modifiers & KMOD_NUM) != 0;
   switch (key) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return {13};
-    case SDLK_ESCAPE: return {27};
-    case SDLK_BACKSPACE: return {8};
-    case SDLK_TAB: return {9};
-    case SDLK_UP: return extended(72);
-    case SDLK_DOWN: return extended(80);
-    case SDLK_LEFT: return extended(75);
-    case SDLK_RIGHT: return extended(77);
-    case SDLK_HOME: return extended(71);
-    case SDLK_END: return extended(79);
-    case SDLK_PAGEUP: return extended(73);
-    case SDLK_PAGEDOWN: return extended(81);
-    case SDLK_INSERT: return extended(82);
-    case SDLK_DELETE: return extended(83);
+    case SDLK_KP_ENTER: return {keys::kEnter};
+    case SDLK_ESCAPE: return {keys::kEsc};
+    case SDLK_BACKSPACE: return {keys::kBackspace};
+    case SDLK_TAB: return {keys::kTab};
+    case SDLK_UP: return extended(keys::kUp);
+    case SDLK_DOWN: return extended(keys::kDown);
+    case SDLK_LEFT: return extended(keys::kLeft);
+    case SDLK_RIGHT: return extended(keys::kRight);
+    case SDLK_HOME: return extended(keys::kHome);
+    case SDLK_END: return extended(keys::kEnd);
+    case SDLK_PAGEUP: return extended(keys::kPageUp);
+    case SDLK_PAGEDOWN: return extended(keys::kPageDown);
+    case SDLK_INSERT: return extended(keys::kInsert);
+    case SDLK_DELETE: return extended(keys::kDelete);
     default: break;
   }
-  if (key >= SDLK_F1 && key <= SDLK_F10) return extended(59 + static_cast<int>(key - SDLK_F1));
+  if (key >= SDLK_F1 && key <= SDLK_F10) return extended(keys::kF1 + static_cast<int>(key - SDLK_F1));
   if (is_keypad_decimal(key, modifiers)) return {'.'};
   // With Num Lock the keypad types digits (text input); without, it moves.
   if (!num_lock) {
     switch (key) {
-      case SDLK_KP_8: return extended(72);
-      case SDLK_KP_2: return extended(80);
-      case SDLK_KP_4: return extended(75);
-      case SDLK_KP_6: return extended(77);
-      case SDLK_KP_7: return extended(71);
-      case SDLK_KP_1: return extended(79);
-      case SDLK_KP_9: return extended(73);
-      case SDLK_KP_3: return extended(81);
-      case SDLK_KP_0: return extended(82);
-      case SDLK_KP_PERIOD: return extended(83);
+      case SDLK_KP_8: return extended(keys::kUp);
+      case SDLK_KP_2: return extended(keys::kDown);
+      case SDLK_KP_4: return extended(keys::kLeft);
+      case SDLK_KP_6: return extended(keys::kRight);
+      case SDLK_KP_7: return extended(keys::kHome);
+      case SDLK_KP_1: return extended(keys::kEnd);
+      case SDLK_KP_9: return extended(keys::kPageUp);
+      case SDLK_KP_3: return extended(keys::kPageDown);
+      case SDLK_KP_0: return extended(keys::kInsert);
+      case SDLK_KP_PERIOD: return extended(keys::kDelete);
       default: break;
     }
   }

@@ -113,7 +113,7 @@ Result<std::unique_ptr<SdlMachine>> SdlMachine::open(const Surface& surface, Win
   if (!env_set("SDL_VIDEODRIVER") && !env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY"))
     return Failure{"no display available (DISPLAY and WAYLAND_DISPLAY are unset); use --headless to run without a window"};
   std::unique_ptr<SdlMachine> machine(new SdlMachine(surface, std::move(settings)));
-  if (const Result<void> created = machine->create_window(); !created) return Failure{created.error()};
+  KM_TRY(machine->create_window());
   return machine;
 }
 

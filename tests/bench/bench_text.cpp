@@ -47,7 +47,7 @@ void redraw_help_panel(Painter& g, int font, int size) {
     g.outtextxy(95, y, line);
     y += 20;
   }
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextstyle(kBitmapText);
 }
 
 void BM_HelpPanelSmallFont(benchmark::State& state) {
@@ -75,7 +75,7 @@ BENCHMARK(BM_HelpPanelBitmapFont)->Unit(benchmark::kMicrosecond);
 void BM_TextWidthHelpLine(benchmark::State& state) {
   auto surface = std::make_unique<Surface>();
   Painter g(*surface);
-  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  g.settextstyle(kSmallText);
   const std::string& line = help_lines().front();
   for (auto _ : state) benchmark::DoNotOptimize(g.textwidth(line));
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "cases/worked_examples.h"
+
 namespace km::test {
 
 std::string typed(const std::vector<std::string>& values) {
@@ -10,27 +12,37 @@ std::string typed(const std::vector<std::string>& values) {
   return keys;
 }
 
+namespace {
+
+// The worked example's typed texts, the method's replaced by `metod`.
+std::vector<std::string> emission_typed(int metod) {
+  std::vector<std::string> texts = worked_examples().emission_typed;
+  texts[field_index(kEmissionFields, "metod")] = std::to_string(metod);
+  return texts;
+}
+
+template <std::size_t N, class Rows>
+std::string toml_of(const char* table, const Rows& rows, const std::vector<std::string>& texts) {
+  std::string text = std::string(table) + "\n";
+  for (std::size_t k = 0; k < N; ++k) text += std::string(rows[k].key) + " = " + texts[k] + "\n";
+  return text;
+}
+
+}  // namespace
+
 std::string emission_keys(int metod) {
-  return "{Space}{Down}{Enter}{Enter}" + typed({"1", "1", "1", "3", "2", "1", std::to_string(metod)}) +
-         typed({"1600", "111.1", "22836", "6.58", "0.6", "0.3", "10.2"}) +
-         typed({"1.0", "1.4", "0.3", "0", "0.04", "10", "2.0"}) + typed({"694", "667", "0.2", "0.1", "0.5"}) +
-         (metod == 1 ? "{Enter}" : "") + "{Space}{Esc}{Esc}";
+  return "{Space}{Down}{Enter}{Enter}" + typed(emission_typed(metod)) + (metod == 1 ? "{Enter}" : "") +
+         "{Space}{Esc}{Esc}";
 }
 
 std::string emission_toml(int metod) {
-  return "[emission]\ntopl = 1\nwid_t = 1\ntip_gor = 1\ntip_zlul = 3\nprom = 2\nnk = 1\nmetod = " +
-         std::to_string(metod) +
-         "\nTag = 1600\nBp = 111.1\nQpn = 22836\nVg = 6.58\nNp = 0.6\nSp = 0.3\nAp = 10.2\n"
-         "ag = 1.0\na = 1.4\na1 = 0.3\nVtr = 0\ndat = 0.04\nr = 10\ndW = 2.0\n"
-         "Dn = 694\nDf = 667\nnso21 = 0.2\nq3 = 0.1\nq4 = 0.5\n";
+  return toml_of<kEmissionFields.size()>("[emission]", kEmissionFields, emission_typed(metod));
 }
 
-const std::string kDispersionKeys = "{Space}{Down}{Enter}{Down}{Enter}Y" + typed({"20", "80"}) +
-                                    typed({"120", "7.2", "18.2", "6.5", "115", "6.02", "140"}) +
-                                    typed({"1.4", "160", "1", "200", "25", "20"}) + "{Space}{Esc}{Esc}";
+const std::string kDispersionKeys =
+    "{Space}{Down}{Enter}{Down}{Enter}Y" + typed(worked_examples().dispersion_typed) + "{Space}{Esc}{Esc}";
 const std::string kDispersionToml =
-    "[dispersion]\nMno2 = 20\nMso2 = 80\nh = 120\nd = 7.2\nw0 = 18.2\nu = 6.5\ndt = 115\nvw0 = 6.02\n"
-    "tuh = 140\nalfa = 1.4\na = 160\nbf = 1\nhx = 200\nhy = 25\nn1 = 20\n";
+    toml_of<kDispersionFields.size()>("[dispersion]", kDispersionFields, worked_examples().dispersion_typed);
 
 std::vector<std::string> entries(const std::filesystem::path& dir) {
   std::vector<std::string> names;

@@ -1,4 +1,4 @@
-// graf1 on a surface: frame and curve colours, the order of the curves,
+// draw_line_chart on a surface: frame and curve colours, the order of the curves,
 // the drawing state it leaves, and charts without a scale.
 #include <vector>
 
@@ -25,7 +25,7 @@ struct Canvas {
     g.bar(0, 0, 639, 479);
   }
   void chart(const std::vector<float>& y, const std::vector<float>& x, const std::vector<float>& d) {
-    graf1(g, y.data(), x.data(), d.data(), static_cast<int>(x.size()) - 1, kX1, kY1, kX2, kY2);
+    draw_line_chart(g, y.data(), x.data(), d.data(), static_cast<int>(x.size()) - 1, kX1, kY1, kX2, kY2);
   }
   Surface s;
   Painter g{s};

@@ -1,7 +1,8 @@
 // The pie's fills stay inside the shapes they are meant for: the fill guard
 // on small outlines, share sets that give slivers at the pie's rim, and
 // random share vectors. Nothing outside the pie's box may change, and every
-// sector wide enough for a filled top face shows its colour there.
+// sector shows its colour on its top face: at least every pixel that lies
+// well inside the face's outline, a count that grows with its angle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,11 +12,15 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "charts/pie_chart.h"
 #include "charts/pie_fill.h"
+#include "core/emission/emission_calc.h"
+#include "core/results/substances.h"
 #include "emission/results_screen.h"
+#include "emission/toxicity_sectors.h"
 #include "platform/painter.h"
 #include "platform/surface.h"
 #include "test_support.h"
@@ -95,7 +100,7 @@ PieLayout draw_sectors(Painter& g, const std::vector<float>& shares) {
   for (std::size_t i = 0; i < shares.size(); ++i) colours.push_back(static_cast<std::int16_t>(1 + i % 6));
   const PieLayout pie = pie_layout(shares.data(), static_cast<int>(shares.size()), kPieBox.x1, kPieBox.y1,
                                    kPieBox.x2, kPieBox.y2, colours.data(), 1.0);
-  for (const PieSector& s : pie.sectors) sector_3D(g, s.start, s.end, s.X, s.Y, s.colour, kOutline, pie.rad, kTilt);
+  for (const PieSector& s : pie.sectors) draw_pie_sector(g, s.start, s.end, s.X, s.Y, s.colour, kOutline, pie.rad, kTilt);
   return pie;
 }
 
@@ -120,56 +125,143 @@ int changed_outside_the_box(const Surface& a, const Surface& b) {
 // Distance of pixel p from the line through a and b.
 double distance_to_line(double px, double py, double ax, double ay, double bx, double by) {
   const double dx = bx - ax, dy = by - ay;
-  const double length = std::hypot(dx, dy);
-  return length == 0 ? std::hypot(px - ax, py - ay) : std::abs(dx * (py - ay) - dy * (px - ax)) / length;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  return length == 0 ? std::sqrt((px - ax) * (px - ax) + (py - ay) * (py - ay))
+                     : std::abs(dx * (py - ay) - dy * (px - ax)) / length;
 }
 
-// Points well inside the top face of every sector wider than 10 degrees
-// (the faces not wider stay outlined only), and in the middle of the front
-// rim where a sector has one: away from the radii, the arc and the rim's
-// ends by more than the rasterisation of a line or an arc can move them.
-// The top face shows the sector's colour; the rim shows no other sector's
-// colour (a rim whose seed falls on an outline stays unfilled). Gives
-// "sector i (start-end) ... at x,y ..." for each point that does not.
+// The ideal top face of a sector as drawn: the elliptical sector centred on
+// its lifted centre, in the arc's parametrisation.
+struct Face {
+  double X, Yt, radx, rady;
+  int from, to;
+  double sx = 0, sy = 0, ex = 0, ey = 0;  // the rim ends of the radii
+
+  Face(double X_, double Yt_, double radx_, double rady_, int from_, int to_)
+      : X(X_), Yt(Yt_), radx(radx_), rady(rady_), from(from_), to(to_) {
+    std::tie(sx, sy) = point(from, 1);
+    std::tie(ex, ey) = point(to, 1);
+  }
+  std::pair<double, double> point(double degrees, double fraction) const {
+    const double a = degrees * std::numbers::pi / 180;
+    return {X + fraction * radx * std::cos(a), Yt - fraction * rady * std::sin(a)};
+  }
+  // Between the radii counterclockwise (sides of the radii in the frame
+  // where the ellipse is a circle).
+  bool within_angles(double x, double y) const {
+    if (to - from >= 360) return true;
+    const double u = (x - X) / radx, v = (Yt - y) / rady;
+    const bool after_start = (sx - X) / radx * v - (Yt - sy) / rady * u >= 0;
+    const bool before_end = u * (Yt - ey) / rady - v * (ex - X) / radx >= 0;
+    return to - from <= 180 ? after_start && before_end : after_start || before_end;
+  }
+  bool within_rim(double x, double y, double margin) const {
+    const double u = (x - X) / (radx + margin), v = (y - Yt) / (rady + margin);
+    return radx + margin > 0 && rady + margin > 0 && u * u + v * v <= 1;
+  }
+  // Pixel centres inside the outline and farther than the rasterisation of
+  // a line or an arc can move it (1.5 pixels) from both radii and the arc.
+  bool well_inside(int x, int y) const {
+    return within_rim(x, y, -1.5) && distance_to_line(x, y, X, Yt, sx, sy) >= 1.5 &&
+           distance_to_line(x, y, X, Yt, ex, ey) >= 1.5 && (x - X) * (x - X) + (y - Yt) * (y - Yt) >= 2.25 && within_angles(x, y);
+  }
+  // Within 1.5 pixels of the face.
+  bool near(double x, double y) const {
+    return within_rim(x, y, 1.5) &&
+           (within_angles(x, y) || near_radius(x, y, sx, sy) || near_radius(x, y, ex, ey));
+  }
+  bool near_radius(double x, double y, double rx, double ry) const {
+    return distance_to_line(x, y, X, Yt, rx, ry) <= 1.5 && std::min(Yt, ry) - 1.5 <= y &&
+           y <= std::max(Yt, ry) + 1.5 && std::min(X, rx) - 1.5 <= x && x <= std::max(X, rx) + 1.5;
+  }
+};
+
+Face face_of(const PieSector& s, const PieLayout& pie) {
+  const int radx = pie.rad;
+  return {static_cast<double>(s.X), static_cast<double>(static_cast<int>(s.Y - radx / 3.5 / 2)),
+          static_cast<double>(radx), static_cast<double>(radx / kTilt), s.start, s.end};
+}
+
+// Whether what sector `drawn` draws after its top face's fill can reach
+// pixel (x, y): its walls hang from its radii by the wall height, and a
+// sector drawn later takes its whole slice (its face swept down by the wall
+// height), each grown by the rasterisation's 1.5 pixels.
+bool drawn_over(const PieLayout& pie, std::size_t drawn, int x, int y) {
+  const int wall_height = static_cast<int>(pie.rad / 3.5);
+  const Face own = face_of(pie.sectors[drawn], pie);
+  for (int d = 0; d <= wall_height; ++d)
+    if (own.near_radius(x, y - d, own.sx, own.sy) || own.near_radius(x, y - d, own.ex, own.ey)) return true;
+  for (std::size_t later = drawn + 1; later < pie.sectors.size(); ++later) {
+    const Face f = face_of(pie.sectors[later], pie);
+    for (int d = 0; d <= wall_height; ++d)
+      if (f.near(x, y - d)) return true;
+  }
+  return false;
+}
+
+// Pixels of a sector's top face: those well inside it, those of them in the
+// sector's colour, and those neither coloured nor drawn over afterwards.
+struct FacePixels {
+  int well_inside = 0, coloured = 0, missing = 0;
+};
+
+FacePixels face_pixels(const Surface& surface, const PieLayout& pie, std::size_t drawn) {
+  const PieSector& s = pie.sectors[drawn];
+  const Face f = face_of(s, pie);
+  FacePixels n;
+  // The face's box: the centre, the rim ends and the rim's extremes it passes.
+  double x1 = std::min({f.X, f.sx, f.ex}), x2 = std::max({f.X, f.sx, f.ex});
+  double y1 = std::min({f.Yt, f.sy, f.ey}), y2 = std::max({f.Yt, f.sy, f.ey});
+  for (int extreme = (s.start / 90 + 1) * 90; extreme < s.end; extreme += 90) {
+    const auto [px, py] = f.point(extreme, 1);
+    x1 = std::min(x1, px), x2 = std::max(x2, px), y1 = std::min(y1, py), y2 = std::max(y2, py);
+  }
+  for (int y = static_cast<int>(y1) - 1; y <= y2 + 1; ++y)
+    for (int x = static_cast<int>(x1) - 1; x <= x2 + 1; ++x) {
+      if (!Surface::contains(x, y) || !f.well_inside(x, y)) continue;
+      ++n.well_inside;
+      if (surface.pixel(x, y) == s.colour)
+        ++n.coloured;
+      else if (!drawn_over(pie, drawn, x, y))
+        ++n.missing;
+    }
+  return n;
+}
+
+// Every sector's top face shows its colour on each pixel well inside it
+// that nothing drawn afterwards reaches: a count that grows with its angle;
+// the middle of the front rim, where a sector has one, shows no other
+// sector's colour (a rim whose seed falls on an outline stays unfilled).
+// Gives "sector i (start-end) ..." for each sector that does not.
 std::vector<std::string> sectors_not_in_their_colours(const Surface& surface, const PieLayout& pie) {
   std::vector<std::string> wrong;
-  const int radx = pie.rad, rady = radx / kTilt, hige = static_cast<int>(radx / 3.5);
-  for (const PieSector& s : pie.sectors) {
-    const double X = s.X;
-    const double Yt = static_cast<int>(s.Y - radx / 3.5 / 2);
-    auto point = [&](double degrees, double fraction) {
-      const double a = degrees * std::numbers::pi / 180;
-      return std::pair{X + fraction * radx * std::cos(a), Yt - fraction * rady * std::sin(a)};
+  const int wall_height = static_cast<int>(pie.rad / 3.5);
+  for (std::size_t i = 0; i < pie.sectors.size(); ++i) {
+    const PieSector& s = pie.sectors[i];
+    auto note = [&](const std::string& what) {
+      std::ostringstream text;
+      text << "sector " << s.index << " (" << s.start << "-" << s.end << ") " << what;
+      wrong.push_back(text.str());
     };
-    auto check = [&](double x, double y, bool rim, const char* part) {
-      const int px = static_cast<int>(std::lround(x)), py = static_cast<int>(std::lround(y));
-      const int shown = surface.pixel(px, py);
-      if (shown == s.colour) return;
-      const bool another_sectors = std::any_of(pie.sectors.begin(), pie.sectors.end(),
-                                               [&](const PieSector& o) { return o.colour == shown; });
-      if (rim && !another_sectors) return;
-      std::ostringstream note;
-      note << "sector " << s.index << " (" << s.start << "-" << s.end << ") " << part << " at " << px << "," << py
-           << " wants " << s.colour << ", shows " << shown;
-      wrong.push_back(note.str());
-    };
-    const auto [sx, sy] = point(s.start, 1);
-    const auto [ex, ey] = point(s.end, 1);
-    if (s.end - s.start > 10)
-      for (double t : {0.25, 0.5, 0.75})
-        for (double r : {0.35, 0.55, 0.75}) {
-          const auto [fx, fy] = point(s.start + t * (s.end - s.start), r);
-          const double x = std::lround(fx), y = std::lround(fy);
-          if (distance_to_line(x, y, X, Yt, sx, sy) >= 2.5 && distance_to_line(x, y, X, Yt, ex, ey) >= 2.5)
-            check(x, y, false, "top face");
-        }
+    const FacePixels n = face_pixels(surface, pie, i);
+    if (n.missing > 0)
+      note("top face without its colour on " + std::to_string(n.missing) + " of " + std::to_string(n.well_inside) +
+           " pixels well inside");
+
+    const Face f = face_of(s, pie);
     const int from = std::max(s.start, 180), to = std::min(s.end, 360);
     for (double t : {0.25, 0.5, 0.75}) {
       if (from >= to) break;
-      const auto [rx, ry] = point(from + t * (to - from), 1);
-      const double left = std::min(point(from, 1).first, point(to, 1).first);
-      const double right = std::max(point(from, 1).first, point(to, 1).first);
-      if (rx - left >= 2.5 && right - rx >= 2.5) check(rx, ry + hige / 2.0, true, "rim");
+      const auto [rx, ry] = f.point(from + t * (to - from), 1);
+      const double left = std::min(f.point(from, 1).first, f.point(to, 1).first);
+      const double right = std::max(f.point(from, 1).first, f.point(to, 1).first);
+      if (rx - left < 2.5 || right - rx < 2.5) continue;
+      const int px = static_cast<int>(std::lround(rx)), py = static_cast<int>(std::lround(ry + wall_height / 2.0));
+      const int shown = surface.pixel(px, py);
+      const bool another_sectors = shown != s.colour && std::any_of(pie.sectors.begin(), pie.sectors.end(),
+                                                                    [&](const PieSector& o) { return o.colour == shown; });
+      if (another_sectors)
+        note("rim at " + std::to_string(px) + "," + std::to_string(py) + " shows " + std::to_string(shown));
     }
   }
   return wrong;
@@ -273,6 +365,36 @@ TEST(PieFills, ResultsTablesSurviveASliverAtTheRim) {
     }
   EXPECT_EQ(green_in_tables, 0) << "the sulphur-oxide sector's colour in the tables";
   EXPECT_EQ(changed_around, 0) << "pixels of the work area around the panel";
+}
+
+// A Richter case whose carbon-monoxide share (about 2 %) made a sector too
+// narrow for its usual seed: on the results screen its top face shows its
+// colour.
+TEST(PieFills, ANarrowCarbonMonoxideSectorOnTheResultsScreen) {
+  EmissionInputs in;
+  in.topl = 3, in.wid_t = 1, in.tip_gor = 1, in.tip_zlul = 3, in.prom = 2, in.nk = 67, in.metod = 2;
+  in.Tag = 2070, in.Bp = 3.14f, in.Qpn = 8912, in.Vg = 6.5f, in.Np = 1.1f, in.Sp = 0.51f, in.Ap = 0;
+  in.ag = 1.1f, in.a = 1.09f, in.a1 = 0.36f, in.Vtr = 0, in.dat = 0.05f, in.r = 9.99f, in.dW = 1.17f;
+  in.Dn = 20, in.Df = 14.6f, in.nso21 = 0.15f, in.q3 = 0.46f, in.q4 = 9.7f;
+  const EmissionOutcome outcome = calculate_emission(in);
+  ASSERT_TRUE(outcome.results.has_value());
+  const EmissionResults& res = *outcome.results;
+  ASSERT_GT(res.ground.Ci[3], 1);
+  ASSERT_LT(res.ground.Ci[3], 2.5);
+
+  test::ScreenHarness h("");
+  draw_results_screen(h.app, res);
+  const ToxicitySectors drawn = toxicity_sectors(res.ground.Ci);
+  const PieLayout pie = pie_layout(drawn.shares.data(), drawn.n, kPieBox.x1, kPieBox.y1, kPieBox.x2, kPieBox.y2,
+                                   drawn.colours.data(), 1.0);
+  const auto co = std::find_if(pie.sectors.begin(), pie.sectors.end(),
+                               [](const PieSector& s) { return s.colour == kSubstances[3].colour; });
+  ASSERT_NE(co, pie.sectors.end());
+  EXPECT_LE(co->end - co->start, 10);
+  const FacePixels n = face_pixels(h.surface, pie, static_cast<std::size_t>(co - pie.sectors.begin()));
+  EXPECT_GT(n.well_inside, 0);
+  EXPECT_EQ(n.missing, 0);
+  EXPECT_GT(n.coloured, 0);
 }
 
 }  // namespace

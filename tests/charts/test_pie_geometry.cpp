@@ -1,8 +1,10 @@
 // The toxicity pie: layout in its box, sector angles, back-to-front drawing
-// order with the colours reordered alongside, label anchors, the fill
-// thresholds of one sector, labels, title and legend.
+// order with the colours reordered alongside, label anchors, the fills of
+// narrow sectors, labels (the title and legend of the results screen are
+// pinned by its golden screen).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -37,13 +39,13 @@ TEST(PieLayout, TheResultsScreensBox) {
   const PieSector& sox = p.sectors[1];
   const PieSector& ash = p.sectors[0];
   // Renormalised over the drawn values, from 12 o'clock counterclockwise.
-  EXPECT_FLOAT_EQ(nox.ygol1, 90);
-  EXPECT_NEAR(nox.cu, 68.88 / 99.94 * 100, 1e-4);
-  EXPECT_FLOAT_EQ(nox.ygol2, sox.ygol1);
-  EXPECT_FLOAT_EQ(sox.ygol2, ash.ygol1);
-  EXPECT_NEAR(ash.ygol2, 450, 1e-3);
+  EXPECT_FLOAT_EQ(nox.from_degrees, 90);
+  EXPECT_NEAR(nox.share, 68.88 / 99.94 * 100, 1e-4);
+  EXPECT_FLOAT_EQ(nox.to_degrees, sox.from_degrees);
+  EXPECT_FLOAT_EQ(sox.to_degrees, ash.from_degrees);
+  EXPECT_NEAR(ash.to_degrees, 450, 1e-3);
   EXPECT_EQ(nox.start, 90);
-  EXPECT_EQ(nox.end, static_cast<int>(nox.ygol2));
+  EXPECT_EQ(nox.end, static_cast<int>(nox.to_degrees));
 }
 
 TEST(PieLayout, BackToFrontOrder) {
@@ -117,25 +119,30 @@ struct SectorRig {
   }
 };
 
-TEST(Sector3D, FillThresholds) {
+TEST(PieSector, NarrowTopFacesKeepTheirColour) {
   struct Case {
     int width;
-    int seed_colour;
+    int seed_colour;  // at the usual seed, six tenths out on the bisector
+    bool any_colour;  // the sector's colour anywhere
   };
-  // Strict thresholds: up to 4 degrees no erase, up to 10 no face fill.
-  const Case cases[] = {{4, 7}, {5, 0}, {10, 0}, {11, 2}};
+  // Up to 10 degrees the usual seed is not used; the face is filled from
+  // inside all the same. A sector without width closes no pixel.
+  const Case cases[] = {{0, 15, false}, {1, 15, true}, {2, 2, true}, {4, 2, true},
+                        {5, 2, true},   {10, 2, true}, {11, 2, true}};
   for (const Case& c : cases) {
     SectorRig rig;
     const int start = 90 - c.width / 2;
-    sector_3D(rig.g, start, start + c.width, 320, 300, 2, 15, 200, 3);
+    draw_pie_sector(rig.g, start, start + c.width, 320, 300, 2, 15, 200, 3);
     const int Yt = static_cast<int>(300 - 200 / 3.5 / 2);
     EXPECT_EQ(rig.g.getpixel(320, Yt - 41), c.seed_colour) << c.width << " degrees";
+    const auto& pixels = rig.surface.pixels();
+    EXPECT_EQ(std::find(pixels.begin(), pixels.end(), 2) != pixels.end(), c.any_colour) << c.width << " degrees";
   }
 }
 
-TEST(Sector3D, WholePieShowsTheFrontRimInHalfTone) {
+TEST(PieSector, WholePieShowsTheFrontRimInHalfTone) {
   SectorRig rig;
-  const SectorAnchors a = sector_3D(rig.g, 90, 450, 320, 240, 1, 15, 90, 3);
+  const SectorAnchors a = draw_pie_sector(rig.g, 90, 450, 320, 240, 1, 15, 90, 3);
   EXPECT_EQ(a, sector_anchors(90, 450, 320, 240, 90, 3));
   const int Yt = static_cast<int>(240 - 90 / 3.5 / 2);
   EXPECT_EQ(rig.g.getpixel(340, Yt - 10), 1);  // the top face
@@ -152,34 +159,27 @@ TEST(Sector3D, WholePieShowsTheFrontRimInHalfTone) {
   EXPECT_EQ(rig.g.getpixel(320 - 95, Yt + 12), 7);
 }
 
-TEST(DiagrOb, ColoursComeBackInDrawingOrder) {
+TEST(PieChart, ColoursComeBackInDrawingOrder) {
   SectorRig rig;
   const float shares[] = {50, 10, 10, 10, 10, 10};
   std::array<std::int16_t, 6> colours = {1, 2, 3, 4, 5, 6};
-  diagr_ob(rig.g, shares, 6, 25, 20, 270, 345, colours.data(), 15, 0);
+  draw_pie_chart(rig.g, shares, 6, 25, 20, 270, 345, colours.data(), 15, 0);
   EXPECT_EQ(colours, (std::array<std::int16_t, 6>{1, 6, 5, 4, 3, 2}));
   EXPECT_EQ(rig.g.justify_horizontal(), LEFT_TEXT);
   EXPECT_EQ(rig.g.justify_vertical(), TOP_TEXT);
 }
 
-TEST(DiagrOb, LabelsTitleAndLegend) {
+TEST(PieChart, Labels) {
   SectorRig rig;
   const float one[] = {100};
   std::int16_t colour[] = {2};
-  diagr_ob(rig.g, one, 1, 25, 20, 270, 345, colour, 15, 0);
-  // Legend swatches, always five, colours 1 to 5.
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(rig.g.getpixel(65, 305 + 20 * i), i + 1) << i;
-  // Red title at (55, 83).
-  bool red_title = false;
-  for (int x = 55; x < 250 && !red_title; ++x)
-    for (int y = 83; y < 92; ++y) red_title |= rig.g.getpixel(x, y) == 4;
-  EXPECT_TRUE(red_title);
+  draw_pie_chart(rig.g, one, 1, 25, 20, 270, 345, colour, 15, 0);
   // "100" centred on the outside anchor below the front wall, then "%".
   const PieSector s = pie_layout(one, 1, 25, 20, 270, 345, colour, 1.0).sectors.at(0);
   const SectorAnchors a = sector_anchors(s.start, s.end, s.X, s.Y, 90, 3);
   bool label = false;
-  for (int x = a.prox_out - 12; x <= a.prox_out + 12; ++x)
-    for (int y = a.proy_out; y < a.proy_out + 10; ++y) label |= rig.g.getpixel(x, y) == 3;
+  for (int x = a.outside_x - 12; x <= a.outside_x + 12; ++x)
+    for (int y = a.outside_y; y < a.outside_y + 10; ++y) label |= rig.g.getpixel(x, y) == 3;
   EXPECT_TRUE(label);
 }
 

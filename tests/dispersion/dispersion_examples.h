@@ -1,18 +1,16 @@
 // The worked input cases of the dispersion model shared by its tests.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "cases/worked_examples.h"
 #include "core/dispersion/dispersion_model.h"
 
 namespace km::test {
 
-inline DispersionInputs example_a() {
-  DispersionInputs in;
-  in.Mno2 = 20, in.Mso2 = 80;
-  in.h = 120.1f, in.d = 7.2f, in.w0 = 18.2f, in.u = 6.5f;
-  in.dt = 115.5f, in.vw0 = 6.02f, in.tuh = 140.1f, in.alfa = 1.4f;
-  in.a = 140, in.bf = 1, in.hx = 200, in.hy = 25, in.n1 = 10;
-  return in;
-}
+// The worked example (examples/worked_examples.json).
+inline DispersionInputs example_a() { return worked_examples().dispersion.values; }
 
 inline DispersionInputs example_b() {
   DispersionInputs in;
@@ -32,11 +30,12 @@ inline DispersionInputs example_c() {
   return in;
 }
 
-// A case every field of the form can take as typed (each value within its
-// field's width): example A with whole-degree temperatures and 20 steps.
+// The case the worked example types into the form (each value within its
+// field's width): example A with whole-degree temperatures, a = 160 and 20 points.
 inline DispersionInputs typed_case() {
-  DispersionInputs in = example_a();
-  in.h = 120, in.dt = 115, in.tuh = 140, in.a = 160, in.n1 = 20;
+  DispersionInputs in;
+  const std::vector<std::string>& typed = worked_examples().dispersion_typed;
+  for (std::size_t k = 0; k < kDispersionFields.size(); ++k) kDispersionFields[k].set(in, std::stof(typed[k]));
   return in;
 }
 

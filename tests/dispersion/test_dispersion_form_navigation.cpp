@@ -31,10 +31,10 @@ const std::string kAll = kRatesKeys + kPage1Keys + entered(kPage2);
 
 StoredField& stored(ProgramState& s, int number) { return s.dispersion_fields[*dispersion_form().index_of(number)]; }
 
-// The form alone, as smog runs it, without the model after it.
+// The form alone, as run_dispersion_calculation runs it, without the model after it.
 void form_only(App& app) {
   draw_dispersion_screen(app);
-  if (app.state.sled1 != 1) {
+  if (app.state.emission_done != 1) {
     run_form(app, dispersion_rates_form(), app.state.dispersion_rates);
     app.state.Mno2 = app.state.dispersion_rates[0].value;
     app.state.Mso2 = app.state.dispersion_rates[1].value;
@@ -47,7 +47,7 @@ enum class Before { Nothing, EmissionResults, Calculation, CalculationAndEmissio
 struct NavCase {
   const char* name;
   Before before;
-  std::string keys;  // given to smog; they run out while a field is edited
+  std::string keys;  // given to run_dispersion_calculation; they run out while a field is edited
   bool in_rates;     // the field edited is one of the two emission rates
   int edited;
   std::vector<std::pair<int, std::string>> shown;  // value column, page fields
@@ -140,13 +140,13 @@ TEST_P(DispersionFormNavigation, EditsTheExpectedField) {
   ScreenHarness h((calculated ? kAll : std::string()) + c.keys);
   if (calculated) {
     ASSERT_FALSE(h.run(form_only));
-    h.state.sled2 = 1;
+    h.state.dispersion_done = 1;
   }
   if (c.before == Before::EmissionResults || c.before == Before::CalculationAndEmission) {
-    h.state.sled1 = 1;
+    h.state.emission_done = 1;
     h.state.Mno2 = 7.0f;
   }
-  const auto exit = h.run(smog);
+  const auto exit = h.run(run_dispersion_calculation);
   ASSERT_TRUE(exit);
   EXPECT_EQ(exit->status, kExitKeysExhausted);
 
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DispersionFormNavigation, ::testing::ValuesIn(kN
 // and the rates typed (or left by the emission calculation).
 struct HandOverCase {
   const char* name;
-  bool reopened;  // one full pass first, then sled2 = 1
+  bool reopened;  // one full pass first, then dispersion_done = 1
   std::string keys;
 };
 void PrintTo(const HandOverCase& c, std::ostream* os) { *os << c.name; }
@@ -195,7 +195,7 @@ TEST_P(DispersionFormHandOver, ModelInputsHoldTheShownValues) {
   ScreenHarness h((c.reopened ? kAll : std::string()) + c.keys);
   if (c.reopened) {
     ASSERT_FALSE(h.run(form_only));
-    h.state.sled2 = 1;
+    h.state.dispersion_done = 1;
   }
   ASSERT_FALSE(h.run(form_only));
   EXPECT_EQ(h.machine.codes_left(), 0u);
@@ -226,12 +226,12 @@ TEST(DispersionFormWarning, StandsWhileField26IsEditedAndGoesOnUp) {
   const auto warning_drawn = [](const Surface& s) { return any_pixel(s, 300, 315, 400, 323, 4); };
 
   ScreenHarness at26(to_26);
-  at26.run(smog);
+  at26.run(run_dispersion_calculation);
   EXPECT_EQ(fields_with_cursor(at26.surface, dispersion_form()), std::vector<int>{26});
   EXPECT_TRUE(warning_drawn(at26.surface));
 
   ScreenHarness back(to_26 + "{Up}");
-  back.run(smog);
+  back.run(run_dispersion_calculation);
   EXPECT_EQ(fields_with_cursor(back.surface, dispersion_form()), std::vector<int>{25});
   EXPECT_FALSE(any_pixel(back.surface, 295, 313, 595, 325, 4));
   EXPECT_FALSE(any_pixel(back.surface, 295, 313, 595, 325, 3));
@@ -244,13 +244,13 @@ TEST(DispersionFormImpossibleCalculation, ReturnsToTheFieldConcerned) {
   const std::string keys = kRatesKeys + kPage1Keys + entered({"1.4", "160", "5", "200", "25", "50"});
 
   ScreenHarness window(keys);
-  window.run(smog);
+  window.run(run_dispersion_calculation);
   EXPECT_EQ(window.pixel(300, 150), 1);                           // blue title bar
   EXPECT_EQ(window.pixel(140, 195), 4);                           // red warning sign
   EXPECT_TRUE(any_pixel(window.surface, 200, 180, 530, 240, 3));  // the reason
 
   ScreenHarness back(keys + "{Down}");  // an extended key: both of its codes close the window
-  back.run(smog);
+  back.run(run_dispersion_calculation);
   EXPECT_EQ(back.machine.codes_left(), 0u);
   EXPECT_EQ(fields_with_cursor(back.surface, dispersion_form()), std::vector<int>{23});
   EXPECT_TRUE(help_of(back.surface, dispersion_form(), 23));
@@ -263,7 +263,7 @@ TEST(DispersionFormImpossibleCalculation, ReturnsToTheFieldConcerned) {
   // A usable F, then Enter through the rest: the model runs and its results
   // screen waits for a key (the keys run out there).
   ScreenHarness again(keys + "x" + "2{Enter}" + repeat("{Enter}", 3));
-  again.run(smog);
+  again.run(run_dispersion_calculation);
   EXPECT_EQ(stored(again.state, 23).value, 2.0f);
   EXPECT_TRUE(fields_with_cursor(again.surface, dispersion_form()).empty());
 }
@@ -280,19 +280,19 @@ TEST(DispersionFormFilled, EveryEditedFieldShowsTheValueEnterKeeps) {
   };
   ScreenHarness first("");
   filled(first);
-  first.run(smog);
+  first.run(run_dispersion_calculation);
   EXPECT_EQ(fields_with_cursor(first.surface, dispersion_rates_form()), std::vector<int>{kNitrogenRateField});
   EXPECT_TRUE(value_column_is(first.surface, dispersion_rates_form(), kNitrogenRateField, "20"));
 
   ScreenHarness second("{Enter}");
   filled(second);
-  second.run(smog);
+  second.run(run_dispersion_calculation);
   EXPECT_TRUE(value_column_is(second.surface, dispersion_rates_form(), kSulphurRateField, "80"));
 
   // Page 1: the height, the diameter typed, then the velocity from the file.
   ScreenHarness page1("{Enter}{Enter}{Enter}7.2{Enter}");
   filled(page1);
-  page1.run(smog);
+  page1.run(run_dispersion_calculation);
   EXPECT_EQ(page1.state.Mno2, 20.0f);
   EXPECT_EQ(page1.state.Mso2, 80.0f);
   EXPECT_EQ(fields_with_cursor(page1.surface, dispersion_form()), std::vector<int>{3});
@@ -319,13 +319,13 @@ TEST_P(DispersionFormLimits, RefuseTheCalculationAndReturnToTheField) {
   const std::string keys = kRatesKeys + entered(values);
 
   ScreenHarness window(keys);
-  window.run(smog);
+  window.run(run_dispersion_calculation);
   EXPECT_EQ(window.pixel(300, 150), 1);  // the warning window's blue title bar
   EXPECT_EQ(window.pixel(140, 195), 4);  // its red sign
-  EXPECT_EQ(window.state.sled2, 0);
+  EXPECT_EQ(window.state.dispersion_done, 0);
 
   ScreenHarness back(keys + "x");
-  back.run(smog);
+  back.run(run_dispersion_calculation);
   EXPECT_EQ(fields_with_cursor(back.surface, dispersion_form()), std::vector<int>{c.field});
 }
 

@@ -204,7 +204,7 @@ TEST(DispersionModel, InputsWithoutResultAreRefused) {
   };
   Surface surface;
   Painter small_font(surface);
-  small_font.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  small_font.settextstyle(kSmallText);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DispersionInputs in = example_a();

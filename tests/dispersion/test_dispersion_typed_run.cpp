@@ -28,13 +28,13 @@ TEST(DispersionTypedRun, GoldenCaseTypedIntoTheFormWritesTheGoldenReport) {
       "1.4{Enter}160{Enter}1{Enter}200{Enter}25{Enter}20{Enter}"           // page 2
       "{Space}";                                                          // closes the results
   test::ScreenHarness h(keys);
-  const auto exit = h.run(smog);
+  const auto exit = h.run(run_dispersion_calculation);
   const std::string report = read_file(kDispersionReportName);
   fs::current_path(old_dir);
 
-  EXPECT_FALSE(exit) << "smog ended the program";
+  EXPECT_FALSE(exit) << "run_dispersion_calculation ended the program";
   EXPECT_EQ(h.machine.codes_left(), 0u);
-  EXPECT_EQ(h.state.sled2, 1);
+  EXPECT_EQ(h.state.dispersion_done, 1);
   EXPECT_EQ(report, read_file(fs::path(KARMITAS_SOURCE_DIR) / "tests/dispersion/golden/typed_case.out"));
 }
 

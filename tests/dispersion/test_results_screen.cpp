@@ -14,6 +14,7 @@
 
 #include "../support/test_support.h"
 #include "core/dispersion/dispersion_report.h"
+#include "platform/key_codes.h"
 #include "dispersion/dispersion_screens.h"
 #include "dispersion/results_panel.h"
 #include "dispersion/results_screen.h"
@@ -71,27 +72,14 @@ bool has_colour(const Surface& s, int x1, int y1, int x2, int y2, int colour) {
   return false;
 }
 
-TEST(ResultsScreen, PanelAndChartsAtTheirPlaces) {
+// The panel's and the charts' layout is the golden screen dispersion_results;
+// here the curves of example A and the painter's state after drawing.
+TEST(ResultsScreen, ChartsOfExampleA) {
   test::ScreenHarness h(std::vector<int>{});
   const DispersionResults res = test::results_of(test::example_a());
   draw_results_panel(h.painter, res);
   draw_dispersion_charts(h.painter, res);
 
-  EXPECT_EQ(h.pixel(18, 65), 7);
-  EXPECT_EQ(h.pixel(622, 437), 7);
-  EXPECT_EQ(h.pixel(280, 200), 3);  // sunken panel: dark left edge
-  EXPECT_EQ(h.pixel(610, 200), 15);  // light right edge
-  EXPECT_EQ(h.pixel(281, 88), 15);   // raised header cell
-  // Labels: red titles, black rows; values black in the value column.
-  EXPECT_TRUE(has_colour(h.surface, 310, 120, 520, 130, 4));
-  EXPECT_TRUE(has_colour(h.surface, 310, 190, 520, 200, 3));
-  EXPECT_TRUE(has_colour(h.surface, 540, 360, 605, 370, 3));
-  EXPECT_FALSE(has_colour(h.surface, 540, 360, 605, 370, 4));
-  // Swatches: given wind colour 1, dangerous wind colour 4, raised frames.
-  EXPECT_EQ(h.pixel(50, 382), 1);
-  EXPECT_EQ(h.pixel(50, 407), 4);
-  EXPECT_EQ(h.pixel(50, 380), 15);
-  EXPECT_EQ(h.pixel(65, 383), 3);
   // Both charts have curves of both colours inside their plot areas.
   EXPECT_TRUE(has_colour(h.surface, 66, 115, 254, 214, 4));
   EXPECT_TRUE(has_colour(h.surface, 66, 115, 254, 214, 1));
@@ -102,7 +90,7 @@ TEST(ResultsScreen, PanelAndChartsAtTheirPlaces) {
 
   if (const char* dir = std::getenv("KARMITAS_SHOT_DIR")) {
     set_run_palette(h.painter);
-    write_png((fs::path(dir) / "dispersion_results.png").string(), h.surface);
+    (void)write_png((fs::path(dir) / "dispersion_results.png").string(), h.surface);
   }
 }
 
@@ -146,12 +134,12 @@ class ScreensRun : public ::testing::Test {
 };
 
 TEST_F(ScreensRun, KeyThenReportThenCalculationMenu) {
-  test::ScreenHarness h(std::vector<int>{0, 72});  // an arrow: its second code stays for the menu
+  test::ScreenHarness h(std::vector<int>{km::keys::kExtended, km::keys::kUp});  // an arrow: its second code stays for the menu
   const DispersionInputs in = test::example_a();
   const DispersionResults res = test::results_of(in);
   ASSERT_FALSE(h.run([&](App& app) { run_dispersion_screens(app, in, res); }));
   EXPECT_EQ(h.machine.codes_read(), 1u);
-  EXPECT_EQ(h.state.sled2, 1);
+  EXPECT_EQ(h.state.dispersion_done, 1);
   EXPECT_EQ(read(kDispersionReportName), dispersion_report(in, res));
   // The work area is cleared and the dispersion item of the calculation menu framed.
   EXPECT_EQ(h.pixel(620, 435), 5);
@@ -162,7 +150,7 @@ TEST_F(ScreensRun, KeyThenReportThenCalculationMenu) {
 
 TEST_F(ScreensRun, ReportThatCannotBeWrittenIsShownUntilTheNextKey) {
   fs::create_directory(kDispersionReportName);  // nothing can replace a directory
-  test::ScreenHarness h(std::vector<int>{13, 13});
+  test::ScreenHarness h(std::vector<int>{km::keys::kEnter, km::keys::kEnter});
   const DispersionInputs in = test::example_a();
   const DispersionResults res = test::results_of(in);
 

@@ -31,7 +31,7 @@ const std::string kAllPages = page(kPage1) + page(kPage2) + page(kPage3) + page(
 
 StoredField& stored(ProgramState& s, int number) { return s.emission_fields[*emission_form().index_of(number)]; }
 
-// The form alone, as vybros runs it, without the calculation after it.
+// The form alone, as run_emission_calculation runs it, without the calculation after it.
 void form_only(App& app) {
   draw_emission_screen(app);
   run_form(app, emission_form(), app.state.emission_fields);
@@ -39,12 +39,12 @@ void form_only(App& app) {
 
 struct NavCase {
   const char* name;
-  bool after_calculation;  // one full pass first, then sled1 = 1 (a completed calculation)
-  std::string keys;        // given to vybros; they run out while a field is edited
+  bool after_calculation;  // one full pass first, then emission_done = 1 (a completed calculation)
+  std::string keys;        // given to run_emission_calculation; they run out while a field is edited
   int edited;
   std::vector<std::pair<int, std::string>> shown;          // value column of fields on the page shown
   std::vector<std::pair<int, float>> values;               // stored values
-  std::vector<std::pair<int, std::pair<int, int>>> flags;  // field -> (pr, list)
+  std::vector<std::pair<int, std::pair<int, int>>> flags;  // field -> (accepted_in_pass, ever_accepted)
 };
 
 const std::vector<NavCase> kNavCases = {
@@ -132,9 +132,9 @@ TEST_P(EmissionFormNavigation, EditsTheExpectedField) {
   ScreenHarness h((c.after_calculation ? kAllPages : std::string()) + c.keys);
   if (c.after_calculation) {
     ASSERT_FALSE(h.run(form_only));
-    h.state.sled1 = 1;
+    h.state.emission_done = 1;
   }
-  const auto exit = h.run(vybros);
+  const auto exit = h.run(run_emission_calculation);
   ASSERT_TRUE(exit);
   EXPECT_EQ(exit->status, kExitKeysExhausted);
 
@@ -145,8 +145,8 @@ TEST_P(EmissionFormNavigation, EditsTheExpectedField) {
         << "field " << number << " \"" << text << "\"";
   for (const auto& [number, value] : c.values) EXPECT_EQ(stored(h.state, number).value, value) << "field " << number;
   for (const auto& [number, flags] : c.flags) {
-    EXPECT_EQ(stored(h.state, number).pr, flags.first) << "pr of field " << number;
-    EXPECT_EQ(stored(h.state, number).list, flags.second) << "list of field " << number;
+    EXPECT_EQ(stored(h.state, number).accepted_in_pass, flags.first) << "accepted_in_pass of field " << number;
+    EXPECT_EQ(stored(h.state, number).ever_accepted, flags.second) << "ever_accepted of field " << number;
   }
   EXPECT_EQ(h.machine.beep_count(), 0);
 }
@@ -184,7 +184,7 @@ TEST_P(EmissionFormHandOver, WorkingVariablesHoldTheShownValues) {
   ScreenHarness h((c.after_calculation ? kAllPages : std::string()) + c.keys);
   if (c.after_calculation) {
     ASSERT_FALSE(h.run(form_only));
-    h.state.sled1 = 1;
+    h.state.emission_done = 1;
   }
   ASSERT_FALSE(h.run(form_only));
   EXPECT_EQ(h.machine.codes_left(), 0u);
@@ -220,7 +220,7 @@ TEST_P(EmissionFormHandOver, WorkingVariablesHoldTheShownValues) {
   for (const auto* p : {&kPage2, &kPage3, &kPage4}) all.insert(all.end(), p->begin(), p->end());
   ASSERT_EQ(got.size(), all.size());
   for (std::size_t k = 0; k < all.size(); ++k) EXPECT_EQ(got[k], std::stof(all[k])) << "field " << kNumbers[k];
-  for (const StoredField& f : h.state.emission_fields) EXPECT_EQ(f.list, 1);
+  for (const StoredField& f : h.state.emission_fields) EXPECT_EQ(f.ever_accepted, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EmissionFormHandOver, ::testing::ValuesIn(kHandOverCases), [](const auto& info) {
@@ -236,12 +236,12 @@ TEST(EmissionFormWarning, StandsWhileField45IsEditedAndAfterItsAcceptance) {
   const auto warning_drawn = [](const Surface& s) { return any_pixel(s, 300, 270, 400, 278, 4); };
 
   ScreenHarness at45(to_45);
-  at45.run(vybros);
+  at45.run(run_emission_calculation);
   EXPECT_TRUE(warning_drawn(at45.surface));
   EXPECT_TRUE(help_of(at45.surface, emission_form(), 45));
 
   ScreenHarness back(to_45 + "{Up}");
-  back.run(vybros);
+  back.run(run_emission_calculation);
   EXPECT_EQ(fields_with_cursor(back.surface, emission_form()), std::vector<int>{44});
   EXPECT_FALSE(any_pixel(back.surface, 295, 265, 595, 320, 4));
   EXPECT_FALSE(any_pixel(back.surface, 295, 265, 595, 320, 3));
@@ -271,7 +271,7 @@ TEST_P(EmissionFormCodes, RefusesCodesWithoutCoefficients) {
   const FormField& f = emission_form().fields[k];
   const std::vector<std::string> before(kPage1.begin(), kPage1.begin() + k);
   ScreenHarness h(page(before) + c.typed + "{Enter}");
-  h.run(vybros);
+  h.run(run_emission_calculation);
 
   const int next = emission_form().fields[k + 1 < 7 ? k + 1 : 7].number;
   EXPECT_EQ(fields_with_cursor(h.surface, emission_form()), std::vector<int>{c.refused ? c.field : next});
@@ -288,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EmissionFormCodes,
 
 TEST(EmissionFormCodes, AValidCodeAfterARefusalIsTakenAndClearsTheMark) {
   ScreenHarness h("7{Enter}3{Enter}");
-  h.run(vybros);
+  h.run(run_emission_calculation);
   EXPECT_EQ(fields_with_cursor(h.surface, emission_form()), std::vector<int>{2});
   EXPECT_EQ(stored(h.state, 1).value, 3.0f);
   EXPECT_TRUE(value_column_is(h.surface, emission_form(), 1, "3"));
@@ -305,27 +305,27 @@ TEST(EmissionFormImpossibleCalculation, ReturnsToTheFieldConcerned) {
   const std::string keys = page(kPage1) + page(kPage2) + page(page3) + page(kPage4);
 
   ScreenHarness window(keys);
-  window.run(vybros);
+  window.run(run_emission_calculation);
   EXPECT_EQ(window.pixel(300, 150), 1);  // blue title bar
   EXPECT_EQ(window.pixel(140, 195), 4);  // red warning sign
   EXPECT_TRUE(any_pixel(window.surface, 200, 180, 530, 240, 3));
 
   ScreenHarness back(keys + "x");
-  back.run(vybros);
+  back.run(run_emission_calculation);
   EXPECT_EQ(fields_with_cursor(back.surface, emission_form()), std::vector<int>{32});
   EXPECT_TRUE(help_of(back.surface, emission_form(), 32));
   for (std::size_t k = 0; k < page3.size(); ++k)
     EXPECT_TRUE(value_column_is(back.surface, emission_form(), kNumbers[14 + k], page3[k])) << kNumbers[14 + k];
-  EXPECT_EQ(back.state.sled1, 0);
+  EXPECT_EQ(back.state.emission_done, 0);
   EXPECT_EQ(stored(back.state, 45).value, 1.5f);
 
   // Forward from page 3 the end-of-page rule of page 4 goes straight to field 45.
   ScreenHarness again(keys + "x" + "1.2{Enter}" + repeat("{Enter}", 5));
-  again.run(vybros);
+  again.run(run_emission_calculation);
   EXPECT_EQ(fields_with_cursor(again.surface, emission_form()), std::vector<int>{45});
 
   ScreenHarness done(keys + "x" + "1.2{Enter}" + repeat("{Enter}", 6));
-  done.run(vybros);
+  done.run(run_emission_calculation);
   EXPECT_EQ(stored(done.state, 32).value, 1.2f);
   EXPECT_TRUE(fields_with_cursor(done.surface, emission_form()).empty());
 }
@@ -351,13 +351,13 @@ TEST_P(EmissionFormLimits, RefuseTheCalculationAndReturnToTheField) {
   const std::string keys = page(values);
 
   ScreenHarness window(keys);
-  window.run(vybros);
+  window.run(run_emission_calculation);
   EXPECT_EQ(window.pixel(300, 150), 1);  // the warning window's blue title bar
   EXPECT_EQ(window.pixel(140, 195), 4);  // its red sign
-  EXPECT_EQ(window.state.sled1, 0);
+  EXPECT_EQ(window.state.emission_done, 0);
 
   ScreenHarness back(keys + "x");
-  back.run(vybros);
+  back.run(run_emission_calculation);
   EXPECT_EQ(fields_with_cursor(back.surface, emission_form()), std::vector<int>{c.field});
 }
 

@@ -57,7 +57,7 @@ constexpr int kWarningLines = 2 * 325;
 TEST(EmissionRefusals, FirstFieldConcernedAndItsReason) {
   Surface surface;
   Painter g(surface);
-  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  g.settextstyle(kSmallText);
   for (const Refusal& r : kRefusals) {
     EmissionInputs in = vti_example();
     r.change(in);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "emission/emission_form.h"
+#include "cases/worked_examples.h"
 #include "core/emission/emission_report.h"
 #include "emission/emission_screens.h"
 #include "emission/results_screen.h"
@@ -60,7 +61,7 @@ TEST_F(EmissionScreens, VtiShowsItsDiagnosticLineThenTheResults) {
   ScreenHarness h("{Enter}");  // the diagnostic's key; the results screen then waits
   EXPECT_FALSE(run(h, vti_example()));
   EXPECT_EQ(h.machine.stdout_text(), "\n Kno2t =0.000110 Kno2b=0.000000");
-  EXPECT_EQ(h.state.sled1, 1);
+  EXPECT_EQ(h.state.emission_done, 1);
   EXPECT_EQ(h.state.Mno2, 278.159424f);
   EXPECT_EQ(h.state.Mso2, 514.666626f);
   EXPECT_TRUE(any_pixel(h.surface, 300, 83, 460, 92, 3));  // "ВЕЛИЧИНА ВЫБРОСОВ:"
@@ -149,12 +150,11 @@ TEST_F(EmissionScreens, TypedCaseWritesTheGoldenReport) {
     const char* golden;
   };
   for (const Case& c : {Case{"1", "{Space}{Space}", "vybros_vti.out"}, Case{"2", "{Space}", "vybros_richter.out"}}) {
-    const std::string keys = entered({"1", "1", "1", "3", "2", "1", c.method}) +
-                             entered({"1600", "111.1", "22836", "6.58", "0.6", "0.3", "10.2"}) +
-                             entered({"1", "1.4", "0.3", "0", "0.04", "10", "2"}) +
-                             entered({"694", "667", "0.2", "0.1", "0.5"}) + c.closing_keys;
+    std::vector<std::string> texts = worked_examples().emission_typed;
+    texts[field_index(kEmissionFields, "metod")] = c.method;
+    const std::string keys = entered(texts) + c.closing_keys;
     ScreenHarness h(keys);
-    const auto exit = h.run(vybros);
+    const auto exit = h.run(run_emission_calculation);
     EXPECT_FALSE(exit) << c.golden;
     EXPECT_EQ(h.machine.codes_left(), 0u) << c.golden;
     EXPECT_EQ(read_file(kEmissionReportName),

@@ -27,7 +27,7 @@ TEST(PainterStateSaver, PutsEveryPartOfTheStateBackWhenTheScopeEnds) {
       g.setcolor(1);
       g.setfillstyle(SOLID_FILL, 2);
       g.setlinestyle(SOLID_LINE, 0xFFFF, 1);
-      g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+      g.settextstyle(kBitmapText);
       g.settextjustify(RIGHT_TEXT, BOTTOM_TEXT);
       g.bar(0, 0, 9, 9);
       ASSERT_EQ(g.getcolor(), 1);  // the setters work while it is saved

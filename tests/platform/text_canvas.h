@@ -35,7 +35,7 @@ struct TextCanvas : ::testing::Test {
     g.bar(0, 0, kScreenWidth - 1, kScreenHeight - 1);
     g.setcolor(kInk);
   }
-  void small_font() { g.settextstyle(SMALL_FONT, HORIZ_DIR, 4); }
+  void small_font() { g.settextstyle(kSmallText); }
   void bitmap_font(int direction = HORIZ_DIR) { g.settextstyle(DEFAULT_FONT, direction, 0); }
 
   // Clears, draws the text and returns where its ink is.

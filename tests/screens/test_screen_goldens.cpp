@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cases/worked_examples.h"
 #include "golden_image.h"
 #include "test_support.h"
 
@@ -25,22 +26,31 @@ const std::string kEmissionForm = kMenu + "{Down}{Enter}{Enter}";
 const std::string kDispersionQuestion = kMenu + "{Down}{Enter}{Down}{Enter}";
 const std::string kDispersionForm = kDispersionQuestion + "Y";
 
-// The worked emission example as typed, page by page (the method code last on page 1).
-std::string emission_page1(int metod) { return typed({"1", "1", "1", "3", "2", "1", std::to_string(metod)}); }
-const std::string kEmissionPage2 = typed({"1600", "111.1", "22836", "6.58", "0.6", "0.3", "10.2"});
-std::string emission_page3(const std::string& tertiary_air) {
-  return typed({"1.0", "1.4", "0.3", tertiary_air, "0.04", "10", "2.0"});
+// The worked examples as typed (examples/worked_examples.json), fields
+// [from, to) of a form's texts.
+std::string typed_fields(const std::vector<std::string>& texts, std::size_t from, std::size_t to) {
+  return typed(std::vector<std::string>(texts.begin() + from, texts.begin() + to));
 }
-const std::string kEmissionPage4Before45 = typed({"694", "667", "0.2", "0.1"});
+const std::vector<std::string>& kEmissionTexts = worked_examples().emission_typed;
+const std::vector<std::string>& kDispersionTexts = worked_examples().dispersion_typed;
+
+// The emission form page by page (the method code last on page 1).
+std::string emission_page1(int metod) { return typed_fields(kEmissionTexts, 0, 6) + typed({std::to_string(metod)}); }
+const std::string kEmissionPage2 = typed_fields(kEmissionTexts, 7, 14);
+std::string emission_page3(const std::string& tertiary_air) {
+  return typed_fields(kEmissionTexts, 14, 17) + typed({tertiary_air}) + typed_fields(kEmissionTexts, 18, 21);
+}
+const std::string kEmissionPage4Before45 = typed_fields(kEmissionTexts, 21, 25);
 std::string emission_case(int metod, const std::string& tertiary_air) {
   return kEmissionForm + emission_page1(metod) + kEmissionPage2 + emission_page3(tertiary_air) +
-         kEmissionPage4Before45 + "0.5{Enter}";
+         kEmissionPage4Before45 + typed_fields(kEmissionTexts, 25, 26);
 }
 
-// The worked dispersion example as typed.
-const std::string kRates = typed({"20", "80"});
-const std::string kDispersionPage1 = typed({"120", "7.2", "18.2", "6.5", "115", "6.02", "140"});
-const std::string kDispersionPage2Before26 = typed({"1.4", "160", "1", "200", "25"});
+// The dispersion form: the two rates, page 1, page 2 before its last field.
+const std::string kRates = typed_fields(kDispersionTexts, 0, 2);
+const std::string kDispersionPage1 = typed_fields(kDispersionTexts, 2, 9);
+const std::string kDispersionPage2Before26 = typed_fields(kDispersionTexts, 9, 14);
+const std::string kDispersionField26 = typed_fields(kDispersionTexts, 14, 15);
 
 struct ScreenCase {
   const char* name;  // the golden's file name without ".png"
@@ -71,7 +81,7 @@ const std::vector<ScreenCase> kScreens = {
     {"dispersion_page1", kDispersionForm + kRates},
     {"dispersion_page2", kDispersionForm + kRates + kDispersionPage1},
     {"dispersion_last_field", kDispersionForm + kRates + kDispersionPage1 + kDispersionPage2Before26},
-    {"dispersion_results", kDispersionForm + kRates + kDispersionPage1 + kDispersionPage2Before26 + "20{Enter}"},
+    {"dispersion_results", kDispersionForm + kRates + kDispersionPage1 + kDispersionPage2Before26 + kDispersionField26},
 };
 
 class ScreenGolden : public ::testing::TestWithParam<ScreenCase> {};

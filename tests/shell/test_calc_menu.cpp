@@ -5,46 +5,47 @@
 
 #include "shell/calc_menu.h"
 #include "shell/main_menu.h"
-#include "shell_rig.h"
+#include "rig_keys.h"
+#include "test_support.h"
 
 namespace km::test {
 namespace {
 
 // The desktop's menus with the calculation panel, as the main menu leaves
-// them on "РАСЧЕТ", then p_rasch with `keys`.
+// them on "РАСЧЕТ", then run_calculation_menu with `keys`.
 struct CalcMenu {
-  explicit CalcMenu(std::vector<int> keys, std::int16_t sled1 = 0) : rig(std::move(keys)) {
-    rig.state.sled1 = sled1;
-    rig.app.calc.vybros = [this](App&) { ++vybros_calls; };
-    rig.app.calc.smog = [this](App&) { ++smog_calls; };
+  explicit CalcMenu(std::vector<int> keys, std::int16_t emission_done = 0) : rig(std::move(keys)) {
+    rig.state.emission_done = emission_done;
+    rig.app.calc.emission = [this](App&) { ++emission_runs; };
+    rig.app.calc.dispersion = [this](App&) { ++dispersion_runs; };
   }
   int run() {
-    rig.g.setfillstyle(SOLID_FILL, 5);
-    rig.g.bar(0, 0, 639, 479);
-    menu1(rig.app, 362);
-    rasch(rig.app);
-    return rig.run(p_rasch);
+    rig.painter.setfillstyle(SOLID_FILL, 5);
+    rig.painter.bar(0, 0, 639, 479);
+    draw_main_menu(rig.app, 362);
+    draw_calculation_menu(rig.app);
+    return rig.exit_status(run_calculation_menu);
   }
-  int px(int x, int y) const { return rig.px(x, y); }
-  bool item_frame_at(int c_y) const {
-    return px(183, c_y + 15) == 3 && px(250, c_y) == 3 && px(250, c_y + 30) == 15 && px(328, c_y + 15) == 15;
+  int px(int x, int y) const { return rig.pixel(x, y); }
+  bool item_frame_at(int item_y) const {
+    return px(183, item_y + 15) == 3 && px(250, item_y) == 3 && px(250, item_y + 30) == 15 && px(328, item_y + 15) == 15;
   }
-  bool no_item_frame_at(int c_y) const {
-    return px(183, c_y + 15) == 7 && px(184, c_y + 15) == 7 && px(328, c_y + 15) == 7 && px(327, c_y + 15) == 7;
+  bool no_item_frame_at(int item_y) const {
+    return px(183, item_y + 15) == 7 && px(184, item_y + 15) == 7 && px(328, item_y + 15) == 7 && px(327, item_y + 15) == 7;
   }
   bool question_shown() const {
     return px(100, 200) == 15 && px(540, 200) == 3 && px(103, 150) == 3 && px(110, 150) == 1 && px(530, 160) == 1 && px(140, 195) == 4 &&
            px(150, 190) == 15 && px(10, 400) == 5 && px(250, 400) == 5;
   }
-  ShellRig rig;
-  int vybros_calls = 0;
-  int smog_calls = 0;
+  ScreenHarness rig;
+  int emission_runs = 0;
+  int dispersion_runs = 0;
 };
 
 struct MoveCase {
   const char* name;
   std::vector<int> keys;
-  int c_y;
+  int item_y;
 };
 // Shown by its name in test listings, not as the bytes of the object.
 void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
@@ -54,10 +55,10 @@ class CalcMenuMoveTest : public ::testing::TestWithParam<MoveCase> {};
 TEST_P(CalcMenuMoveTest, HighlightLandsOnItem) {
   CalcMenu m(GetParam().keys);
   EXPECT_EQ(m.run(), kExitKeysExhausted);
-  const int other = GetParam().c_y == 362 ? 392 : 362;
-  EXPECT_TRUE(m.item_frame_at(GetParam().c_y));
+  const int other = GetParam().item_y == 362 ? 392 : 362;
+  EXPECT_TRUE(m.item_frame_at(GetParam().item_y));
   EXPECT_TRUE(m.no_item_frame_at(other));
-  EXPECT_EQ(m.vybros_calls + m.smog_calls, 0);
+  EXPECT_EQ(m.emission_runs + m.dispersion_runs, 0);
 }
 
 const MoveCase kMoves[] = {
@@ -85,14 +86,14 @@ TEST(CalcMenu, EscAndLeftCloseWithoutItemFrames) {
 TEST(CalcMenu, EnterOpensTheEmissionCalculationEachTime) {
   CalcMenu m(codes({kEnter, kEnter, kEsc}));
   EXPECT_EQ(m.run(), -1);
-  EXPECT_EQ(m.vybros_calls, 2);
-  EXPECT_EQ(m.smog_calls, 0);
+  EXPECT_EQ(m.emission_runs, 2);
+  EXPECT_EQ(m.dispersion_runs, 0);
 }
 
 TEST(CalcMenu, DispersionAfterEmissionResultsStartsWithoutTheQuestion) {
-  CalcMenu m(codes({kDown, kEnter, kEnter}), /*sled1=*/1);
+  CalcMenu m(codes({kDown, kEnter, kEnter}), /*emission_done=*/1);
   EXPECT_EQ(m.run(), kExitKeysExhausted);
-  EXPECT_EQ(m.smog_calls, 2);
+  EXPECT_EQ(m.dispersion_runs, 2);
   EXPECT_FALSE(m.question_shown());
 }
 
@@ -100,14 +101,14 @@ TEST(CalcMenu, DispersionWithoutEmissionResultsAsksFirst) {
   CalcMenu m(codes({kDown, kEnter}));
   EXPECT_EQ(m.run(), kExitKeysExhausted);
   EXPECT_TRUE(m.question_shown());
-  EXPECT_EQ(m.smog_calls, 0);
-  EXPECT_EQ(m.rig.g.text_font(), DEFAULT_FONT) << "the question sets the 8x8 font back";
+  EXPECT_EQ(m.dispersion_runs, 0);
+  EXPECT_EQ(m.rig.painter.text_font(), DEFAULT_FONT) << "the question sets the 8x8 font back";
 }
 
 struct AnswerCase {
   const char* name;
   int answer;
-  int smog_calls;
+  int dispersion_runs;
 };
 // Shown by its name in test listings, not as the bytes of the object.
 void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
@@ -118,13 +119,13 @@ TEST_P(QuestionAnswerTest, OnlyLatinYStartsTheDispersionCalculation) {
   const AnswerCase& c = GetParam();
   CalcMenu m(codes({kDown, kEnter}) + std::vector<int>{c.answer});
   EXPECT_EQ(m.run(), kExitKeysExhausted);
-  EXPECT_EQ(m.smog_calls, c.smog_calls);
+  EXPECT_EQ(m.dispersion_runs, c.dispersion_runs);
   EXPECT_FALSE(m.question_shown());
   // The dialog area is removed.
   EXPECT_EQ(m.px(300, 200), 5);
   EXPECT_EQ(m.px(540, 280), 5);
   EXPECT_EQ(m.px(61, 460), 7);
-  if (c.smog_calls == 0) {
+  if (c.dispersion_runs == 0) {
     // Both menus are back, "РАСЧЕТ" and "PАССЕИВАНИЯ" highlighted.
     EXPECT_EQ(m.px(24, 377), 3);
     EXPECT_EQ(m.px(2, 400), 1);
@@ -142,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, QuestionAnswerTest, ::testing::ValuesIn(kAnswe
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CalcMenu, AfterARefusedQuestionEnterAsksAgain) {
-  CalcMenu m(codes({kDown, kEnter}) + std::vector<int>{'n', 13});
+  CalcMenu m(codes({kDown, kEnter}) + std::vector<int>{'n', kEnter});
   EXPECT_EQ(m.run(), kExitKeysExhausted);
   EXPECT_TRUE(m.question_shown());
 }

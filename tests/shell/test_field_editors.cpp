@@ -8,7 +8,8 @@
 
 #include "shell/field_edit.h"
 #include "shell/field_editor.h"
-#include "shell_rig.h"
+#include "rig_keys.h"
+#include "test_support.h"
 
 namespace km::test {
 namespace {
@@ -103,23 +104,23 @@ class EditorResultTest : public ::testing::TestWithParam<EditorCase> {};
 
 TEST_P(EditorResultTest, ReturnsAndBeeps) {
   const EditorCase& c = GetParam();
-  ShellRig rig(c.keys);
+  ScreenHarness rig(c.keys);
   float result = -1;
-  const int status = rig.run([&](App& app) {
-    if (c.editor == Editor::Decimal) result = flt_inp(app, kX, kY, c.n, c.d);
-    else result = int_inp(app, kX, kY, c.n, static_cast<std::int16_t>(c.d));
+  const int status = rig.exit_status([&](App& app) {
+    if (c.editor == Editor::Decimal) result = edit_decimal_field(app, kX, kY, c.n, c.d);
+    else result = edit_whole_field(app, kX, kY, c.n, static_cast<std::int16_t>(c.d));
   });
   ASSERT_EQ(status, -1) << "the editor did not return";
   EXPECT_EQ(result, c.expected);
-  EXPECT_EQ(rig.io.beep_count(), c.beeps);
-  EXPECT_EQ(rig.io.codes_left(), 0u);
+  EXPECT_EQ(rig.machine.beep_count(), c.beeps);
+  EXPECT_EQ(rig.machine.codes_left(), 0u);
   // The settings the forms draw their help with.
-  EXPECT_EQ(rig.g.text_font(), SMALL_FONT);
-  EXPECT_EQ(rig.g.text_size(), 4);
-  EXPECT_EQ(rig.g.text_direction(), HORIZ_DIR);
-  EXPECT_EQ(rig.g.getcolor(), 3);
-  EXPECT_EQ(rig.g.fill_pattern(), SOLID_FILL);
-  EXPECT_EQ(rig.g.fill_colour(), 7);
+  EXPECT_EQ(rig.painter.text_font(), SMALL_FONT);
+  EXPECT_EQ(rig.painter.text_size(), 4);
+  EXPECT_EQ(rig.painter.text_direction(), HORIZ_DIR);
+  EXPECT_EQ(rig.painter.getcolor(), 3);
+  EXPECT_EQ(rig.painter.fill_pattern(), SOLID_FILL);
+  EXPECT_EQ(rig.painter.fill_colour(), 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EditorResultTest, ::testing::ValuesIn(kCases),
@@ -129,26 +130,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, EditorResultTest, ::testing::ValuesIn(kCases),
 class EditorScreenTest : public ::testing::Test {
  protected:
   void edit(std::vector<int> keys, float d = 0, int n = 6) {
-    rig = std::make_unique<ShellRig>(std::move(keys));
-    rig->g.setfillstyle(SOLID_FILL, 7);
-    rig->g.bar(0, 0, 639, 479);
-    status = rig->run([&](App& app) { flt_inp(app, kX, kY, n, d); });
+    rig = std::make_unique<ScreenHarness>(std::move(keys));
+    rig->painter.setfillstyle(SOLID_FILL, 7);
+    rig->painter.bar(0, 0, 639, 479);
+    status = rig->exit_status([&](App& app) { edit_decimal_field(app, kX, kY, n, d); });
   }
   // Cell k's cursor bar (x + 8(k + 1), y - 1)-(x + 8(k + 1) + 8, y); its last
   // column is shared with the next cell, which Backspace clears after it.
   bool cursor_under(int k) const {
     for (int x = kX + 8 * (k + 1); x <= kX + 8 * (k + 1) + 7; ++x)
       for (int y = kY - 1; y <= kY; ++y)
-        if (rig->px(x, y) != 3) return false;
+        if (rig->pixel(x, y) != 3) return false;
     return true;
   }
   int count(int x1, int y1, int x2, int y2, int colour) const {
     int n = 0;
     for (int x = x1; x <= x2; ++x)
-      for (int y = y1; y <= y2; ++y) n += rig->px(x, y) == colour;
+      for (int y = y1; y <= y2; ++y) n += rig->pixel(x, y) == colour;
     return n;
   }
-  std::unique_ptr<ShellRig> rig;
+  std::unique_ptr<ScreenHarness> rig;
   int status = 0;
 };
 
@@ -158,29 +159,29 @@ TEST_F(EditorScreenTest, CursorFollowsTypingAndBackspace) {
   EXPECT_TRUE(cursor_under(0));
   edit(typed("12"));
   EXPECT_TRUE(cursor_under(2));
-  EXPECT_EQ(rig->px(kX + 8, kY), 7);  // the first cursor is gone
+  EXPECT_EQ(rig->pixel(kX + 8, kY), 7);  // the first cursor is gone
   edit(typed("12") + codes({kBackspace}));
   EXPECT_TRUE(cursor_under(1));
-  EXPECT_EQ(rig->px(kX + 30, kY), 7);
+  EXPECT_EQ(rig->pixel(kX + 30, kY), 7);
   EXPECT_EQ(count(kX + 17, kY - 9, kX + 32, kY - 2, 3), 0);  // the second digit is gone
 }
 
 TEST_F(EditorScreenTest, TypingClearsTheFieldToX609) {
-  rig = std::make_unique<ShellRig>(typed("5"));
-  rig->g.setfillstyle(SOLID_FILL, 4);
-  rig->g.bar(0, 0, 639, 479);
-  rig->run([&](App& app) { flt_inp(app, kX, kY, 4, 0); });
-  EXPECT_EQ(rig->px(kX + 8, kY - 9), 7);
-  EXPECT_EQ(rig->px(609, kY - 9), 7);
-  EXPECT_EQ(rig->px(609, kY - 2), 7);
-  EXPECT_EQ(rig->px(610, kY - 5), 4);
-  EXPECT_EQ(rig->px(kX + 7, kY - 5), 4);
-  EXPECT_EQ(rig->px(kX + 20, kY - 10), 4);
+  rig = std::make_unique<ScreenHarness>(typed("5"));
+  rig->painter.setfillstyle(SOLID_FILL, 4);
+  rig->painter.bar(0, 0, 639, 479);
+  rig->exit_status([&](App& app) { edit_decimal_field(app, kX, kY, 4, 0); });
+  EXPECT_EQ(rig->pixel(kX + 8, kY - 9), 7);
+  EXPECT_EQ(rig->pixel(609, kY - 9), 7);
+  EXPECT_EQ(rig->pixel(609, kY - 2), 7);
+  EXPECT_EQ(rig->pixel(610, kY - 5), 4);
+  EXPECT_EQ(rig->pixel(kX + 7, kY - 5), 4);
+  EXPECT_EQ(rig->pixel(kX + 20, kY - 10), 4);
 }
 
 TEST_F(EditorScreenTest, RefusalShowsRedQuestionMarkUntilTyping) {
   edit(codes({kEnter}));
-  EXPECT_EQ(rig->io.beep_count(), 1);
+  EXPECT_EQ(rig->machine.beep_count(), 1);
   EXPECT_GT(count(kX + 8, kY - 9, kX + 15, kY - 2, 4), 0) << "red ? at (x + 8, y - 9)";
   EXPECT_TRUE(cursor_under(0));
   edit(codes({kEnter}) + typed("1"));
@@ -189,7 +190,7 @@ TEST_F(EditorScreenTest, RefusalShowsRedQuestionMarkUntilTyping) {
 
 TEST_F(EditorScreenTest, RefusedBackwardsMoveRemovesTheTypedText) {
   edit(typed("16") + codes({kUp}), 15);
-  EXPECT_EQ(rig->io.beep_count(), 1);
+  EXPECT_EQ(rig->machine.beep_count(), 1);
   EXPECT_EQ(count(kX + 17, kY - 9, kX + 40, kY - 2, 3), 0);
   EXPECT_GT(count(kX + 8, kY - 9, kX + 15, kY - 2, 4), 0);
   EXPECT_TRUE(cursor_under(0));
@@ -200,7 +201,7 @@ TEST_F(EditorScreenTest, CommaIsShownAsThePoint) {
   const auto point_shot = [&] {
     std::vector<int> pixels;
     for (int x = kX + 9; x <= kX + 40; ++x)
-      for (int y = kY - 9; y <= kY; ++y) pixels.push_back(rig->px(x, y));
+      for (int y = kY - 9; y <= kY; ++y) pixels.push_back(rig->pixel(x, y));
     return pixels;
   };
   const std::vector<int> with_comma = point_shot();
@@ -209,21 +210,21 @@ TEST_F(EditorScreenTest, CommaIsShownAsThePoint) {
 }
 
 TEST_F(EditorScreenTest, WholeFieldRefusesASeparatorWithTheRedMark) {
-  rig = std::make_unique<ShellRig>(typed("12,"));
-  rig->g.setfillstyle(SOLID_FILL, 7);
-  rig->g.bar(0, 0, 639, 479);
-  status = rig->run([&](App& app) { int_inp(app, kX, kY, 2, 0); });
-  EXPECT_EQ(rig->io.beep_count(), 1);
+  rig = std::make_unique<ScreenHarness>(typed("12,"));
+  rig->painter.setfillstyle(SOLID_FILL, 7);
+  rig->painter.bar(0, 0, 639, 479);
+  status = rig->exit_status([&](App& app) { edit_whole_field(app, kX, kY, 2, 0); });
+  EXPECT_EQ(rig->machine.beep_count(), 1);
   EXPECT_GT(count(kX + 8, kY - 9, kX + 15, kY - 2, 4), 0) << "red ? at (x + 8, y - 9)";
   EXPECT_EQ(count(kX + 17, kY - 9, kX + 40, kY - 2, 3), 0) << "the typed digits are gone";
   EXPECT_TRUE(cursor_under(0));
 }
 
 TEST_F(EditorScreenTest, LeavingRemovesTheCursorAndKeepsTheText) {
-  rig = std::make_unique<ShellRig>(typed("12") + codes({kEnter}));
-  rig->g.setfillstyle(SOLID_FILL, 7);
-  rig->g.bar(0, 0, 639, 479);
-  rig->run([&](App& app) { flt_inp(app, kX, kY, 4, 0); });
+  rig = std::make_unique<ScreenHarness>(typed("12") + codes({kEnter}));
+  rig->painter.setfillstyle(SOLID_FILL, 7);
+  rig->painter.bar(0, 0, 639, 479);
+  rig->exit_status([&](App& app) { edit_decimal_field(app, kX, kY, 4, 0); });
   EXPECT_EQ(count(kX, kY - 1, kX + 40, kY, 3), 0);
   EXPECT_GT(count(kX + 9, kY - 9, kX + 24, kY - 2, 3), 0);
 }
@@ -241,17 +242,18 @@ TEST(DecimalValue, OverflowAndUnderflowOfLongTexts) {
 
 TEST(EditorEscape, EndsTheProgramWithTheClosingScreenAndStatusOne) {
   for (Editor editor : {Editor::Decimal, Editor::Whole}) {
-    ShellRig rig(typed("12") + codes({kEsc}));
-    rig.g.setfillstyle(SOLID_FILL, 7);
-    rig.g.bar(0, 0, 639, 479);
-    const int status = rig.run([&](App& app) {
-      if (editor == Editor::Decimal) flt_inp(app, kX, kY, 4, 3);
-      else int_inp(app, kX, kY, 2, 3);
+    ScreenHarness rig(typed("12") + codes({kEsc}));
+    rig.painter.setfillstyle(SOLID_FILL, 7);
+    rig.painter.bar(0, 0, 639, 479);
+    const std::optional<ProgramExit> exit = rig.run([&](App& app) {
+      if (editor == Editor::Decimal) edit_decimal_field(app, kX, kY, 4, 3);
+      else edit_whole_field(app, kX, kY, 2, 3);
     });
-    EXPECT_EQ(status, kExitEditorEscape);
-    EXPECT_TRUE(rig.last_exit.closing_screen);
-    EXPECT_EQ(rig.px(kX + 8, kY - 9), 0) << "the screen is cleared";
-    EXPECT_EQ(rig.px(320, 240), 0);
+    ASSERT_TRUE(exit);
+    EXPECT_EQ(exit->status, kExitEditorEscape);
+    EXPECT_TRUE(exit->closing_screen);
+    EXPECT_EQ(rig.pixel(kX + 8, kY - 9), 0) << "the screen is cleared";
+    EXPECT_EQ(rig.pixel(320, 240), 0);
   }
 }
 

@@ -47,7 +47,7 @@ TEST(FormEngineStartField, DrawsThePageOfTheFieldAndEditsIt) {
   for (const Case& c : std::vector<Case>{{33, 2, 33}, {45, 3, 45}, {1, 0, 1}, {21, 1, 21}, {0, 0, 1}, {99, 0, 1}}) {
     ScreenHarness h(std::string{});
     for (StoredField& f : h.state.emission_fields) f = {2.0f, 1, 1};
-    h.state.sled1 = 1;
+    h.state.emission_done = 1;
     const auto exit = h.run([&](App& app) {
       draw_emission_screen(app);
       run_form(app, emission_form(), app.state.emission_fields, c.start);

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "shell/frames.h"
-#include "shell_rig.h"
+#include "rig_keys.h"
+#include "test_support.h"
 
 namespace km::test {
 namespace {
@@ -11,11 +12,11 @@ namespace {
 class FramesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    rig.g.setfillstyle(SOLID_FILL, 7);
-    rig.g.bar(0, 0, 639, 479);
+    rig.painter.setfillstyle(SOLID_FILL, 7);
+    rig.painter.bar(0, 0, 639, 479);
   }
-  int px(int x, int y) const { return rig.px(x, y); }
-  ShellRig rig{{}};
+  int px(int x, int y) const { return rig.pixel(x, y); }
+  ScreenHarness rig{std::vector<int>{}};
 };
 
 struct EdgeCase {
@@ -31,7 +32,7 @@ class FrameEdgesTest : public FramesTest, public ::testing::WithParamInterface<E
 
 TEST_P(FrameEdgesTest, OnePixelEdgesWithLaterEdgesWinningTheCorners) {
   const EdgeCase& c = GetParam();
-  c.frame(rig.g, 100, 50, 200, 80, 0);
+  c.frame(rig.painter, 100, 50, 200, 80, 0);
   EXPECT_EQ(px(100, 60), c.light_edges);  // left
   EXPECT_EQ(px(150, 50), c.light_edges);  // top
   EXPECT_EQ(px(150, 80), c.dark_edges);   // bottom
@@ -47,13 +48,13 @@ TEST_P(FrameEdgesTest, OnePixelEdgesWithLaterEdgesWinningTheCorners) {
   EXPECT_EQ(px(150, 79), 7);
   EXPECT_EQ(px(199, 60), 7);
   // The fill setting left behind is solid in the last edge's colour.
-  EXPECT_EQ(rig.g.fill_pattern(), SOLID_FILL);
-  EXPECT_EQ(rig.g.fill_colour(), c.dark_edges);
+  EXPECT_EQ(rig.painter.fill_pattern(), SOLID_FILL);
+  EXPECT_EQ(rig.painter.fill_colour(), c.dark_edges);
 }
 
 TEST_P(FrameEdgesTest, EdgeWidthOneGivesTwoPixelEdges) {
   const EdgeCase& c = GetParam();
-  c.frame(rig.g, 100, 50, 200, 80, 1);
+  c.frame(rig.painter, 100, 50, 200, 80, 1);
   EXPECT_EQ(px(101, 60), c.light_edges);
   EXPECT_EQ(px(150, 51), c.light_edges);
   EXPECT_EQ(px(150, 79), c.dark_edges);
@@ -69,21 +70,21 @@ TEST_P(FrameEdgesTest, EdgeWidthOneGivesTwoPixelEdges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, FrameEdgesTest,
-                         ::testing::Values(EdgeCase{"raised", ram_off, 15, 3}, EdgeCase{"sunken", ram_on, 3, 15}),
+                         ::testing::Values(EdgeCase{"raised", raised_frame, 15, 3}, EdgeCase{"sunken", sunken_frame, 3, 15}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FramesTest, EraseFrameWithEdgeWidthOneRemovesBothHighlightVariants) {
   for (int a1 : {24, 25}) {
     SCOPED_TRACE(a1);
-    ram_on(rig.g, a1, 362, 178, 392, 0);
-    ram2(rig.g, 24, 362, 178, 392, 1);
+    sunken_frame(rig.painter, a1, 362, 178, 392, 0);
+    erase_frame(rig.painter, 24, 362, 178, 392, 1);
     for (int x = 20; x <= 182; ++x)
       for (int y = 358; y <= 396; ++y) ASSERT_EQ(px(x, y), 7) << x << "," << y;
   }
 }
 
 TEST_F(FramesTest, EtchedSeparatorIsDarkAboveLight) {
-  vol_ram(rig.g, 115, 320, 525, 320);
+  etched_frame(rig.painter, 115, 320, 525, 320);
   EXPECT_EQ(px(115, 320), 8);
   EXPECT_EQ(px(300, 320), 8);
   EXPECT_EQ(px(525, 320), 8);
@@ -93,12 +94,12 @@ TEST_F(FramesTest, EtchedSeparatorIsDarkAboveLight) {
   EXPECT_EQ(px(115, 321), 7);  // the light copy is one pixel right and down
   EXPECT_EQ(px(300, 319), 7);
   EXPECT_EQ(px(300, 322), 7);
-  EXPECT_EQ(rig.g.getcolor(), 8);
-  EXPECT_EQ(rig.g.line_style(), SOLID_LINE);
+  EXPECT_EQ(rig.painter.getcolor(), 8);
+  EXPECT_EQ(rig.painter.line_style(), SOLID_LINE);
 }
 
 TEST_F(FramesTest, EtchedFrameDrawsTheDarkRectangleOverTheLightOne) {
-  vol_ram(rig.g, 100, 100, 200, 150);
+  etched_frame(rig.painter, 100, 100, 200, 150);
   EXPECT_EQ(px(100, 100), 8);
   EXPECT_EQ(px(100, 120), 8);
   EXPECT_EQ(px(101, 120), 15);  // the light copy, one pixel right and down, shows inside
@@ -113,15 +114,15 @@ TEST_F(FramesTest, EtchedFrameDrawsTheDarkRectangleOverTheLightOne) {
 }
 
 TEST_F(FramesTest, DottedFrameLeavesGapsAndTheDottedStyle) {
-  dot_ram(rig.g, 5, 460, 53, 475);
+  dotted_frame(rig.painter, 5, 460, 53, 475);
   int dark = 0, other = 0;
   for (int x = 5; x <= 53; ++x) (px(x, 460) == 8 ? dark : other)++;
   EXPECT_GT(dark, 10);
   EXPECT_GT(other, 10);
   for (int y = 461; y < 475; ++y) EXPECT_NE(px(4, y), 8);
   EXPECT_EQ(px(30, 468), 7);
-  EXPECT_EQ(rig.g.line_style(), DOTTED_LINE);
-  EXPECT_EQ(rig.g.getcolor(), 8);
+  EXPECT_EQ(rig.painter.line_style(), DOTTED_LINE);
+  EXPECT_EQ(rig.painter.getcolor(), 8);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "shell/entry.h"
-#include "shell_rig.h"
+#include "rig_keys.h"
+#include "test_support.h"
 
 namespace km::test {
 namespace {
@@ -14,15 +15,15 @@ constexpr int kAnyKey = ' ';
 // Runs the program from its start with `keys` after the logo key.
 struct Desktop {
   explicit Desktop(std::vector<int> keys) : rig(std::vector<int>{kAnyKey} + keys) {
-    status = rig.run(run_program);
+    status = rig.exit_status(run_program);
   }
-  int px(int x, int y) const { return rig.px(x, y); }
-  // The sunken one-pixel highlight of the item at c_y, drawn from x = a1.
-  bool highlight_at(int c_y, int a1) const {
-    return px(a1, c_y + 15) == 3 && px(100, c_y) == 3 && px(100, c_y + 30) == 15 && px(178, c_y + 15) == 15;
+  int px(int x, int y) const { return rig.pixel(x, y); }
+  // The sunken one-pixel highlight of the item at item_y, drawn from x = a1.
+  bool highlight_at(int item_y, int a1) const {
+    return px(a1, item_y + 15) == 3 && px(100, item_y) == 3 && px(100, item_y + 30) == 15 && px(178, item_y + 15) == 15;
   }
-  bool no_frame_at(int c_y) const {
-    return px(24, c_y + 15) == 7 && px(25, c_y + 15) == 7 && px(178, c_y + 15) == 7 && px(177, c_y + 15) == 7;
+  bool no_frame_at(int item_y) const {
+    return px(24, item_y + 15) == 7 && px(25, item_y + 15) == 7 && px(178, item_y + 15) == 7 && px(177, item_y + 15) == 7;
   }
   bool calc_panel_shown() const { return px(181, 390) == 15 && px(250, 360) == 15 && px(330, 390) == 3; }
   bool calc_panel_area_clear() const {
@@ -31,62 +32,31 @@ struct Desktop {
         if (px(x, y) != 5) return false;
     return true;
   }
-  ShellRig rig;
+  ScreenHarness rig;
   int status;
 };
 
-TEST(Desktop, BarsFramesAndMenuAfterTheLogo) {
+// The desktop and the main menu themselves are the golden screen main_menu
+// (colour indices); the palette they are shown in is the run's.
+TEST(Desktop, TheRunsPaletteAfterTheLogo) {
   Desktop d({});
   EXPECT_EQ(d.status, kExitKeysExhausted);
-  // Top bar: grey, raised.
-  EXPECT_EQ(d.px(0, 10), 15);
-  EXPECT_EQ(d.px(320, 0), 15);
-  EXPECT_EQ(d.px(320, 25), 3);
-  EXPECT_EQ(d.px(320, 20), 7);
-  // Work area dark cyan, logo area cleared to it.
-  EXPECT_EQ(d.px(320, 26), 5);
-  EXPECT_EQ(d.px(500, 300), 5);
-  EXPECT_EQ(d.px(320, 454), 5);
-  // Status bar, raised; start button sunken with the dotted focus frame.
-  EXPECT_EQ(d.px(320, 455), 15);
-  EXPECT_EQ(d.px(320, 470), 7);
-  EXPECT_EQ(d.px(3, 470), 3);
-  EXPECT_EQ(d.px(30, 458), 3);
-  EXPECT_EQ(d.px(55, 470), 15);
-  EXPECT_EQ(d.px(30, 477), 15);
-  EXPECT_EQ(d.px(5, 460), 8);
-  // Clock field sunken.
-  EXPECT_EQ(d.px(570, 470), 3);
-  EXPECT_EQ(d.px(600, 458), 3);
-  EXPECT_EQ(d.px(637, 470), 15);
-  EXPECT_EQ(d.px(600, 477), 15);
-  // The run's palette.
-  EXPECT_EQ(d.rig.surface->palette()[5], (Rgb6{0, 25, 25}));
-  EXPECT_EQ(d.rig.surface->palette()[2], (Rgb6{0, 63, 0}));
-  EXPECT_EQ(d.rig.surface->palette()[3], (Rgb6{0, 0, 0}));
-  // Main-menu panel raised, blue strip, highlight on "СПРАВКА" from x = 24.
-  EXPECT_EQ(d.px(0, 400), 15);
-  EXPECT_EQ(d.px(90, 330), 15);
-  EXPECT_EQ(d.px(180, 400), 3);
-  EXPECT_EQ(d.px(90, 454), 3);
-  EXPECT_EQ(d.px(2, 332), 1);
-  EXPECT_EQ(d.px(22, 452), 1);
-  EXPECT_TRUE(d.highlight_at(332, 24));
-  EXPECT_TRUE(d.no_frame_at(362));
-  EXPECT_TRUE(d.calc_panel_area_clear());
+  EXPECT_EQ(d.rig.surface.palette()[5], (Rgb6{0, 25, 25}));
+  EXPECT_EQ(d.rig.surface.palette()[2], (Rgb6{0, 63, 0}));
+  EXPECT_EQ(d.rig.surface.palette()[3], (Rgb6{0, 0, 0}));
 }
 
 TEST(Desktop, StartAndLogoTakeTheirTime) {
   Desktop d({});
   // Fade in 64 x 3 ms, hold 1 s, fade out 64 x 5 ms.
-  EXPECT_EQ(d.rig.io.elapsed_ms(), 64 * 3 + 1000 + 64 * 5);
+  EXPECT_EQ(d.rig.machine.elapsed_ms(), 64 * 3 + 1000 + 64 * 5);
 }
 
 struct MoveCase {
   const char* name;
   std::vector<int> keys;
-  int c_y;
-  int a1 = 25;  // menu1 draws the highlight from 24, g_ram from 25
+  int item_y;
+  int a1 = 25;  // draw_main_menu draws the highlight from 24, highlight_main_menu_item from 25
 };
 // Shown by its name in test listings, not as the bytes of the object.
 void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
@@ -98,16 +68,16 @@ TEST_P(MainMenuMoveTest, HighlightLandsOnItem) {
   Desktop d(c.keys);
   EXPECT_EQ(d.status, kExitKeysExhausted);
   for (int y : {332, 362, 392, 422}) {
-    if (y == c.c_y) {
+    if (y == c.item_y) {
       EXPECT_TRUE(d.highlight_at(y, c.a1)) << y;
       if (c.a1 == 25) {
-        EXPECT_EQ(d.px(24, y + 15), 7) << "g_ram draws from x = 25";
+        EXPECT_EQ(d.px(24, y + 15), 7) << "highlight_main_menu_item draws from x = 25";
       }
     } else {
       EXPECT_TRUE(d.no_frame_at(y)) << y;
     }
   }
-  if (c.c_y == 362) EXPECT_TRUE(d.calc_panel_shown());
+  if (c.item_y == 362) EXPECT_TRUE(d.calc_panel_shown());
   else EXPECT_TRUE(d.calc_panel_area_clear());
 }
 
@@ -128,10 +98,10 @@ INSTANTIATE_TEST_SUITE_P(Keys, MainMenuMoveTest, ::testing::ValuesIn(kMoves),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Desktop, ArrowPressedOnTheLogoActsInTheMenuWithItsSecondCode) {
-  ShellRig rig({0, 80});
-  rig.run(run_program);
-  EXPECT_EQ(rig.px(25, 377), 3);
-  EXPECT_EQ(rig.px(181, 390), 15) << "calculation panel";
+  ScreenHarness rig(codes({kDown}));
+  rig.exit_status(run_program);
+  EXPECT_EQ(rig.pixel(25, 377), 3);
+  EXPECT_EQ(rig.pixel(181, 390), 15) << "calculation panel";
 }
 
 TEST(Desktop, LeavingTheCalculationMenuKeepsItsPanelAndTheHighlight) {
@@ -154,13 +124,13 @@ class MainMenuLeaveTest : public ::testing::TestWithParam<LeaveCase> {};
 TEST_P(MainMenuLeaveTest, ClearsTheScreenAndWritesTheClosingBox) {
   Desktop d(GetParam().keys);
   EXPECT_EQ(d.status, -1) << "run_program returns";
-  EXPECT_EQ(d.rig.io.codes_left(), 0u);
+  EXPECT_EQ(d.rig.machine.codes_left(), 0u);
   EXPECT_EQ(d.px(320, 470), 0);
   EXPECT_EQ(d.px(90, 400), 0);
-  MemoryConsole* console = d.rig.io.memory_console();
+  MemoryConsole* console = d.rig.machine.memory_console();
   ASSERT_NE(console, nullptr);
   EXPECT_EQ(console->row_utf8(4).substr(21), "║            КАРМИТАС            ║");
-  EXPECT_EQ(d.rig.io.elapsed_ms(), 1512 + 200) << "the closing box stays 200 ms";
+  EXPECT_EQ(d.rig.machine.elapsed_ms(), 1512 + 200) << "the closing box stays 200 ms";
 }
 
 const LeaveCase kLeaves[] = {

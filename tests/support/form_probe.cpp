@@ -22,7 +22,7 @@ std::optional<std::size_t> shown_page(const Surface& screen, const FormLayout& l
     Painter g(expected);
     g.setfillstyle(SOLID_FILL, 7);
     g.bar(455, 79, 510, 92);
-    g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+    g.settextstyle(kSmallText);
     g.setcolor(3);
     g.outtextxy(460, 83, layout.pages[p].caption);
     if (same_region(screen, expected, 455, 79, 510, 92)) return p;
@@ -49,7 +49,7 @@ bool help_of(const Surface& screen, const FormLayout& layout, int number) {
   Painter g(expected);
   g.setfillstyle(SOLID_FILL, 7);
   g.bar(295, 345, 595, 410);
-  g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
+  g.settextstyle(kSmallText);
   for (const PlacedText& t : field_of(layout, number).help) {
     g.setcolor(t.colour);
     g.outtextxy(t.x, t.y, t.text);
@@ -63,7 +63,7 @@ bool value_column_is(const Surface& screen, const FormLayout& layout, int number
   Painter g(expected);
   g.setfillstyle(SOLID_FILL, 7);
   g.bar(f.x + 8, f.y - 9, 609, f.y - 2);
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextstyle(kBitmapText);
   g.setcolor(3);
   g.outtextxy(f.value_x(), f.value_y(), text);
   return same_region(screen, expected, f.x + 8, f.y - 9, 609, f.y - 2);

@@ -28,7 +28,7 @@ HeadlessSettings harness_settings(TimeOfDay clock) {
 ScreenHarness::ScreenHarness(std::vector<int> codes, TimeOfDay clock)
     : machine(std::move(codes), harness_settings(clock)),
       pictures(test_picture_library()),
-      app{painter, machine, pictures, state, Calculations{vybros, smog}} {}
+      app{painter, machine, pictures, state, Calculations{run_emission_calculation, run_dispersion_calculation}} {}
 
 std::optional<ProgramExit> ScreenHarness::run(const Screen& screen) {
   try {

@@ -83,13 +83,19 @@ std::vector<int> keys(std::string_view script);
 
 // Everything a screen needs, in-process: keys from `codes`, clock 10:00,
 // virtual time, closing box and standard output kept in memory. The App has
-// the real calculations wired (vybros, smog); tests may replace them.
+// the real calculations wired (run_emission_calculation, run_dispersion_calculation); tests may replace them.
 struct ScreenHarness {
   explicit ScreenHarness(std::vector<int> codes, TimeOfDay clock = {10, 0});
   explicit ScreenHarness(std::string_view script, TimeOfDay clock = {10, 0}) : ScreenHarness(keys(script), clock) {}
 
   // Runs a screen; gives the ProgramExit that ended it, or nothing when it returned.
   std::optional<ProgramExit> run(const Screen& screen);
+  // The same as an exit status (kExitKeysExhausted when the codes ran out
+  // first), or -1 when the screen returned.
+  int exit_status(const Screen& screen) {
+    const std::optional<ProgramExit> exit = run(screen);
+    return exit ? exit->status : -1;
+  }
 
   Surface surface;
   Painter painter{surface};

@@ -20,21 +20,15 @@ const MENU = ['{Space}'];
 const EMISSION_FORM = [...MENU, '{Down}', '{Enter}', '{Enter}'];
 const DISPERSION_FORM = [...MENU, '{Down}', '{Enter}', '{Down}', '{Enter}', 'Y'];
 
+// The worked examples' typed texts, as the C++ tests and the case template
+// have them (examples/worked_examples.json).
+const WORKED = JSON.parse(readFileSync(join(ROOT, 'examples/worked_examples.json'), 'utf8'));
+
 function emissionCase(metod) {
-  return [
-    ...EMISSION_FORM,
-    ...typed(['1', '1', '1', '3', '2', '1', String(metod)]),
-    ...typed(['1600', '111.1', '22836', '6.58', '0.6', '0.3', '10.2']),
-    ...typed(['1.0', '1.4', '0.3', '0', '0.04', '10', '2.0']),
-    ...typed(['694', '667', '0.2', '0.1', '0.5']),
-  ];
+  const texts = { ...WORKED.emission.typed, metod: String(metod) };
+  return [...EMISSION_FORM, ...typed(Object.values(texts))];
 }
-const DISPERSION_CASE = [
-  ...DISPERSION_FORM,
-  ...typed(['20', '80']),
-  ...typed(['120', '7.2', '18.2', '6.5', '115', '6.02', '140']),
-  ...typed(['1.4', '160', '1', '200', '25', '20']),
-];
+const DISPERSION_CASE = [...DISPERSION_FORM, ...typed(Object.values(WORKED.dispersion.typed))];
 
 function golden(path) {
   return readFileSync(join(ROOT, path));

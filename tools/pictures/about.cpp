@@ -27,7 +27,7 @@ void draw_about(Painter& g) {
   raised(g, x1 - 4, y1 - 4, x2 + 4, y2 + 4, 15, 8);
 
   text_centred(g, ox + 50, y2 + 11, "КАРМИТАС", 4);
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextstyle(kBitmapText);
 }
 
 }  // namespace km::pictures

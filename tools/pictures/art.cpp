@@ -120,14 +120,6 @@ void thick_line(Painter& g, double ax, double ay, double bx, double by, double w
     }
 }
 
-void thick_polyline(Painter& g, std::initializer_list<Point> points, double width, int colour) {
-  const Point* prev = nullptr;
-  for (const Point& p : points) {
-    if (prev) thick_line(g, prev->x, prev->y, p.x, p.y, width, colour);
-    prev = &p;
-  }
-}
-
 void shaded_disc(Painter& g, int cx, int cy, int r, const std::vector<int>& colours, int density) {
   // Brightness falls off from a light point up and to the left of the centre.
   const double lx = cx - r * 0.4, ly = cy - r * 0.45;

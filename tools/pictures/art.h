@@ -34,7 +34,6 @@ double cylinder_light(double t, double highlight);
 
 // A straight stroke with round ends, `width` pixels across.
 void thick_line(Painter& g, double ax, double ay, double bx, double by, double width, int colour);
-void thick_polyline(Painter& g, std::initializer_list<Point> points, double width, int colour);
 
 // A shaded disc (smoke puff, ball): dark rim, lighter body towards the upper
 // left. With `density` below 16 only that share of its pixels is set, in an

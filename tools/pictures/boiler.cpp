@@ -201,7 +201,7 @@ void labels(Painter& g) {
   // Thin leaders from the furnace label to the fire.
   g.setcolor(8);
   g.line(kOx + 30, kOy + 310, kFx1 + 20, kFy2 - 6);
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextstyle(kBitmapText);
 }
 
 void foundation(Painter& g) {

@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace km::pictures {
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 double tongue(double base_x, double base_y, double height, double half_width, double sway, double x, double y) {
   const double t = (base_y - y) / height;  // 0 at the foot, 1 at the tip
@@ -21,7 +20,7 @@ double tongue(double base_x, double base_y, double height, double half_width, do
     hw = half_width * std::pow(1.0 - (t - 0.2) / 0.8, 1.25);
   }
   if (hw <= 0.0) return 0.0;
-  const double centre = base_x + sway * half_width * std::sin(t * kPi * 1.3) * t;
+  const double centre = base_x + sway * half_width * std::sin(t * std::numbers::pi * 1.3) * t;
   const double across = 1.0 - std::abs(x - centre) / hw;
   if (across <= 0.0) return 0.0;
   const double along = 1.0 - 0.75 * std::max(0.0, t - 0.05);

@@ -99,7 +99,7 @@ void titles(Painter& g) {
   text(g, kSx1 + 24, kOy + kH - 16, "ВЕРСИЯ 1.00", 8, SMALL_FONT, 4);
   const char* press = "НАЖМИТЕ ЛЮБУЮ КЛАВИШУ";
   text(g, kSx2 - 24 - text_width(g, press, SMALL_FONT, 4), kOy + kH - 16, press, 1, SMALL_FONT, 4);
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextstyle(kBitmapText);
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ bool write_preview(const PictureRecipe& recipe, const IndexedImage& image, const
     frame(g, 183, 392, 328, 422, true);
   }
   if (name == "3.pbr") about_texts(g);
-  return write_png(png_path, surface);
+  return write_png(png_path, surface).ok();
 }
 
 }  // namespace km::pictures

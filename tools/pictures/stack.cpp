@@ -107,7 +107,7 @@ void draw_stack(Painter& g) {
   concentration(g);
   draw_stack(g, Stack{kStackX, kMouth, kGround, 5, 10, 16});
   stack_height(g);
-  g.settextstyle(DEFAULT_FONT, HORIZ_DIR, 0);
+  g.settextstyle(kBitmapText);
 }
 
 }  // namespace km::pictures
