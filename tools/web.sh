@@ -34,10 +34,12 @@ mkdir -p "$out"
 cp "$wasm"/site/index.html "$wasm"/site/page.js "$wasm"/site/karmitas.js "$out"/
 
 size=$(du -sb "$out" | cut -f1)
-limit=$((2 * 1024 * 1024))
+# The forms, the site calculation and its map screen, the documents' HTML
+# and pelmar.lib, in one file the page loads at once.
+limit=$((3 * 1024 * 1024))
 echo "build-web/: $size bytes"
 if ((size >= limit)); then
-  echo "web.sh: build-web/ is $size bytes, over the 2 MB budget" >&2
+  echo "web.sh: build-web/ is $size bytes, over the 3 MB budget" >&2
   exit 1
 fi
 echo "Open $out/index.html in a browser (or serve build-web/ from any static web server)."

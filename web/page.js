@@ -105,8 +105,10 @@ var Module = (function () {
       tone.frequency.value = TONE_HZ;
       gain.gain.value = 0.08;
       tone.connect(gain).connect(audio.destination);
-      tone.start();
-      tone.stop(audio.currentTime + TONE_S);
+      // One reading of the audio clock, so the tone lasts exactly TONE_S.
+      const now = audio.currentTime;
+      tone.start(now);
+      tone.stop(now + TONE_S);
     } catch (e) {
       // No sound: the beep stays silent, as in a window without a sound card.
     }

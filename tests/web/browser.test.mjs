@@ -120,7 +120,7 @@ test('a refused entry beeps through Web Audio: the speaker\'s 896 Hz for 100 ms'
       const tone = create.call(this);
       const start = tone.start.bind(tone);
       const stop = tone.stop.bind(tone);
-      tone.start = (when) => { window.tones.push({ type: tone.type, hz: tone.frequency.value, at: this.currentTime }); start(when); };
+      tone.start = (when) => { window.tones.push({ type: tone.type, hz: tone.frequency.value, at: when ?? this.currentTime }); start(when); };
       tone.stop = (when) => { window.tones.at(-1).length = when - window.tones.at(-1).at; stop(when); };
       return tone;
     };
