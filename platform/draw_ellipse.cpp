@@ -3,9 +3,11 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 #include "platform/arc_raster.h"
 #include "platform/fill_style.h"
@@ -56,9 +58,22 @@ void bridge(Point from, Point to, std::vector<Point>& between) {
 // rotations of the library's sine and cosine at every kTurns-th step.
 constexpr int kTurns = 256;
 
-// The rounded offsets (round(rx cos a), round(ry sin a)) of the samples
-// k = 0 .. steps of the arc, at a = start + (end - start) k / steps degrees.
-//
+// Two doubles, and their bit patterns, as one vector (SSE2 on x86-64).
+using Doubles = double __attribute__((vector_size(16)));
+using Words = long long __attribute__((vector_size(16)));
+
+// The rounded offsets of the samples: x[k] = round(rx cos a), y[k] =
+// round(ry sin a) for k = 0 .. steps, at a = start + (end - start) k / steps
+// degrees. Both arrays hold steps + 2 entries (one beyond is scratch).
+struct ArcOffsets {
+  explicit ArcOffsets(long long steps)
+      : size(static_cast<std::size_t>(steps) + 2), storage(new int[2 * size]), x(storage.get()), y(x + size) {}
+  std::size_t size;
+  std::unique_ptr<int[]> storage;
+  int* x;
+  int* y;
+};
+
 // Sines and cosines between two samples taken from the library come from
 // turning those by a table of rotations; their error (about 1e-9 pixels)
 // cannot change a rounding unless the value lies within 1e-6 of a half, and
@@ -66,19 +81,25 @@ constexpr int kTurns = 256;
 // the library's sine and cosine give, without a sine or cosine per sample.
 // An arc symmetric about the x axis (start + end a multiple of 360) takes
 // its second half from the first: the same cosines, the sines negated.
-void arc_offsets(ArcSpan span, int rx, int ry, long long steps, Point* offsets) {
+void arc_offsets(ArcSpan span, int rx, int ry, long long steps, ArcOffsets& offsets) {
   const double sweep = static_cast<double>(span.end - span.start);
   const double frx = rx, fry = ry;
   auto angle = [&](long long k) {
     const double degrees = span.start + sweep * static_cast<double>(k) / static_cast<double>(steps);
     return degrees * std::numbers::pi / 180.0;
   };
+  auto library = [&](long long k) {
+    const double a = angle(k);
+    offsets.x[k] = static_cast<int>(std::lround(frx * std::cos(a)));
+    offsets.y[k] = static_cast<int>(std::lround(fry * std::sin(a)));
+  };
   const bool mirrored = (span.start + span.end) % 360 == 0;
   const long long last = mirrored ? steps / 2 : steps;  // the samples computed
 
-  // Rotations by j steps, four interleaved chains of products.
+  // Rotations by j steps, four interleaved chains of products; the entries
+  // past those needed stay zero.
   const int turns = static_cast<int>(std::min<long long>(kTurns, last + 1));
-  std::array<double, kTurns> turn_cos, turn_sin;
+  alignas(16) std::array<double, kTurns> turn_cos{}, turn_sin{};
   const double step_angle = sweep / static_cast<double>(steps) * std::numbers::pi / 180.0;
   for (int j = 0; j < std::min(turns, 5); ++j) {
     turn_cos[j] = std::cos(j * step_angle);
@@ -89,43 +110,57 @@ void arc_offsets(ArcSpan span, int rx, int ry, long long steps, Point* offsets) 
     turn_sin[j] = turn_sin[j - 4] * turn_cos[4] + turn_cos[j - 4] * turn_sin[4];
   }
 
-  // Adding and taking away 1.5 * 2^52 rounds to an integer (halves to even,
-  // but every value that near a half is doubtful and taken again).
+  // Adding 1.5 * 2^52 rounds to an integer (halves to even, but every value
+  // that near a half is doubtful and taken again) held in the low bits of
+  // the sum; taking the constant away again gives the rounded value.
   constexpr double kRound = 6755399441055744.0;
   constexpr double kSure = 0.5 - 1e-6;
+  const Doubles round_v = {kRound, kRound}, sure_v = {kSure, kSure}, frx_v = {frx, frx}, fry_v = {fry, fry};
   std::vector<long long> doubts;  // the samples taken from the library
   for (long long k0 = 0; k0 <= last; k0 += kTurns) {
     const double a0 = angle(k0);
     const double c0 = std::cos(a0), s0 = std::sin(a0);
+    const Doubles c0_v = {c0, c0}, s0_v = {s0, s0};
     const int count = static_cast<int>(std::min<long long>(kTurns, last + 1 - k0));
-    Point* const o = offsets + k0;
-    int doubtful = 0;
-    for (int j = 0; j < count; ++j) {
-      const double vx = frx * (c0 * turn_cos[j] - s0 * turn_sin[j]);
-      const double vy = fry * (s0 * turn_cos[j] + c0 * turn_sin[j]);
-      const double round_x = (vx + kRound) - kRound, round_y = (vy + kRound) - kRound;
-      o[j] = {static_cast<int>(round_x), static_cast<int>(round_y)};
-      doubtful |= (std::fabs(vx - round_x) > kSure) | (std::fabs(vy - round_y) > kSure);
+    int* const ox = offsets.x + k0;
+    int* const oy = offsets.y + k0;
+    Words doubtful = {0, 0};
+    // Pairs of samples; an odd count computes one past it into the scratch
+    // entry or the next block's first, which that block overwrites.
+    for (int j = 0; j < count; j += 2) {
+      Doubles tc, ts;
+      std::memcpy(&tc, turn_cos.data() + j, sizeof tc);
+      std::memcpy(&ts, turn_sin.data() + j, sizeof ts);
+      const Doubles vx = frx_v * (c0_v * tc - s0_v * ts);
+      const Doubles vy = fry_v * (s0_v * tc + c0_v * ts);
+      const Doubles sum_x = vx + round_v, sum_y = vy + round_v;
+      const Doubles dx = vx - (sum_x - round_v), dy = vy - (sum_y - round_v);
+      doubtful |= (dx > sure_v) | (dx < -sure_v) | (dy > sure_v) | (dy < -sure_v);
+      const Words bits_x = reinterpret_cast<Words>(sum_x), bits_y = reinterpret_cast<Words>(sum_y);
+      ox[j] = static_cast<int>(bits_x[0]);
+      ox[j + 1] = static_cast<int>(bits_x[1]);
+      oy[j] = static_cast<int>(bits_y[0]);
+      oy[j + 1] = static_cast<int>(bits_y[1]);
     }
-    if (doubtful) [[unlikely]] {
+    if (doubtful[0] | doubtful[1]) [[unlikely]] {
       for (int j = 0; j < count; ++j) {
         const double vx = frx * (c0 * turn_cos[j] - s0 * turn_sin[j]);
         const double vy = fry * (s0 * turn_cos[j] + c0 * turn_sin[j]);
-        if (std::fabs(vx - o[j].x) > kSure || std::fabs(vy - o[j].y) > kSure) {
-          const double a = angle(k0 + j);
-          o[j] = {static_cast<int>(std::lround(frx * std::cos(a))), static_cast<int>(std::lround(fry * std::sin(a)))};
+        if (std::fabs(vx - ox[j]) > kSure || std::fabs(vy - oy[j]) > kSure) {
+          library(k0 + j);
           doubts.push_back(k0 + j);
         }
       }
     }
   }
   if (!mirrored) return;
-  for (long long k = last + 1; k <= steps; ++k) offsets[k] = {offsets[steps - k].x, -offsets[steps - k].y};
+  for (long long k = last + 1; k <= steps; ++k) {
+    offsets.x[k] = offsets.x[steps - k];
+    offsets.y[k] = -offsets.y[steps - k];
+  }
   // The mirror image of a doubtful sample is doubtful too.
   for (const long long k : doubts) {
-    if (steps - k <= last) continue;
-    const double a = angle(steps - k);
-    offsets[steps - k] = {static_cast<int>(std::lround(frx * std::cos(a))), static_cast<int>(std::lround(fry * std::sin(a)))};
+    if (steps - k > last) library(steps - k);
   }
 }
 
@@ -141,23 +176,26 @@ std::vector<Point> walk_arc(int x, int y, ArcSpan span, int rx, int ry) {
   const double wanted = std::ceil(turn * std::max({rx, ry, 1}));
   const long long steps = std::clamp<long long>(static_cast<long long>(wanted), 1, 1 << 18);
   const auto samples = static_cast<std::size_t>(steps) + 1;
-  std::unique_ptr<Point[]> offsets(new Point[samples]);
-  arc_offsets(span, rx, ry, steps, offsets.get());
+  ArcOffsets offsets(steps);
+  arc_offsets(span, rx, ry, steps, offsets);
 
   // Samples arrive in order; a sample equal to the last is dropped; one not
   // touching the last is joined to it first. Each new pixel decides whether
   // the one before it (`held`) stays: a pixel whose neighbours in the chain
   // touch each other only thickens the corner of a staircase. The first
-  // pixel always stays.
+  // pixel always stays: the last pixel kept starts out far from it.
   std::vector<Point> chain(samples + 1);
   Point* out = chain.data();
   std::size_t kept = 0;
   // The pixel waiting (the last sample) and the last pixel kept, as plain
   // integers so that they stay in registers.
-  int held_x = x + offsets[0].x, held_y = y - offsets[0].y, back_x = 0, back_y = 0;
+  int held_x = x + offsets.x[0], held_y = y - offsets.y[0], back_x = held_x - 4, back_y = held_y;
   std::vector<Point> gap;
-  auto add = [&](int px, int py) __attribute__((always_inline)) {
-    const bool keep = kept == 0 || !(near(back_x, px) && near(back_y, py)) || (back_x == px && back_y == py);
+  // A repeat of the held pixel is an addition that keeps nothing and
+  // changes nothing, so repeats need no branch.
+  auto add = [&](int px, int py, bool repeat) __attribute__((always_inline)) {
+    const bool keep =
+        !repeat && (!(near(back_x, px) && near(back_y, py)) || (back_x == px && back_y == py));
     out[kept] = Point{held_x, held_y};
     kept += keep;
     back_x = keep ? held_x : back_x;
@@ -165,24 +203,24 @@ std::vector<Point> walk_arc(int x, int y, ArcSpan span, int rx, int ry) {
     held_x = px;
     held_y = py;
   };
-  const Point* const sample = offsets.get();
+  const int* const sample_x = offsets.x;
+  const int* const sample_y = offsets.y;
   for (std::size_t k = 1; k < samples;) {
     // Neighbouring samples, the rule; a gap ends the run.
     for (; k < samples; ++k) {
-      const int px = x + sample[k].x, py = y - sample[k].y;
-      if (px == held_x && py == held_y) continue;
-      if (!near(px, held_x) || !near(py, held_y)) break;
-      add(px, py);
+      const int px = x + sample_x[k], py = y - sample_y[k];
+      if (!near(px, held_x) || !near(py, held_y)) [[unlikely]] break;
+      add(px, py, px == held_x && py == held_y);
     }
     if (k == samples) break;
-    const int px = x + sample[k].x, py = y - sample[k].y;
+    const int px = x + sample_x[k], py = y - sample_y[k];
     bridge({held_x, held_y}, {px, py}, gap);
     if (chain.size() < kept + gap.size() + 2) {
       chain.resize(2 * chain.size() + gap.size());
       out = chain.data();
     }
-    for (Point q : gap) add(q.x, q.y);
-    add(px, py);
+    for (Point q : gap) add(q.x, q.y, false);
+    add(px, py, false);
     ++k;
   }
   out[kept++] = Point{held_x, held_y};
