@@ -115,7 +115,8 @@ void arc_offsets(ArcSpan span, int rx, int ry, long long steps, ArcOffsets& offs
   // the sum; taking the constant away again gives the rounded value.
   constexpr double kRound = 6755399441055744.0;
   constexpr double kSure = 0.5 - 1e-6;
-  const Doubles round_v = {kRound, kRound}, sure_v = {kSure, kSure}, frx_v = {frx, frx}, fry_v = {fry, fry};
+  const Words magnitude = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL};  // all but the sign
+  const Doubles round_v = {kRound, kRound}, frx_v = {frx, frx}, fry_v = {fry, fry};
   std::vector<long long> doubts;  // the samples taken from the library
   for (long long k0 = 0; k0 <= last; k0 += kTurns) {
     const double a0 = angle(k0);
@@ -124,7 +125,7 @@ void arc_offsets(ArcSpan span, int rx, int ry, long long steps, ArcOffsets& offs
     const int count = static_cast<int>(std::min<long long>(kTurns, last + 1 - k0));
     int* const ox = offsets.x + k0;
     int* const oy = offsets.y + k0;
-    Words doubtful = {0, 0};
+    Doubles worst = {0, 0};  // the largest distance from a rounded value
     // Pairs of samples; an odd count computes one past it into the scratch
     // entry or the next block's first, which that block overwrites.
     for (int j = 0; j < count; j += 2) {
@@ -135,14 +136,17 @@ void arc_offsets(ArcSpan span, int rx, int ry, long long steps, ArcOffsets& offs
       const Doubles vy = fry_v * (s0_v * tc + c0_v * ts);
       const Doubles sum_x = vx + round_v, sum_y = vy + round_v;
       const Doubles dx = vx - (sum_x - round_v), dy = vy - (sum_y - round_v);
-      doubtful |= (dx > sure_v) | (dx < -sure_v) | (dy > sure_v) | (dy < -sure_v);
+      const Doubles abs_x = reinterpret_cast<Doubles>(reinterpret_cast<Words>(dx) & magnitude);
+      const Doubles abs_y = reinterpret_cast<Doubles>(reinterpret_cast<Words>(dy) & magnitude);
+      worst = worst > abs_x ? worst : abs_x;
+      worst = worst > abs_y ? worst : abs_y;
       const Words bits_x = reinterpret_cast<Words>(sum_x), bits_y = reinterpret_cast<Words>(sum_y);
       ox[j] = static_cast<int>(bits_x[0]);
       ox[j + 1] = static_cast<int>(bits_x[1]);
       oy[j] = static_cast<int>(bits_y[0]);
       oy[j + 1] = static_cast<int>(bits_y[1]);
     }
-    if (doubtful[0] | doubtful[1]) [[unlikely]] {
+    if (worst[0] > kSure || worst[1] > kSure) [[unlikely]] {
       for (int j = 0; j < count; ++j) {
         const double vx = frx * (c0 * turn_cos[j] - s0 * turn_sin[j]);
         const double vy = fry * (s0 * turn_cos[j] + c0 * turn_sin[j]);
@@ -164,10 +168,60 @@ void arc_offsets(ArcSpan span, int rx, int ry, long long steps, ArcOffsets& offs
   }
 }
 
+// Thinning as a machine of ten states: the held pixel's offset from the last
+// pixel kept, a neighbour (code (dx + 1) * 3 + dy + 1), or kFar before the
+// first pixel is kept. A move of the held pixel to the next pixel of the
+// chain (a neighbour, or zero for a repeat) decides whether the held pixel
+// stays: not when the next pixel touches the last one kept, as the corner
+// of a staircase does.
+constexpr int kFar = 9;
+constexpr int offset_code(int dx, int dy) { return (dx + 1) * 3 + dy + 1; }
+
+struct ThinStep {
+  int state;
+  bool keep;
+};
+constexpr ThinStep thin_step(int state, int move) {
+  const int mx = move / 3 - 1, my = move % 3 - 1;
+  if (mx == 0 && my == 0) return {state, false};
+  if (state == kFar) return {move, true};
+  const int tx = state / 3 - 1 + mx, ty = state % 3 - 1 + my;
+  const bool touching = tx >= -1 && tx <= 1 && ty >= -1 && ty <= 1 && (tx != 0 || ty != 0);
+  return touching ? ThinStep{offset_code(tx, ty), false} : ThinStep{move, true};
+}
+
+// Three moves at once: entry [state][move 1][move 2][move 3] holds the state
+// after them and, in bits 4-6, whether each held pixel stays.
+constexpr std::array<std::uint8_t, 10 * 729> kThinThree = [] {
+  std::array<std::uint8_t, 10 * 729> table{};
+  for (int state = 0; state < 10; ++state) {
+    for (int moves = 0; moves < 729; ++moves) {
+      const ThinStep a = thin_step(state, moves / 81);
+      const ThinStep b = thin_step(a.state, moves / 9 % 9);
+      const ThinStep c = thin_step(b.state, moves % 9);
+      table[state * 729 + moves] = static_cast<std::uint8_t>(c.state | a.keep << 4 | b.keep << 5 | c.keep << 6);
+    }
+  }
+  return table;
+}();
+
+// A pixel of a chain, left uninitialised when made.
+struct Pixel {
+  int x, y;
+};
+
+// The pixels of a chain in order.
+struct Chain {
+  std::unique_ptr<Pixel[]> pixels;
+  std::size_t size = 0;
+  const Pixel* begin() const { return pixels.get(); }
+  const Pixel* end() const { return pixels.get() + size; }
+};
+
 // The chain of the arc: its samples placed at (x + offset x, y - offset y),
 // consecutive repeats dropped, diagonal gaps of rounding bridged, staircase
 // corners thinned.
-std::vector<Point> walk_arc(int x, int y, ArcSpan span, int rx, int ry) {
+Chain walk_arc(int x, int y, ArcSpan span, int rx, int ry) {
   rx = clamp_radius(rx);
   ry = clamp_radius(ry);
   // Steps of at most one pixel along either axis before rounding, so that
@@ -178,69 +232,85 @@ std::vector<Point> walk_arc(int x, int y, ArcSpan span, int rx, int ry) {
   const auto samples = static_cast<std::size_t>(steps) + 1;
   ArcOffsets offsets(steps);
   arc_offsets(span, rx, ry, steps, offsets);
+  const int* const ox = offsets.x;
+  const int* const oy = offsets.y;
 
   // Samples arrive in order; a sample equal to the last is dropped; one not
-  // touching the last is joined to it first. Each new pixel decides whether
-  // the one before it (`held`) stays: a pixel whose neighbours in the chain
-  // touch each other only thickens the corner of a staircase. The first
-  // pixel always stays: the last pixel kept starts out far from it.
-  std::vector<Point> chain(samples + 1);
-  Point* out = chain.data();
+  // touching the last is joined to it first by the pixels between. Each new
+  // pixel decides whether the one before it (the held pixel) stays; the
+  // first pixel always stays. The held pixel of sample k is sample k - 1.
+  std::size_t capacity = samples + 1;
+  auto chain = std::make_unique_for_overwrite<Pixel[]>(capacity);
+  Pixel* out = chain.get();
   std::size_t kept = 0;
-  // The pixel waiting (the last sample) and the last pixel kept, as plain
-  // integers so that they stay in registers.
-  int held_x = x + offsets.x[0], held_y = y - offsets.y[0], back_x = held_x - 4, back_y = held_y;
-  std::vector<Point> gap;
-  // A repeat of the held pixel is an addition that keeps nothing and
-  // changes nothing, so repeats need no branch.
-  auto add = [&](int px, int py, bool repeat) __attribute__((always_inline)) {
-    const bool keep =
-        !repeat && (!(near(back_x, px) && near(back_y, py)) || (back_x == px && back_y == py));
-    out[kept] = Point{held_x, held_y};
-    kept += keep;
-    back_x = keep ? held_x : back_x;
-    back_y = keep ? held_y : back_y;
-    held_x = px;
-    held_y = py;
+  int state = kFar;
+  auto add = [&](Pixel held, int move) {
+    const ThinStep step = thin_step(state, move);
+    out[kept] = held;
+    kept += step.keep;
+    state = step.state;
   };
-  const int* const sample_x = offsets.x;
-  const int* const sample_y = offsets.y;
+  auto move_code = [](int dx, int dy) { return offset_code(dx, dy); };
+  std::vector<Point> gap;
   for (std::size_t k = 1; k < samples;) {
-    // Neighbouring samples, the rule; a gap ends the run.
-    for (; k < samples; ++k) {
-      const int px = x + sample_x[k], py = y - sample_y[k];
-      if (!near(px, held_x) || !near(py, held_y)) [[unlikely]] break;
-      add(px, py, px == held_x && py == held_y);
+    // Three neighbouring samples at a time; a gap or the end stops it.
+    for (; k + 2 < samples; k += 3) {
+      const int dx1 = ox[k] - ox[k - 1], dx2 = ox[k + 1] - ox[k], dx3 = ox[k + 2] - ox[k + 1];
+      const int dy1 = oy[k - 1] - oy[k], dy2 = oy[k] - oy[k + 1], dy3 = oy[k + 1] - oy[k + 2];
+      if (!(near(dx1, 0) & near(dx2, 0) & near(dx3, 0) & near(dy1, 0) & near(dy2, 0) & near(dy3, 0))) [[unlikely]]
+        break;
+      const int moves = move_code(dx1, dy1) * 81 + move_code(dx2, dy2) * 9 + move_code(dx3, dy3);
+      const std::uint8_t next = kThinThree[static_cast<std::size_t>(state * 729 + moves)];
+      out[kept] = Pixel{x + ox[k - 1], y - oy[k - 1]};
+      kept += (next >> 4) & 1;
+      out[kept] = Pixel{x + ox[k], y - oy[k]};
+      kept += (next >> 5) & 1;
+      out[kept] = Pixel{x + ox[k + 1], y - oy[k + 1]};
+      kept += (next >> 6) & 1;
+      state = next & 15;
     }
-    if (k == samples) break;
-    const int px = x + sample_x[k], py = y - sample_y[k];
-    bridge({held_x, held_y}, {px, py}, gap);
-    if (chain.size() < kept + gap.size() + 2) {
-      chain.resize(2 * chain.size() + gap.size());
-      out = chain.data();
+    if (k >= samples) break;
+    const Pixel held{x + ox[k - 1], y - oy[k - 1]}, p{x + ox[k], y - oy[k]};
+    if (near(p.x, held.x) && near(p.y, held.y)) {
+      add(held, move_code(p.x - held.x, p.y - held.y));
+    } else {
+      // The pixels between are neighbours in turn, and the last of them a
+      // neighbour of the sample.
+      bridge({held.x, held.y}, {p.x, p.y}, gap);
+      const std::size_t wanted_size = kept + gap.size() + (samples - k) + 2;
+      if (capacity < wanted_size) {
+        capacity = 2 * wanted_size;
+        auto larger = std::make_unique_for_overwrite<Pixel[]>(capacity);
+        std::copy_n(chain.get(), kept, larger.get());
+        chain = std::move(larger);
+        out = chain.get();
+      }
+      Pixel last = held;
+      for (Point q : gap) {
+        add(last, move_code(q.x - last.x, q.y - last.y));
+        last = {q.x, q.y};
+      }
+      add(last, move_code(p.x - last.x, p.y - last.y));
     }
-    for (Point q : gap) add(q.x, q.y, false);
-    add(px, py, false);
     ++k;
   }
-  out[kept++] = Point{held_x, held_y};
-  chain.resize(kept);
-  return chain;
+  out[kept++] = Pixel{x + ox[samples - 1], y - oy[samples - 1]};
+  return {std::move(chain), kept};
 }
 
 // Sets the pixels of the chain of an arc centred at (x, y) on the surface and
 // reports their rows. The chain lies within rx and ry of the centre.
-void plot_chain(Surface& surface, const std::vector<Point>& chain, int x, int y, int rx, int ry, std::uint8_t colour) {
+void plot_chain(Surface& surface, const Chain& chain, int x, int y, int rx, int ry, std::uint8_t colour) {
   const long long left = static_cast<long long>(x) - rx, right = static_cast<long long>(x) + rx;
   const long long top = static_cast<long long>(y) - ry, bottom = static_cast<long long>(y) + ry;
   if (left >= 0 && top >= 0 && right < kScreenWidth && bottom < kScreenHeight) {
     std::uint8_t* const pixels = surface.row(0);
-    for (Point p : chain) pixels[p.y * kScreenWidth + p.x] = colour;
-    if (!chain.empty()) surface.touch_rows(static_cast<int>(top), static_cast<int>(bottom));
+    for (Pixel p : chain) pixels[p.y * kScreenWidth + p.x] = colour;
+    if (chain.size != 0) surface.touch_rows(static_cast<int>(top), static_cast<int>(bottom));
     return;
   }
   int drawn_top = kScreenHeight, drawn_bottom = -1;
-  for (Point p : chain) {
+  for (Pixel p : chain) {
     if (!Surface::contains(p.x, p.y)) continue;
     surface.row(p.y)[p.x] = colour;
     drawn_top = std::min(drawn_top, p.y);
@@ -251,7 +321,11 @@ void plot_chain(Surface& surface, const std::vector<Point>& chain, int x, int y,
 
 }  // namespace
 
-std::vector<Point> arc_pixels(int x, int y, ArcSpan span, int rx, int ry) { return walk_arc(x, y, span, rx, ry); }
+std::vector<Point> arc_pixels(int x, int y, ArcSpan span, int rx, int ry) {
+  std::vector<Point> points;
+  for (Pixel p : walk_arc(x, y, span, rx, ry)) points.push_back({p.x, p.y});
+  return points;
+}
 
 // Arcs are drawn solid whatever the line style.
 void Painter::ellipse(int x, int y, int stangle, int endangle, int xradius, int yradius) {
@@ -271,16 +345,17 @@ void Painter::fillellipse(int x, int y, int xradius, int yradius) {
     int left = std::numeric_limits<int>::max(), right = std::numeric_limits<int>::min();
   };
   std::vector<Extent> rows(static_cast<std::size_t>(2 * ry + 1));
-  const std::vector<Point> outline = walk_arc(x, y, {0, 360}, xradius, yradius);
+  const Chain outline = walk_arc(x, y, {0, 360}, xradius, yradius);
   // Consecutive pixels of the chain mostly share a row: each stretch of a
   // row is gathered before it meets the row's extent.
+  const Pixel* const chain = outline.pixels.get();
   const int first_row = y - ry;
-  for (std::size_t i = 0; i < outline.size();) {
-    const int row = outline[i].y;
-    int left = outline[i].x, right = left;
-    for (++i; i < outline.size() && outline[i].y == row; ++i) {
-      left = std::min(left, outline[i].x);
-      right = std::max(right, outline[i].x);
+  for (std::size_t i = 0; i < outline.size;) {
+    const int row = chain[i].y;
+    int left = chain[i].x, right = left;
+    for (++i; i < outline.size && chain[i].y == row; ++i) {
+      left = std::min(left, chain[i].x);
+      right = std::max(right, chain[i].x);
     }
     Extent& e = rows[static_cast<std::size_t>(row - first_row)];
     e.left = std::min(e.left, left);
