@@ -47,6 +47,7 @@ class VisitedMask {
     first_[y] = static_cast<std::int16_t>(std::min<int>(first_[y], x0));
     last_[y] = static_cast<std::int16_t>(std::max<int>(last_[y], x1));
   }
+  bool untouched(int y) const { return last_[y] < 0; }
   // First visited column >= x, or `limit` if none before it.
   int next_set(int y, int x, int limit) const {
     if (x > last_[y]) return limit;
@@ -115,6 +116,8 @@ void Painter::floodfill(int x, int y, int border) {
   const auto stop = static_cast<std::uint8_t>(border & 15);
   if (!Surface::contains(x, y) || surface_.pixel(x, y) == stop) return;
   const FillStyle style(state_.fill_pattern, state_.fill_colour);
+  const bool uniform = style.uniform();
+  const std::uint8_t solid = style.colour_at(0, 0);
   VisitedMask visited;
   std::vector<Segment> pending;
   pending.reserve(256);
@@ -135,7 +138,7 @@ void Painter::floodfill(int x, int y, int border) {
     }
     const auto* right_border = static_cast<const std::uint8_t*>(std::memchr(row + rx, stop, static_cast<std::size_t>(high - rx)));
     right = (right_border ? static_cast<int>(right_border - row) : high) - 1;
-    if (style.uniform()) std::memset(surface_.row(ry) + left, style.colour_at(0, 0), static_cast<std::size_t>(right - left + 1));
+    if (uniform) std::memset(surface_.row(ry) + left, solid, static_cast<std::size_t>(right - left + 1));
     else style.paint_span(surface_, ry, left, right);
     visited.set(ry, left, right);
     top = std::min(top, ry);
@@ -160,6 +163,42 @@ void Painter::floodfill(int x, int y, int border) {
     have = false;
     Segment ahead{};
     const std::uint8_t* row = surface_.row(s.y);
+    if (visited.untouched(s.y)) {
+      // A row not visited before: its runs end at border pixels and the
+      // edges only, the left ends also at the runs found here before.
+      int low = 0;
+      for (int cx = s.x0; cx <= s.x1;) {
+        if (row[cx] == stop) {
+          cx = skip_colour(row, cx, s.x1 + 1, stop);
+          continue;
+        }
+        left = cx;
+        for (int k = 0; k < 8 && left > low && row[left - 1] != stop; ++k) --left;
+        if (left > low && row[left - 1] != stop) {
+          const auto* border = static_cast<const std::uint8_t*>(memrchr(row + low, stop, static_cast<std::size_t>(left - low)));
+          left = border ? static_cast<int>(border - row) + 1 : low;
+        }
+        const auto* right_border = static_cast<const std::uint8_t*>(std::memchr(row + cx, stop, static_cast<std::size_t>(kScreenWidth - cx)));
+        right = (right_border ? static_cast<int>(right_border - row) : kScreenWidth) - 1;
+        if (uniform) std::memset(surface_.row(s.y) + left, solid, static_cast<std::size_t>(right - left + 1));
+        else style.paint_span(surface_, s.y, left, right);
+        visited.set(s.y, left, right);
+        const int beyond = s.y + s.dy;
+        if (beyond >= 0 && beyond < kScreenHeight) {
+          if (have) pending.push_back({beyond, left, right, s.dy});
+          else ahead = {beyond, left, right, s.dy};
+          have = true;
+        }
+        if (left < s.x0) queue(s.y - s.dy, left, s.x0 - 1, -s.dy);
+        if (right > s.x1) queue(s.y - s.dy, s.x1 + 1, right, -s.dy);
+        low = right + 1;
+        cx = right + 1;
+      }
+      top = std::min(top, s.y);
+      bottom = std::max(bottom, s.y);
+      if (have) s = ahead;
+      continue;
+    }
     for (int cx = s.x0; cx <= s.x1;) {
       cx = visited.next_unset(s.y, cx, s.x1 + 1);
       if (cx > s.x1) break;
