@@ -190,16 +190,17 @@ constexpr ThinStep thin_step(int state, int move) {
   return touching ? ThinStep{offset_code(tx, ty), false} : ThinStep{move, true};
 }
 
-// Three moves at once: entry [state][move 1][move 2][move 3] holds the state
-// after them and, in bits 4-6, whether each held pixel stays.
-constexpr std::array<std::uint8_t, 10 * 729> kThinThree = [] {
-  std::array<std::uint8_t, 10 * 729> table{};
+// Three moves at once: entry [move 1][move 2][move 3][state] holds the state
+// after them and, in bits 4-6, whether each held pixel stays. The state
+// indexes last, in rows of 16, so that the next entry is one addition away.
+constexpr std::array<std::uint8_t, 729 * 16> kThinThree = [] {
+  std::array<std::uint8_t, 729 * 16> table{};
   for (int state = 0; state < 10; ++state) {
     for (int moves = 0; moves < 729; ++moves) {
       const ThinStep a = thin_step(state, moves / 81);
       const ThinStep b = thin_step(a.state, moves / 9 % 9);
       const ThinStep c = thin_step(b.state, moves % 9);
-      table[state * 729 + moves] = static_cast<std::uint8_t>(c.state | a.keep << 4 | b.keep << 5 | c.keep << 6);
+      table[moves * 16 + state] = static_cast<std::uint8_t>(c.state | a.keep << 4 | b.keep << 5 | c.keep << 6);
     }
   }
   return table;
@@ -260,7 +261,7 @@ Chain walk_arc(int x, int y, ArcSpan span, int rx, int ry) {
       if (!(near(dx1, 0) & near(dx2, 0) & near(dx3, 0) & near(dy1, 0) & near(dy2, 0) & near(dy3, 0))) [[unlikely]]
         break;
       const int moves = move_code(dx1, dy1) * 81 + move_code(dx2, dy2) * 9 + move_code(dx3, dy3);
-      const std::uint8_t next = kThinThree[static_cast<std::size_t>(state * 729 + moves)];
+      const std::uint8_t next = kThinThree[static_cast<std::size_t>(moves * 16 + state)];
       out[kept] = Pixel{x + ox[k - 1], y - oy[k - 1]};
       kept += (next >> 4) & 1;
       out[kept] = Pixel{x + ox[k], y - oy[k]};
