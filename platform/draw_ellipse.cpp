@@ -219,10 +219,11 @@ struct Chain {
   const Pixel* end() const { return pixels.get() + size; }
 };
 
-// The chain of the arc: its samples placed at (x + offset x, y - offset y),
-// consecutive repeats dropped, diagonal gaps of rounding bridged, staircase
-// corners thinned.
-Chain walk_arc(int x, int y, ArcSpan span, int rx, int ry) {
+// The chain of the arc about the centre (0, 0): its samples placed at
+// (offset x, -offset y), consecutive repeats dropped, diagonal gaps of
+// rounding bridged, staircase corners thinned. Placed at any centre it is
+// the chain of the arc there, every step of it depending on differences.
+Chain walk_arc(ArcSpan span, int rx, int ry) {
   rx = clamp_radius(rx);
   ry = clamp_radius(ry);
   // Steps of at most one pixel along either axis before rounding, so that
@@ -245,7 +246,7 @@ Chain walk_arc(int x, int y, ArcSpan span, int rx, int ry) {
   Pixel* out = chain.get();
   std::size_t kept = 0;
   int state = kFar;
-  auto add = [&](Pixel held, int move) {
+  auto add = [&](Pixel held, int move) __attribute__((always_inline)) {
     const ThinStep step = thin_step(state, move);
     out[kept] = held;
     kept += step.keep;
@@ -262,16 +263,16 @@ Chain walk_arc(int x, int y, ArcSpan span, int rx, int ry) {
         break;
       const int moves = move_code(dx1, dy1) * 81 + move_code(dx2, dy2) * 9 + move_code(dx3, dy3);
       const std::uint8_t next = kThinThree[static_cast<std::size_t>(moves * 16 + state)];
-      out[kept] = Pixel{x + ox[k - 1], y - oy[k - 1]};
+      out[kept] = Pixel{ox[k - 1], -oy[k - 1]};
       kept += (next >> 4) & 1;
-      out[kept] = Pixel{x + ox[k], y - oy[k]};
+      out[kept] = Pixel{ox[k], -oy[k]};
       kept += (next >> 5) & 1;
-      out[kept] = Pixel{x + ox[k + 1], y - oy[k + 1]};
+      out[kept] = Pixel{ox[k + 1], -oy[k + 1]};
       kept += (next >> 6) & 1;
       state = next & 15;
     }
     if (k >= samples) break;
-    const Pixel held{x + ox[k - 1], y - oy[k - 1]}, p{x + ox[k], y - oy[k]};
+    const Pixel held{ox[k - 1], -oy[k - 1]}, p{ox[k], -oy[k]};
     if (near(p.x, held.x) && near(p.y, held.y)) {
       add(held, move_code(p.x - held.x, p.y - held.y));
     } else {
@@ -295,27 +296,28 @@ Chain walk_arc(int x, int y, ArcSpan span, int rx, int ry) {
     }
     ++k;
   }
-  out[kept++] = Pixel{x + ox[samples - 1], y - oy[samples - 1]};
+  out[kept++] = Pixel{ox[samples - 1], -oy[samples - 1]};
   return {std::move(chain), kept};
 }
 
-// Sets the pixels of the chain of an arc centred at (x, y) on the surface and
-// reports their rows. The chain lies within rx and ry of the centre.
+// Sets the pixels of the chain of an arc, placed at the centre (x, y), on the
+// surface and reports their rows. The chain lies within rx and ry of (0, 0).
 void plot_chain(Surface& surface, const Chain& chain, int x, int y, int rx, int ry, std::uint8_t colour) {
   const long long left = static_cast<long long>(x) - rx, right = static_cast<long long>(x) + rx;
   const long long top = static_cast<long long>(y) - ry, bottom = static_cast<long long>(y) + ry;
   if (left >= 0 && top >= 0 && right < kScreenWidth && bottom < kScreenHeight) {
-    std::uint8_t* const pixels = surface.row(0);
-    for (Pixel p : chain) pixels[p.y * kScreenWidth + p.x] = colour;
+    std::uint8_t* const centre = surface.row(y) + x;
+    for (Pixel p : chain) centre[p.y * kScreenWidth + p.x] = colour;
     if (chain.size != 0) surface.touch_rows(static_cast<int>(top), static_cast<int>(bottom));
     return;
   }
   int drawn_top = kScreenHeight, drawn_bottom = -1;
   for (Pixel p : chain) {
-    if (!Surface::contains(p.x, p.y)) continue;
-    surface.row(p.y)[p.x] = colour;
-    drawn_top = std::min(drawn_top, p.y);
-    drawn_bottom = std::max(drawn_bottom, p.y);
+    const int px = x + p.x, py = y + p.y;
+    if (!Surface::contains(px, py)) continue;
+    surface.row(py)[px] = colour;
+    drawn_top = std::min(drawn_top, py);
+    drawn_bottom = std::max(drawn_bottom, py);
   }
   if (drawn_top <= drawn_bottom) surface.touch_rows(drawn_top, drawn_bottom);
 }
@@ -324,7 +326,7 @@ void plot_chain(Surface& surface, const Chain& chain, int x, int y, int rx, int 
 
 std::vector<Point> arc_pixels(int x, int y, ArcSpan span, int rx, int ry) {
   std::vector<Point> points;
-  for (Pixel p : walk_arc(x, y, span, rx, ry)) points.push_back({p.x, p.y});
+  for (Pixel p : walk_arc(span, rx, ry)) points.push_back({x + p.x, y + p.y});
   return points;
 }
 
@@ -332,7 +334,7 @@ std::vector<Point> arc_pixels(int x, int y, ArcSpan span, int rx, int ry) {
 void Painter::ellipse(int x, int y, int stangle, int endangle, int xradius, int yradius) {
   const ArcSpan span = normalise_arc(stangle, endangle);
   const int rx = clamp_radius(xradius), ry = clamp_radius(yradius);
-  plot_chain(surface_, walk_arc(x, y, span, rx, ry), x, y, rx, ry, static_cast<std::uint8_t>(state_.colour));
+  plot_chain(surface_, walk_arc(span, rx, ry), x, y, rx, ry, static_cast<std::uint8_t>(state_.colour));
   const Point start = arc_point(x, y, rx, ry, span.start);
   const Point end = arc_point(x, y, rx, ry, span.end);
   arc_ = {x, y, start.x, start.y, end.x, end.y};
@@ -346,11 +348,10 @@ void Painter::fillellipse(int x, int y, int xradius, int yradius) {
     int left = std::numeric_limits<int>::max(), right = std::numeric_limits<int>::min();
   };
   std::vector<Extent> rows(static_cast<std::size_t>(2 * ry + 1));
-  const Chain outline = walk_arc(x, y, {0, 360}, xradius, yradius);
+  const Chain outline = walk_arc({0, 360}, xradius, yradius);
   // Consecutive pixels of the chain mostly share a row: each stretch of a
   // row is gathered before it meets the row's extent.
   const Pixel* const chain = outline.pixels.get();
-  const int first_row = y - ry;
   for (std::size_t i = 0; i < outline.size;) {
     const int row = chain[i].y;
     int left = chain[i].x, right = left;
@@ -358,10 +359,11 @@ void Painter::fillellipse(int x, int y, int xradius, int yradius) {
       left = std::min(left, chain[i].x);
       right = std::max(right, chain[i].x);
     }
-    Extent& e = rows[static_cast<std::size_t>(row - first_row)];
-    e.left = std::min(e.left, left);
-    e.right = std::max(e.right, right);
+    Extent& e = rows[static_cast<std::size_t>(row + ry)];
+    e.left = std::min(e.left, x + left);
+    e.right = std::max(e.right, x + right);
   }
+  const int first_row = y - ry;
   const FillStyle style(state_.fill_pattern, state_.fill_colour);
   int top = kScreenHeight, bottom = -1;
   for (std::size_t r = 0; r < rows.size(); ++r) {
