@@ -3,9 +3,11 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <vector>
 
 #include "platform/arc_raster.h"
 #include "platform/fill_style.h"
@@ -56,9 +58,22 @@ void bridge(Point from, Point to, std::vector<Point>& between) {
 // rotations of the library's sine and cosine at every kTurns-th step.
 constexpr int kTurns = 256;
 
-// The rounded offsets (round(rx cos a), round(ry sin a)) of the samples
-// k = 0 .. steps of the arc, at a = start + (end - start) k / steps degrees.
-//
+// Two doubles, and their bit patterns, as one vector (SSE2 on x86-64).
+using Doubles = double __attribute__((vector_size(16)));
+using Words = long long __attribute__((vector_size(16)));
+
+// The rounded offsets of the samples: x[k] = round(rx cos a), y[k] =
+// round(ry sin a) for k = 0 .. steps, at a = start + (end - start) k / steps
+// degrees. Both arrays hold steps + 2 entries (one beyond is scratch).
+struct ArcOffsets {
+  explicit ArcOffsets(long long steps)
+      : size(static_cast<std::size_t>(steps) + 2), storage(new int[2 * size]), x(storage.get()), y(x + size) {}
+  std::size_t size;
+  std::unique_ptr<int[]> storage;
+  int* x;
+  int* y;
+};
+
 // Sines and cosines between two samples taken from the library come from
 // turning those by a table of rotations; their error (about 1e-9 pixels)
 // cannot change a rounding unless the value lies within 1e-6 of a half, and
@@ -66,19 +81,25 @@ constexpr int kTurns = 256;
 // the library's sine and cosine give, without a sine or cosine per sample.
 // An arc symmetric about the x axis (start + end a multiple of 360) takes
 // its second half from the first: the same cosines, the sines negated.
-void arc_offsets(ArcSpan span, int rx, int ry, long long steps, Point* offsets) {
+void arc_offsets(ArcSpan span, int rx, int ry, long long steps, ArcOffsets& offsets) {
   const double sweep = static_cast<double>(span.end - span.start);
   const double frx = rx, fry = ry;
   auto angle = [&](long long k) {
     const double degrees = span.start + sweep * static_cast<double>(k) / static_cast<double>(steps);
     return degrees * std::numbers::pi / 180.0;
   };
+  auto library = [&](long long k) {
+    const double a = angle(k);
+    offsets.x[k] = static_cast<int>(std::lround(frx * std::cos(a)));
+    offsets.y[k] = static_cast<int>(std::lround(fry * std::sin(a)));
+  };
   const bool mirrored = (span.start + span.end) % 360 == 0;
   const long long last = mirrored ? steps / 2 : steps;  // the samples computed
 
-  // Rotations by j steps, four interleaved chains of products.
+  // Rotations by j steps, four interleaved chains of products; the entries
+  // past those needed stay zero.
   const int turns = static_cast<int>(std::min<long long>(kTurns, last + 1));
-  std::array<double, kTurns> turn_cos, turn_sin;
+  alignas(16) std::array<double, kTurns> turn_cos{}, turn_sin{};
   const double step_angle = sweep / static_cast<double>(steps) * std::numbers::pi / 180.0;
   for (int j = 0; j < std::min(turns, 5); ++j) {
     turn_cos[j] = std::cos(j * step_angle);
@@ -89,50 +110,120 @@ void arc_offsets(ArcSpan span, int rx, int ry, long long steps, Point* offsets) 
     turn_sin[j] = turn_sin[j - 4] * turn_cos[4] + turn_cos[j - 4] * turn_sin[4];
   }
 
-  // Adding and taking away 1.5 * 2^52 rounds to an integer (halves to even,
-  // but every value that near a half is doubtful and taken again).
+  // Adding 1.5 * 2^52 rounds to an integer (halves to even, but every value
+  // that near a half is doubtful and taken again) held in the low bits of
+  // the sum; taking the constant away again gives the rounded value.
   constexpr double kRound = 6755399441055744.0;
   constexpr double kSure = 0.5 - 1e-6;
+  const Words magnitude = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL};  // all but the sign
+  const Doubles round_v = {kRound, kRound}, frx_v = {frx, frx}, fry_v = {fry, fry};
   std::vector<long long> doubts;  // the samples taken from the library
   for (long long k0 = 0; k0 <= last; k0 += kTurns) {
     const double a0 = angle(k0);
     const double c0 = std::cos(a0), s0 = std::sin(a0);
+    const Doubles c0_v = {c0, c0}, s0_v = {s0, s0};
     const int count = static_cast<int>(std::min<long long>(kTurns, last + 1 - k0));
-    Point* const o = offsets + k0;
-    int doubtful = 0;
-    for (int j = 0; j < count; ++j) {
-      const double vx = frx * (c0 * turn_cos[j] - s0 * turn_sin[j]);
-      const double vy = fry * (s0 * turn_cos[j] + c0 * turn_sin[j]);
-      const double round_x = (vx + kRound) - kRound, round_y = (vy + kRound) - kRound;
-      o[j] = {static_cast<int>(round_x), static_cast<int>(round_y)};
-      doubtful |= (std::fabs(vx - round_x) > kSure) | (std::fabs(vy - round_y) > kSure);
+    int* const ox = offsets.x + k0;
+    int* const oy = offsets.y + k0;
+    Doubles worst = {0, 0};  // the largest distance from a rounded value
+    // Pairs of samples; an odd count computes one past it into the scratch
+    // entry or the next block's first, which that block overwrites.
+    for (int j = 0; j < count; j += 2) {
+      Doubles tc, ts;
+      std::memcpy(&tc, turn_cos.data() + j, sizeof tc);
+      std::memcpy(&ts, turn_sin.data() + j, sizeof ts);
+      const Doubles vx = frx_v * (c0_v * tc - s0_v * ts);
+      const Doubles vy = fry_v * (s0_v * tc + c0_v * ts);
+      const Doubles sum_x = vx + round_v, sum_y = vy + round_v;
+      const Doubles dx = vx - (sum_x - round_v), dy = vy - (sum_y - round_v);
+      const Doubles abs_x = reinterpret_cast<Doubles>(reinterpret_cast<Words>(dx) & magnitude);
+      const Doubles abs_y = reinterpret_cast<Doubles>(reinterpret_cast<Words>(dy) & magnitude);
+      worst = worst > abs_x ? worst : abs_x;
+      worst = worst > abs_y ? worst : abs_y;
+      const Words bits_x = reinterpret_cast<Words>(sum_x), bits_y = reinterpret_cast<Words>(sum_y);
+      ox[j] = static_cast<int>(bits_x[0]);
+      ox[j + 1] = static_cast<int>(bits_x[1]);
+      oy[j] = static_cast<int>(bits_y[0]);
+      oy[j + 1] = static_cast<int>(bits_y[1]);
     }
-    if (doubtful) [[unlikely]] {
+    if (worst[0] > kSure || worst[1] > kSure) [[unlikely]] {
       for (int j = 0; j < count; ++j) {
         const double vx = frx * (c0 * turn_cos[j] - s0 * turn_sin[j]);
         const double vy = fry * (s0 * turn_cos[j] + c0 * turn_sin[j]);
-        if (std::fabs(vx - o[j].x) > kSure || std::fabs(vy - o[j].y) > kSure) {
-          const double a = angle(k0 + j);
-          o[j] = {static_cast<int>(std::lround(frx * std::cos(a))), static_cast<int>(std::lround(fry * std::sin(a)))};
+        if (std::fabs(vx - ox[j]) > kSure || std::fabs(vy - oy[j]) > kSure) {
+          library(k0 + j);
           doubts.push_back(k0 + j);
         }
       }
     }
   }
   if (!mirrored) return;
-  for (long long k = last + 1; k <= steps; ++k) offsets[k] = {offsets[steps - k].x, -offsets[steps - k].y};
+  for (long long k = last + 1; k <= steps; ++k) {
+    offsets.x[k] = offsets.x[steps - k];
+    offsets.y[k] = -offsets.y[steps - k];
+  }
   // The mirror image of a doubtful sample is doubtful too.
   for (const long long k : doubts) {
-    if (steps - k <= last) continue;
-    const double a = angle(steps - k);
-    offsets[steps - k] = {static_cast<int>(std::lround(frx * std::cos(a))), static_cast<int>(std::lround(fry * std::sin(a)))};
+    if (steps - k > last) library(steps - k);
   }
 }
 
-// The chain of the arc: its samples placed at (x + offset x, y - offset y),
-// consecutive repeats dropped, diagonal gaps of rounding bridged, staircase
-// corners thinned.
-std::vector<Point> walk_arc(int x, int y, ArcSpan span, int rx, int ry) {
+// Thinning as a machine of ten states: the held pixel's offset from the last
+// pixel kept, a neighbour (code (dx + 1) * 3 + dy + 1), or kFar before the
+// first pixel is kept. A move of the held pixel to the next pixel of the
+// chain (a neighbour, or zero for a repeat) decides whether the held pixel
+// stays: not when the next pixel touches the last one kept, as the corner
+// of a staircase does.
+constexpr int kFar = 9;
+constexpr int offset_code(int dx, int dy) { return (dx + 1) * 3 + dy + 1; }
+
+struct ThinStep {
+  int state;
+  bool keep;
+};
+constexpr ThinStep thin_step(int state, int move) {
+  const int mx = move / 3 - 1, my = move % 3 - 1;
+  if (mx == 0 && my == 0) return {state, false};
+  if (state == kFar) return {move, true};
+  const int tx = state / 3 - 1 + mx, ty = state % 3 - 1 + my;
+  const bool touching = tx >= -1 && tx <= 1 && ty >= -1 && ty <= 1 && (tx != 0 || ty != 0);
+  return touching ? ThinStep{offset_code(tx, ty), false} : ThinStep{move, true};
+}
+
+// Three moves at once: entry [move 1][move 2][move 3][state] holds the state
+// after them and, in bits 4-6, whether each held pixel stays. The state
+// indexes last, in rows of 16, so that the next entry is one addition away.
+constexpr std::array<std::uint8_t, 729 * 16> kThinThree = [] {
+  std::array<std::uint8_t, 729 * 16> table{};
+  for (int state = 0; state < 10; ++state) {
+    for (int moves = 0; moves < 729; ++moves) {
+      const ThinStep a = thin_step(state, moves / 81);
+      const ThinStep b = thin_step(a.state, moves / 9 % 9);
+      const ThinStep c = thin_step(b.state, moves % 9);
+      table[moves * 16 + state] = static_cast<std::uint8_t>(c.state | a.keep << 4 | b.keep << 5 | c.keep << 6);
+    }
+  }
+  return table;
+}();
+
+// A pixel of a chain, left uninitialised when made.
+struct Pixel {
+  int x, y;
+};
+
+// The pixels of a chain in order.
+struct Chain {
+  std::unique_ptr<Pixel[]> pixels;
+  std::size_t size = 0;
+  const Pixel* begin() const { return pixels.get(); }
+  const Pixel* end() const { return pixels.get() + size; }
+};
+
+// The chain of the arc about the centre (0, 0): its samples placed at
+// (offset x, -offset y), consecutive repeats dropped, diagonal gaps of
+// rounding bridged, staircase corners thinned. Placed at any centre it is
+// the chain of the arc there, every step of it depending on differences.
+Chain walk_arc(ArcSpan span, int rx, int ry) {
   rx = clamp_radius(rx);
   ry = clamp_radius(ry);
   // Steps of at most one pixel along either axis before rounding, so that
@@ -141,85 +232,109 @@ std::vector<Point> walk_arc(int x, int y, ArcSpan span, int rx, int ry) {
   const double wanted = std::ceil(turn * std::max({rx, ry, 1}));
   const long long steps = std::clamp<long long>(static_cast<long long>(wanted), 1, 1 << 18);
   const auto samples = static_cast<std::size_t>(steps) + 1;
-  std::unique_ptr<Point[]> offsets(new Point[samples]);
-  arc_offsets(span, rx, ry, steps, offsets.get());
+  ArcOffsets offsets(steps);
+  arc_offsets(span, rx, ry, steps, offsets);
+  const int* const ox = offsets.x;
+  const int* const oy = offsets.y;
 
   // Samples arrive in order; a sample equal to the last is dropped; one not
-  // touching the last is joined to it first. Each new pixel decides whether
-  // the one before it (`held`) stays: a pixel whose neighbours in the chain
-  // touch each other only thickens the corner of a staircase. The first
-  // pixel always stays.
-  std::vector<Point> chain(samples + 1);
-  Point* out = chain.data();
+  // touching the last is joined to it first by the pixels between. Each new
+  // pixel decides whether the one before it (the held pixel) stays; the
+  // first pixel always stays. The held pixel of sample k is sample k - 1.
+  std::size_t capacity = samples + 1;
+  auto chain = std::make_unique_for_overwrite<Pixel[]>(capacity);
+  Pixel* out = chain.get();
   std::size_t kept = 0;
-  // The pixel waiting (the last sample) and the last pixel kept, as plain
-  // integers so that they stay in registers.
-  int held_x = x + offsets[0].x, held_y = y - offsets[0].y, back_x = 0, back_y = 0;
-  std::vector<Point> gap;
-  auto add = [&](int px, int py) __attribute__((always_inline)) {
-    const bool keep = kept == 0 || !(near(back_x, px) && near(back_y, py)) || (back_x == px && back_y == py);
-    out[kept] = Point{held_x, held_y};
-    kept += keep;
-    back_x = keep ? held_x : back_x;
-    back_y = keep ? held_y : back_y;
-    held_x = px;
-    held_y = py;
+  int state = kFar;
+  auto add = [&](Pixel held, int move) __attribute__((always_inline)) {
+    const ThinStep step = thin_step(state, move);
+    out[kept] = held;
+    kept += step.keep;
+    state = step.state;
   };
-  const Point* const sample = offsets.get();
+  auto move_code = [](int dx, int dy) { return offset_code(dx, dy); };
+  std::vector<Point> gap;
   for (std::size_t k = 1; k < samples;) {
-    // Neighbouring samples, the rule; a gap ends the run.
-    for (; k < samples; ++k) {
-      const int px = x + sample[k].x, py = y - sample[k].y;
-      if (px == held_x && py == held_y) continue;
-      if (!near(px, held_x) || !near(py, held_y)) break;
-      add(px, py);
+    // Three neighbouring samples at a time; a gap or the end stops it.
+    for (; k + 2 < samples; k += 3) {
+      const int dx1 = ox[k] - ox[k - 1], dx2 = ox[k + 1] - ox[k], dx3 = ox[k + 2] - ox[k + 1];
+      const int dy1 = oy[k - 1] - oy[k], dy2 = oy[k] - oy[k + 1], dy3 = oy[k + 1] - oy[k + 2];
+      if (!(near(dx1, 0) & near(dx2, 0) & near(dx3, 0) & near(dy1, 0) & near(dy2, 0) & near(dy3, 0))) [[unlikely]]
+        break;
+      const int moves = move_code(dx1, dy1) * 81 + move_code(dx2, dy2) * 9 + move_code(dx3, dy3);
+      const std::uint8_t next = kThinThree[static_cast<std::size_t>(moves * 16 + state)];
+      out[kept] = Pixel{ox[k - 1], -oy[k - 1]};
+      kept += (next >> 4) & 1;
+      out[kept] = Pixel{ox[k], -oy[k]};
+      kept += (next >> 5) & 1;
+      out[kept] = Pixel{ox[k + 1], -oy[k + 1]};
+      kept += (next >> 6) & 1;
+      state = next & 15;
     }
-    if (k == samples) break;
-    const int px = x + sample[k].x, py = y - sample[k].y;
-    bridge({held_x, held_y}, {px, py}, gap);
-    if (chain.size() < kept + gap.size() + 2) {
-      chain.resize(2 * chain.size() + gap.size());
-      out = chain.data();
+    if (k >= samples) break;
+    const Pixel held{ox[k - 1], -oy[k - 1]}, p{ox[k], -oy[k]};
+    if (near(p.x, held.x) && near(p.y, held.y)) {
+      add(held, move_code(p.x - held.x, p.y - held.y));
+    } else {
+      // The pixels between are neighbours in turn, and the last of them a
+      // neighbour of the sample.
+      bridge({held.x, held.y}, {p.x, p.y}, gap);
+      const std::size_t wanted_size = kept + gap.size() + (samples - k) + 2;
+      if (capacity < wanted_size) {
+        capacity = 2 * wanted_size;
+        auto larger = std::make_unique_for_overwrite<Pixel[]>(capacity);
+        std::copy_n(chain.get(), kept, larger.get());
+        chain = std::move(larger);
+        out = chain.get();
+      }
+      Pixel last = held;
+      for (Point q : gap) {
+        add(last, move_code(q.x - last.x, q.y - last.y));
+        last = {q.x, q.y};
+      }
+      add(last, move_code(p.x - last.x, p.y - last.y));
     }
-    for (Point q : gap) add(q.x, q.y);
-    add(px, py);
     ++k;
   }
-  out[kept++] = Point{held_x, held_y};
-  chain.resize(kept);
-  return chain;
+  out[kept++] = Pixel{ox[samples - 1], -oy[samples - 1]};
+  return {std::move(chain), kept};
 }
 
-// Sets the pixels of the chain of an arc centred at (x, y) on the surface and
-// reports their rows. The chain lies within rx and ry of the centre.
-void plot_chain(Surface& surface, const std::vector<Point>& chain, int x, int y, int rx, int ry, std::uint8_t colour) {
+// Sets the pixels of the chain of an arc, placed at the centre (x, y), on the
+// surface and reports their rows. The chain lies within rx and ry of (0, 0).
+void plot_chain(Surface& surface, const Chain& chain, int x, int y, int rx, int ry, std::uint8_t colour) {
   const long long left = static_cast<long long>(x) - rx, right = static_cast<long long>(x) + rx;
   const long long top = static_cast<long long>(y) - ry, bottom = static_cast<long long>(y) + ry;
   if (left >= 0 && top >= 0 && right < kScreenWidth && bottom < kScreenHeight) {
-    std::uint8_t* const pixels = surface.row(0);
-    for (Point p : chain) pixels[p.y * kScreenWidth + p.x] = colour;
-    if (!chain.empty()) surface.touch_rows(static_cast<int>(top), static_cast<int>(bottom));
+    std::uint8_t* const centre = surface.row(y) + x;
+    for (Pixel p : chain) centre[p.y * kScreenWidth + p.x] = colour;
+    if (chain.size != 0) surface.touch_rows(static_cast<int>(top), static_cast<int>(bottom));
     return;
   }
   int drawn_top = kScreenHeight, drawn_bottom = -1;
-  for (Point p : chain) {
-    if (!Surface::contains(p.x, p.y)) continue;
-    surface.row(p.y)[p.x] = colour;
-    drawn_top = std::min(drawn_top, p.y);
-    drawn_bottom = std::max(drawn_bottom, p.y);
+  for (Pixel p : chain) {
+    const int px = x + p.x, py = y + p.y;
+    if (!Surface::contains(px, py)) continue;
+    surface.row(py)[px] = colour;
+    drawn_top = std::min(drawn_top, py);
+    drawn_bottom = std::max(drawn_bottom, py);
   }
   if (drawn_top <= drawn_bottom) surface.touch_rows(drawn_top, drawn_bottom);
 }
 
 }  // namespace
 
-std::vector<Point> arc_pixels(int x, int y, ArcSpan span, int rx, int ry) { return walk_arc(x, y, span, rx, ry); }
+std::vector<Point> arc_pixels(int x, int y, ArcSpan span, int rx, int ry) {
+  std::vector<Point> points;
+  for (Pixel p : walk_arc(span, rx, ry)) points.push_back({x + p.x, y + p.y});
+  return points;
+}
 
 // Arcs are drawn solid whatever the line style.
 void Painter::ellipse(int x, int y, int stangle, int endangle, int xradius, int yradius) {
   const ArcSpan span = normalise_arc(stangle, endangle);
   const int rx = clamp_radius(xradius), ry = clamp_radius(yradius);
-  plot_chain(surface_, walk_arc(x, y, span, rx, ry), x, y, rx, ry, static_cast<std::uint8_t>(state_.colour));
+  plot_chain(surface_, walk_arc(span, rx, ry), x, y, rx, ry, static_cast<std::uint8_t>(state_.colour));
   const Point start = arc_point(x, y, rx, ry, span.start);
   const Point end = arc_point(x, y, rx, ry, span.end);
   arc_ = {x, y, start.x, start.y, end.x, end.y};
@@ -233,21 +348,22 @@ void Painter::fillellipse(int x, int y, int xradius, int yradius) {
     int left = std::numeric_limits<int>::max(), right = std::numeric_limits<int>::min();
   };
   std::vector<Extent> rows(static_cast<std::size_t>(2 * ry + 1));
-  const std::vector<Point> outline = walk_arc(x, y, {0, 360}, xradius, yradius);
+  const Chain outline = walk_arc({0, 360}, xradius, yradius);
   // Consecutive pixels of the chain mostly share a row: each stretch of a
   // row is gathered before it meets the row's extent.
-  const int first_row = y - ry;
-  for (std::size_t i = 0; i < outline.size();) {
-    const int row = outline[i].y;
-    int left = outline[i].x, right = left;
-    for (++i; i < outline.size() && outline[i].y == row; ++i) {
-      left = std::min(left, outline[i].x);
-      right = std::max(right, outline[i].x);
+  const Pixel* const chain = outline.pixels.get();
+  for (std::size_t i = 0; i < outline.size;) {
+    const int row = chain[i].y;
+    int left = chain[i].x, right = left;
+    for (++i; i < outline.size && chain[i].y == row; ++i) {
+      left = std::min(left, chain[i].x);
+      right = std::max(right, chain[i].x);
     }
-    Extent& e = rows[static_cast<std::size_t>(row - first_row)];
-    e.left = std::min(e.left, left);
-    e.right = std::max(e.right, right);
+    Extent& e = rows[static_cast<std::size_t>(row + ry)];
+    e.left = std::min(e.left, x + left);
+    e.right = std::max(e.right, x + right);
   }
+  const int first_row = y - ry;
   const FillStyle style(state_.fill_pattern, state_.fill_colour);
   int top = kScreenHeight, bottom = -1;
   for (std::size_t r = 0; r < rows.size(); ++r) {

@@ -22,35 +22,41 @@
 namespace km {
 namespace {
 
-// One bit per pixel, rows of ten 64-bit words, with the span of columns
-// each row has visited so far: the searches start and stop at that span, and
-// a row's words are cleared only when it is first visited.
+// The visited pixels of each row: the span of columns visited so far, which
+// is all of them while the row has one visited run (the usual case, kept
+// without touching any words), else one bit per pixel in ten 64-bit words,
+// written out when the second run arrives. The searches start and stop at
+// the span.
 class VisitedMask {
  public:
   VisitedMask() : words_(new std::uint64_t[kWordsPerRow * kScreenHeight]) {
     first_.fill(kScreenWidth);
     last_.fill(-1);
+    in_words_.fill(false);
   }
 
   void set(int y, int x0, int x1) {  // columns [x0, x1]
-    std::uint64_t* row = row_words(y);
-    if (last_[y] < 0) std::fill_n(row, kWordsPerRow, 0);
-    const int w0 = x0 >> 6, w1 = x1 >> 6;
-    const std::uint64_t head = ~0ULL << (x0 & 63), tail = ~0ULL >> (63 - (x1 & 63));
-    if (w0 == w1) {
-      row[w0] |= head & tail;
-    } else {
-      row[w0] |= head;
-      for (int w = w0 + 1; w < w1; ++w) row[w] = ~0ULL;
-      row[w1] |= tail;
+    if (last_[y] < 0) {
+      first_[y] = static_cast<std::int16_t>(x0);
+      last_[y] = static_cast<std::int16_t>(x1);
+      return;
     }
+    std::uint64_t* row = row_words(y);
+    if (!in_words_[y]) {
+      std::fill_n(row, kWordsPerRow, 0);
+      set_words(row, first_[y], last_[y]);
+      in_words_[y] = true;
+    }
+    set_words(row, x0, x1);
     first_[y] = static_cast<std::int16_t>(std::min<int>(first_[y], x0));
     last_[y] = static_cast<std::int16_t>(std::max<int>(last_[y], x1));
   }
+  bool untouched(int y) const { return last_[y] < 0; }
   // First visited column >= x, or `limit` if none before it.
   int next_set(int y, int x, int limit) const {
     if (x > last_[y]) return limit;
     x = std::max<int>(x, first_[y]);
+    if (!in_words_[y]) return std::min(x, limit);
     const std::uint64_t* row = row_words(y);
     for (int w = x >> 6; (w << 6) < limit; ++w) {
       std::uint64_t bits = row[w];
@@ -62,6 +68,7 @@ class VisitedMask {
   // First column >= x not visited, or `limit` if none before it.
   int next_unset(int y, int x, int limit) const {
     if (x > last_[y] || x < first_[y]) return std::min(x, limit);
+    if (!in_words_[y]) return std::min(last_[y] + 1, limit);
     const std::uint64_t* row = row_words(y);
     for (int w = x >> 6; (w << 6) < limit; ++w) {
       std::uint64_t bits = ~row[w];
@@ -74,6 +81,7 @@ class VisitedMask {
   int previous_set(int y, int x) const {
     if (x < first_[y]) return -1;
     x = std::min<int>(x, last_[y]);
+    if (!in_words_[y]) return x;
     const std::uint64_t* row = row_words(y);
     for (int w = x >> 6; w >= 0; --w) {
       std::uint64_t bits = row[w];
@@ -85,10 +93,22 @@ class VisitedMask {
 
  private:
   static constexpr int kWordsPerRow = (kScreenWidth + 63) / 64;
+  static void set_words(std::uint64_t* row, int x0, int x1) {
+    const int w0 = x0 >> 6, w1 = x1 >> 6;
+    const std::uint64_t head = ~0ULL << (x0 & 63), tail = ~0ULL >> (63 - (x1 & 63));
+    if (w0 == w1) {
+      row[w0] |= head & tail;
+    } else {
+      row[w0] |= head;
+      for (int w = w0 + 1; w < w1; ++w) row[w] = ~0ULL;
+      row[w1] |= tail;
+    }
+  }
   std::uint64_t* row_words(int y) { return words_.get() + y * kWordsPerRow; }
   const std::uint64_t* row_words(int y) const { return words_.get() + y * kWordsPerRow; }
-  std::unique_ptr<std::uint64_t[]> words_;  // rows not yet visited hold garbage
+  std::unique_ptr<std::uint64_t[]> words_;  // valid only in rows in_words_
   std::array<std::int16_t, kScreenHeight> first_, last_;
+  std::array<bool, kScreenHeight> in_words_;
 };
 
 // First column in [x, limit) whose pixel is not `colour`, or `limit`.
@@ -115,6 +135,8 @@ void Painter::floodfill(int x, int y, int border) {
   const auto stop = static_cast<std::uint8_t>(border & 15);
   if (!Surface::contains(x, y) || surface_.pixel(x, y) == stop) return;
   const FillStyle style(state_.fill_pattern, state_.fill_colour);
+  const bool uniform = style.uniform();
+  const std::uint8_t solid = style.colour_at(0, 0);
   VisitedMask visited;
   std::vector<Segment> pending;
   pending.reserve(256);
@@ -135,7 +157,7 @@ void Painter::floodfill(int x, int y, int border) {
     }
     const auto* right_border = static_cast<const std::uint8_t*>(std::memchr(row + rx, stop, static_cast<std::size_t>(high - rx)));
     right = (right_border ? static_cast<int>(right_border - row) : high) - 1;
-    if (style.uniform()) std::memset(surface_.row(ry) + left, style.colour_at(0, 0), static_cast<std::size_t>(right - left + 1));
+    if (uniform) std::memset(surface_.row(ry) + left, solid, static_cast<std::size_t>(right - left + 1));
     else style.paint_span(surface_, ry, left, right);
     visited.set(ry, left, right);
     top = std::min(top, ry);
@@ -160,6 +182,42 @@ void Painter::floodfill(int x, int y, int border) {
     have = false;
     Segment ahead{};
     const std::uint8_t* row = surface_.row(s.y);
+    if (visited.untouched(s.y)) {
+      // A row not visited before: its runs end at border pixels and the
+      // edges only, the left ends also at the runs found here before.
+      int low = 0;
+      for (int cx = s.x0; cx <= s.x1;) {
+        if (row[cx] == stop) {
+          cx = skip_colour(row, cx, s.x1 + 1, stop);
+          continue;
+        }
+        left = cx;
+        for (int k = 0; k < 8 && left > low && row[left - 1] != stop; ++k) --left;
+        if (left > low && row[left - 1] != stop) {
+          const auto* border = static_cast<const std::uint8_t*>(memrchr(row + low, stop, static_cast<std::size_t>(left - low)));
+          left = border ? static_cast<int>(border - row) + 1 : low;
+        }
+        const auto* right_border = static_cast<const std::uint8_t*>(std::memchr(row + cx, stop, static_cast<std::size_t>(kScreenWidth - cx)));
+        right = (right_border ? static_cast<int>(right_border - row) : kScreenWidth) - 1;
+        if (uniform) std::memset(surface_.row(s.y) + left, solid, static_cast<std::size_t>(right - left + 1));
+        else style.paint_span(surface_, s.y, left, right);
+        visited.set(s.y, left, right);
+        const int beyond = s.y + s.dy;
+        if (beyond >= 0 && beyond < kScreenHeight) {
+          if (have) pending.push_back({beyond, left, right, s.dy});
+          else ahead = {beyond, left, right, s.dy};
+          have = true;
+        }
+        if (left < s.x0) queue(s.y - s.dy, left, s.x0 - 1, -s.dy);
+        if (right > s.x1) queue(s.y - s.dy, s.x1 + 1, right, -s.dy);
+        low = right + 1;
+        cx = right + 1;
+      }
+      top = std::min(top, s.y);
+      bottom = std::max(bottom, s.y);
+      if (have) s = ahead;
+      continue;
+    }
     for (int cx = s.x0; cx <= s.x1;) {
       cx = visited.next_unset(s.y, cx, s.x1 + 1);
       if (cx > s.x1) break;
