@@ -29,8 +29,20 @@ sources=(platform/pcx.cpp platform/picture_library.cpp platform/surface.cpp plat
 case_sources=("$root"/cases/*.cpp "$root"/core/emission/*.cpp "$root"/core/dispersion/*.cpp "$root"/core/site/*.cpp
               "$root"/core/fields/*.cpp
               "$root"/core/text/*.cpp)
-flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -ffp-contract=off -I"$root"
-       -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
+# The header the build generates from the worked examples, made the same way.
+mkdir -p "$work/generated"
+cat > "$work/generate.cmake" <<'CMAKE'
+file(READ "${json}" worked_examples_json)
+configure_file("${input}" "${output}" @ONLY)
+CMAKE
+cmake -D input="$root/cases/worked_examples_json.h.in" -D json="$root/examples/worked_examples.json" \
+      -D output="$work/generated/worked_examples_json.h" -P "$work/generate.cmake"
+# RapidJSON's stack adds to its null pointer before its first allocation (a
+# pattern of its header, harmless in practice): its headers are not checked.
+echo 'src:/usr/include/rapidjson/*' > "$work/ubsan-ignore.txt"
+flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -ffp-contract=off -I"$root" -I"$work/generated"
+       -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
+       -fsanitize-ignorelist="$work/ubsan-ignore.txt")
 
 for harness in "$root"/tests/fuzz/fuzz_*.cpp; do
   stem="$(basename "$harness" .cpp)"
