@@ -1,6 +1,7 @@
 #include "cases/case_tables.h"
 
 #include <algorithm>
+#include <span>
 #include <type_traits>
 
 #include "cases/case_limits.h"
