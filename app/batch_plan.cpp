@@ -11,6 +11,7 @@
 
 #include "cases/case_chunks.h"
 #include "cases/case_reader.h"
+#include "cases/file_message.h"
 
 namespace km {
 namespace {
@@ -56,9 +57,10 @@ class NameRegister {
     if (!plan.files[repeat.file].listed)
       return Failure{file + ": a file of one case, like " + earlier_file +
                      ": both would write their reports into the same directory"};
-    std::string text = file + ":" + std::to_string(repeat.line) + ": case " + std::to_string(repeat.number) +
-                       ": the name '" + std::string(name(first->first)) + "' is already that of case " +
-                       std::to_string(earlier.number);
+    std::string text = file_message(file, repeat.line,
+                                    "case " + std::to_string(repeat.number) + ": the name '" +
+                                        std::string(name(first->first)) + "' is already that of case " +
+                                        std::to_string(earlier.number));
     if (earlier.file != repeat.file) text += " in " + earlier_file;
     return Failure{text};
   }

@@ -75,7 +75,7 @@ Result<std::string> read_case_bytes(const std::string& path) {
   }
 }
 
-std::optional<NestingFault> nesting_fault(std::string_view text) {
+std::optional<FileFault> nesting_fault(std::string_view text) {
   long line = 1;
   std::string open;  // the brackets of values open at this point, innermost last
   bool key = true;   // in a key or a table header, where dots part the key
@@ -124,8 +124,8 @@ std::optional<NestingFault> nesting_fault(std::string_view text) {
       }
       case '.':
         if (key && ++parts > kMaxCaseNesting)
-          return NestingFault{line, " a key or table name of more than " + std::to_string(kMaxCaseNesting) +
-                                        " parts is not read"};
+          return FileFault{line, std::nullopt,
+                           "a key or table name of more than " + std::to_string(kMaxCaseNesting) + " parts is not read"};
         break;
       case '=':
         key = false;
@@ -134,8 +134,9 @@ std::optional<NestingFault> nesting_fault(std::string_view text) {
       case '{':
         open += c;
         if (open.size() > static_cast<std::size_t>(kMaxCaseNesting))
-          return NestingFault{line, " arrays or inline tables nested deeper than " +
-                                        std::to_string(kMaxCaseNesting) + " levels are not read"};
+          return FileFault{line, std::nullopt,
+                           "arrays or inline tables nested deeper than " + std::to_string(kMaxCaseNesting) +
+                               " levels are not read"};
         key = c == '{';
         parts = 1;
         break;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "cases/file_message.h"
 #include "core/result.h"
 
 namespace km {
@@ -27,12 +28,7 @@ Result<std::string> read_case_bytes(const std::string& path);
 // The message for a case file above kMaxCaseFileBytes.
 std::string case_file_too_large(const std::string& path);
 
-struct NestingFault {
-  long line;
-  std::string text;
-};
-
 // The first place where keys or brackets nest deeper than kMaxCaseNesting.
-std::optional<NestingFault> nesting_fault(std::string_view text);
+std::optional<FileFault> nesting_fault(std::string_view text);
 
 }  // namespace km

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "cases/field_value.h"
+#include "cases/file_message.h"
 #include "cases/nearest_key.h"
 #include "cases/toml_text.h"
 #include "core/emission/emission_calc.h"
@@ -62,10 +63,10 @@ class SiteReader {
  public:
   explicit SiteReader(std::string_view file) : file_(file) {}
 
-  const std::optional<std::pair<long, std::string>>& fault() const { return fault_; }
+  const std::optional<FileFault>& fault() const { return fault_; }
 
   void note(long line, std::string text) {
-    if (!fault_ || line < fault_->first) fault_ = std::pair{line, std::move(text)};
+    if (!fault_ || line < fault_->line) fault_ = FileFault{line, std::nullopt, std::move(text)};
   }
 
   static long line_of(const toml::node& n) { return static_cast<long>(n.source().begin.line); }
@@ -526,7 +527,7 @@ class SiteReader {
   std::string prefix_;
   std::set<std::string> codes_;
   std::map<std::string, EmissionEntry, std::less<>> emissions_;
-  std::optional<std::pair<long, std::string>> fault_;
+  std::optional<FileFault> fault_;
 };
 
 }  // namespace
@@ -550,7 +551,7 @@ Result<SiteSet> parse_site_text(std::string_view text, std::string_view file_nam
   SiteReader reader(file_name);
   const auto failed = [&]() -> std::optional<Failure> {
     if (!reader.fault()) return std::nullopt;
-    return Failure{std::string(file_name) + ":" + std::to_string(reader.fault()->first) + ": " + reader.fault()->second};
+    return Failure{file_message(file_name, *reader.fault())};
   };
   SiteSet set;
   const toml::array* entries = nullptr;
@@ -616,12 +617,13 @@ Result<SiteSet> parse_site_text(std::string_view text, std::string_view file_nam
     if (auto f = failed()) return *f;
     const auto [at, fresh] = names.emplace(sc.name, k + 1);
     if (!fresh)
-      return Failure{std::string(file_name) + ":" + std::to_string(line) + ": " + which + ": the name '" + sc.name +
-                     "' is already that of case " + std::to_string(at->second)};
+      return Failure{file_message(file_name, line,
+                                  which + ": the name '" + sc.name + "' is already that of case " +
+                                      std::to_string(at->second))};
     sc.inputs = std::move(*in);
     set.sites.push_back(std::move(sc));
   }
-  if (set.sites.empty()) return Failure{std::string(file_name) + ":1: no [site] or [case.site] table"};
+  if (set.sites.empty()) return Failure{file_message(file_name, 1, "no [site] or [case.site] table")};
   return set;
 }
 
