@@ -21,10 +21,10 @@ struct BatchPart {
 struct BatchOptions {
   std::vector<std::string> cases_files;  // in the order given; their cases run in this order
   std::string out_dir = ".";
-  bool reports = true;  // false: no report files (with --json: nothing on disk at all)
-  bool json = false;  // JSON Lines on standard output
-  bool csv = false;   // NAME/profiles.csv
-  bool png = false;   // NAME/vybros.png, NAME/rasseiv.png
+  bool reports = true;     // false: no report files (with --json: nothing on disk at all)
+  bool json = false;       // JSON Lines on standard output
+  bool csv = false;        // NAME/profiles.csv
+  bool png = false;        // NAME/vybros.png, NAME/rasseiv.png
   bool documents = false;  // NAME/vybros.html, .pdf, NAME/rasseiv.html, .pdf
   bool xlsx = false;       // DIR/results.xlsx
   ReportEncoding encoding = ReportEncoding::Cp866;

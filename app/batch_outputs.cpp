@@ -34,9 +34,7 @@ class ReportFiles final : public CaseFiles {
   }
 
  private:
-  std::string bytes(std::string text) const {
-    return encoding_ == ReportEncoding::Utf8 ? cp866_to_utf8(text) : text;
-  }
+  std::string bytes(std::string text) const { return encoding_ == ReportEncoding::Utf8 ? cp866_to_utf8(text) : text; }
   ReportEncoding encoding_;
   BatchHalt halt_;
 };
@@ -63,8 +61,7 @@ class ResultPngs final : public CaseFiles {
     std::unique_ptr<ResultPictures>& pictures = pictures_.local();
     if (!pictures) pictures = std::make_unique<ResultPictures>(library_, clock_);
     if (c.run.emission) place_case_file(c, halt_, "vybros.png", bytes(pictures->emission(*c.run.emission)), log);
-    if (c.run.dispersion)
-      place_case_file(c, halt_, "rasseiv.png", bytes(pictures->dispersion(*c.run.dispersion)), log);
+    if (c.run.dispersion) place_case_file(c, halt_, "rasseiv.png", bytes(pictures->dispersion(*c.run.dispersion)), log);
   }
 
  private:
@@ -168,7 +165,8 @@ std::vector<std::unique_ptr<CaseFiles>> case_files_asked(const BatchOptions& opt
 std::vector<std::unique_ptr<RunOutput>> run_outputs_asked(const BatchOptions& options) {
   std::vector<std::unique_ptr<RunOutput>> outputs;
   if (options.json) outputs.push_back(std::make_unique<JsonLines>());
-  if (options.xlsx) outputs.push_back(std::make_unique<CasesWorkbook>(std::filesystem::path(options.out_dir) / "results.xlsx"));
+  if (options.xlsx)
+    outputs.push_back(std::make_unique<CasesWorkbook>(std::filesystem::path(options.out_dir) / "results.xlsx"));
   return outputs;
 }
 

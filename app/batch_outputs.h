@@ -35,8 +35,8 @@ struct BatchHalt {
 // One case as its outputs see it.
 struct BatchCase {
   const Case& c;
-  const std::string& file;  // the case file's name, as given
-  int number;               // in its file, from 1
+  const std::string& file;    // the case file's name, as given
+  int number;                 // in its file, from 1
   std::filesystem::path dir;  // where its own files go: DIR, or DIR/NAME for [[case]] entries
   const CaseRun& run;
   bool listed;  // an entry of [[case]] entries, named by its `name`
@@ -72,8 +72,7 @@ class RunOutput {
 
 // Replaces DIR/NAME of the case with `bytes` unless the run is halting (then
 // the case is unfinished); a failure goes to the log.
-void place_case_file(const BatchCase& c, const BatchHalt& halt, const char* name, std::string_view bytes,
-                     CaseLog& log);
+void place_case_file(const BatchCase& c, const BatchHalt& halt, const char* name, std::string_view bytes, CaseLog& log);
 
 // The outputs the options ask for (picture_library: for --png).
 std::vector<std::unique_ptr<CaseFiles>> case_files_asked(const BatchOptions& options, const BatchHalt& halt,

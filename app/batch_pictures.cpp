@@ -30,8 +30,7 @@ HeadlessSettings showing(std::optional<TimeOfDay> clock) {
 
 struct ResultPictures::Screen {
   Screen(const std::string& library, std::optional<TimeOfDay> clock)
-      : machine({}, showing(clock)), pictures(library),
-        app{painter, machine, pictures, state, {}} {}
+      : machine({}, showing(clock)), pictures(library), app{painter, machine, pictures, state, {}} {}
 
   void start() {
     painter.cleardevice();

@@ -57,10 +57,10 @@ class NameRegister {
     if (!plan.files[repeat.file].listed)
       return Failure{file + ": a file of one case, like " + earlier_file +
                      ": both would write their reports into the same directory"};
-    std::string text = file_message(file, repeat.line,
-                                    "case " + std::to_string(repeat.number) + ": the name '" +
-                                        std::string(name(first->first)) + "' is already that of case " +
-                                        std::to_string(earlier.number));
+    std::string text =
+        file_message(file, repeat.line,
+                     "case " + std::to_string(repeat.number) + ": the name '" + std::string(name(first->first)) +
+                         "' is already that of case " + std::to_string(earlier.number));
     if (earlier.file != repeat.file) text += " in " + earlier_file;
     return Failure{text};
   }
@@ -74,7 +74,9 @@ class NameRegister {
     std::uint32_t number;
     std::int32_t line;
   };
-  std::string_view name(std::uint32_t k) const { return std::string_view(text_).substr(entries_[k].at, entries_[k].length); }
+  std::string_view name(std::uint32_t k) const {
+    return std::string_view(text_).substr(entries_[k].at, entries_[k].length);
+  }
 
   std::string text_;
   std::vector<Entry> entries_;
@@ -127,49 +129,44 @@ class Planner {
     const std::size_t tokens = 2 * static_cast<std::size_t>(oneapi::tbb::this_task_arena::max_concurrency());
     oneapi::tbb::parallel_pipeline(
         tokens,
-        oneapi::tbb::make_filter<void, Piece*>(
-            oneapi::tbb::filter_mode::serial_in_order,
-            [&](oneapi::tbb::flow_control& fc) -> Piece* {
-              if (done || stopping_()) {
-                fc.stop();
-                return nullptr;
-              }
-              Result<std::optional<CaseChunk>> next = reader.next();
-              if (!next) {
-                read_fault = Failure{next.error()};
-                fc.stop();
-                return nullptr;
-              }
-              // A multi-line string, or no "[[case]]" line at all (one case): read whole.
-              const bool whole = *next && (reader.multi_line_strings() || ((*next)->entries == 0 && reader.finished()));
-              if (whole) streamed_ = false;
-              if (!*next || whole) {
-                fc.stop();
-                return nullptr;
-              }
-              return new Piece{std::move(**next)};
-            }) &
-            oneapi::tbb::make_filter<Piece*, Piece*>(oneapi::tbb::filter_mode::parallel,
-                                                     [&](Piece* piece) {
-                                                       const CaseChunk& c = piece->chunk;
-                                                       if (c.entries == 0) {
-                                                         Result<bool> head = check_case_head(c.text, file.name);
-                                                         piece->parsed = head ? Parsed{*head} : Parsed{Failure{head.error()}};
-                                                       } else {
-                                                         Result<std::vector<Case>> cases = parse_case_entries(
-                                                             c.text, file.name, c.first_line, c.first_number,
-                                                             KeysNeeded::Every);
-                                                         if (cases)
-                                                           piece->parsed = std::move(*cases);
-                                                         else
-                                                           piece->parsed = Failure{cases.error()};
-                                                       }
-                                                       return piece;
-                                                     }) &
-            oneapi::tbb::make_filter<Piece*, void>(oneapi::tbb::filter_mode::serial_in_order, [&](Piece* piece) {
-              take(f, *piece, fault, done);
-              delete piece;
-            }));
+        oneapi::tbb::make_filter<
+            void, Piece*>(oneapi::tbb::filter_mode::serial_in_order, [&](oneapi::tbb::flow_control& fc) -> Piece* {
+          if (done || stopping_()) {
+            fc.stop();
+            return nullptr;
+          }
+          Result<std::optional<CaseChunk>> next = reader.next();
+          if (!next) {
+            read_fault = Failure{next.error()};
+            fc.stop();
+            return nullptr;
+          }
+          // A multi-line string, or no "[[case]]" line at all (one case): read whole.
+          const bool whole = *next && (reader.multi_line_strings() || ((*next)->entries == 0 && reader.finished()));
+          if (whole) streamed_ = false;
+          if (!*next || whole) {
+            fc.stop();
+            return nullptr;
+          }
+          return new Piece{std::move(**next)};
+        }) & oneapi::tbb::make_filter<Piece*, Piece*>(oneapi::tbb::filter_mode::parallel, [&](Piece* piece) {
+          const CaseChunk& c = piece->chunk;
+          if (c.entries == 0) {
+            Result<bool> head = check_case_head(c.text, file.name);
+            piece->parsed = head ? Parsed{*head} : Parsed{Failure{head.error()}};
+          } else {
+            Result<std::vector<Case>> cases =
+                parse_case_entries(c.text, file.name, c.first_line, c.first_number, KeysNeeded::Every);
+            if (cases)
+              piece->parsed = std::move(*cases);
+            else
+              piece->parsed = Failure{cases.error()};
+          }
+          return piece;
+        }) & oneapi::tbb::make_filter<Piece*, void>(oneapi::tbb::filter_mode::serial_in_order, [&](Piece* piece) {
+          take(f, *piece, fault, done);
+          delete piece;
+        }));
     if (fault) return *fault;
     if (read_fault) return *read_fault;
     if (!streamed_) {

@@ -52,15 +52,20 @@ class BatchRun {
  public:
   BatchRun(const BatchOptions& options, const BatchPlan& plan, const std::string& picture_library,
            const StopSignals& signals)
-      : options_(options), plan_(plan), signals_(signals), halt_{halted_},
-        case_files_(case_files_asked(options, halt_, picture_library)), run_outputs_(run_outputs_asked(options)) {
+      : options_(options),
+        plan_(plan),
+        signals_(signals),
+        halt_{halted_},
+        case_files_(case_files_asked(options, halt_, picture_library)),
+        run_outputs_(run_outputs_asked(options)) {
     first_ = (options.part.k - 1) * plan.cases / options.part.n;
     last_ = options.part.k * plan.cases / options.part.n;
   }
 
   int run() {
     BatchProgress progress(last_ - first_);
-    const std::size_t tokens = kPiecesPerThread * static_cast<std::size_t>(oneapi::tbb::this_task_arena::max_concurrency());
+    const std::size_t tokens =
+        kPiecesPerThread * static_cast<std::size_t>(oneapi::tbb::this_task_arena::max_concurrency());
     oneapi::tbb::parallel_pipeline(
         tokens,
         oneapi::tbb::make_filter<void, Piece*>(oneapi::tbb::filter_mode::serial_in_order,
@@ -130,7 +135,8 @@ class BatchRun {
       Result<std::vector<Case>> cases =
           text ? parse_case_entries(*text, file.name, chunk.first_line, chunk.first_number, KeysNeeded::Every)
                : Result<std::vector<Case>>(Failure{text.error()});
-      if (cases && cases->size() != chunk.count) cases = Failure{file.name + ": cannot read: it changed while the run read it"};
+      if (cases && cases->size() != chunk.count)
+        cases = Failure{file.name + ": cannot read: it changed while the run read it"};
       if (!cases) {
         piece.fault = Failure{cases.error()};
         return;
@@ -169,9 +175,12 @@ class BatchRun {
   BatchCase batch_case(const Piece& piece, std::size_t i) const {
     const Case& c = piece.cases()[piece.begin + i];
     const PlannedFile& file = *piece.file;
-    return BatchCase{c, file.name, static_cast<int>(piece.chunk->first_number + piece.begin + i),
+    return BatchCase{c,
+                     file.name,
+                     static_cast<int>(piece.chunk->first_number + piece.begin + i),
                      file.listed ? fs::path(options_.out_dir) / c.name : fs::path(options_.out_dir),
-                     piece.runs[i], file.listed};
+                     piece.runs[i],
+                     file.listed};
   }
 
   // In the file's order: messages, the run's outputs, the progress line.

@@ -19,7 +19,8 @@ class StopSignals {
   int signal() const;
 
  private:
-  struct sigaction term_ {}, int_ {}, pipe_ {};
+  struct sigaction term_ {
+  }, int_{}, pipe_{};
 };
 
 }  // namespace km

@@ -92,8 +92,8 @@ BatchWorkbook::BatchWorkbook(std::filesystem::path path)
     : path_(std::move(path)), temporary_(path_.string() + ".tmp-" + std::to_string(::getpid())) {
   WorkbookSheet cases{"cases", {}};
   each_column([&](const std::string& column, std::string_view unit) { cases.header.push_back(titled(column, unit)); });
-  const WorkbookSheet profiles{"profiles", {"case", "name", "point", "x, m", "Cx, mg/m³", "Cxu, mg/m³", "y, m",
-                                           "Cy, mg/m³", "Cyu, mg/m³"}};
+  const WorkbookSheet profiles{
+      "profiles", {"case", "name", "point", "x, m", "Cx, mg/m³", "Cxu, mg/m³", "y, m", "Cy, mg/m³", "Cyu, mg/m³"}};
   Result<WorkbookWriter> writer = WorkbookWriter::create(temporary_.string(), {cases, profiles});
   if (writer)
     writer_.emplace(std::move(*writer));

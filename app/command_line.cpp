@@ -74,7 +74,9 @@ std::optional<BatchPart> parse_part(std::string_view text) {
 // No name of its own: the help shows only the option's value name.
 CLI::Validator takes(const std::string& what, std::function<bool(const std::string&)> ok) {
   return CLI::Validator(
-      [what, ok](std::string& value) { return ok(value) ? std::string() : "takes " + what + ", not '" + shown(value) + "'"; },
+      [what, ok](std::string& value) {
+        return ok(value) ? std::string() : "takes " + what + ", not '" + shown(value) + "'";
+      },
       "");
 }
 
@@ -98,9 +100,8 @@ class UsageFormatter : public CLI::Formatter {
         if (option == sub->get_help_ptr()) continue;
         if (option->get_positional()) {
           // An optional word shows the one value it takes, in brackets.
-          sub_line += option->get_required()
-                          ? " " + option->get_name() + (option->get_expected_max() > 1 ? "..." : "")
-                          : " [" + option->get_type_name() + "]";
+          sub_line += option->get_required() ? " " + option->get_name() + (option->get_expected_max() > 1 ? "..." : "")
+                                             : " [" + option->get_type_name() + "]";
         } else {
           any_option = true;
         }
@@ -141,8 +142,7 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
   std::string keys, shots, clock, scale;
   cli.add_flag("--headless", options.headless, "no window: keys only from --keys, waits take no real time");
   cli.add_option("--keys", keys, "key codes from a key script ('-' reads standard input)")->type_name("FILE");
-  cli.add_option("--shots", shots, "a PNG of the screen before each key code is read, and at exit")
-      ->type_name("DIR");
+  cli.add_option("--shots", shots, "a PNG of the screen before each key code is read, and at exit")->type_name("DIR");
   const auto clock_check = takes("a time of day HH:MM from 0:00 to 23:59",
                                  [](const std::string& value) { return parse_clock(value).has_value(); });
   cli.add_option("--clock", clock, "the time of day the program shows (otherwise the local time)")
@@ -192,9 +192,8 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
                     [](const std::string& value) { return parse_whole(value, 1, kMaxJobs).has_value(); }));
   run->add_option("--part", part, "only the K-th of N equal slices of the cases, by position")
       ->type_name("K/N")
-      ->check(takes("K/N, whole numbers with 1 <= K <= N", [](const std::string& value) {
-        return parse_part(value).has_value();
-      }));
+      ->check(takes("K/N, whole numbers with 1 <= K <= N",
+                    [](const std::string& value) { return parse_part(value).has_value(); }));
   CLI::App* case_template = cli.add_subcommand("template", "print a case file with every key, its meaning and unit");
   std::string template_kind;
   case_template->add_option("KIND", template_kind, "'site': a site file (several sources and substances)")

@@ -44,8 +44,8 @@ ReportFollowUps form_documents(std::string case_name, SubstanceLimits limits, Pd
   };
   follow.dispersion = [=](App& app, const DispersionInputs& in, const DispersionResults& res) {
     const DocumentInfo info = document_info(case_name, app.io.time_of_day());
-    write_documents(app, dispersion_document(info, in, res, limits, app.state.emission_done != 0), kDispersionDocumentStem,
-                    pdf);
+    write_documents(app, dispersion_document(info, in, res, limits, app.state.emission_done != 0),
+                    kDispersionDocumentStem, pdf);
   };
   return follow;
 }

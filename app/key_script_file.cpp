@@ -30,8 +30,7 @@ Result<std::string> read_capped(int fd, const std::string& shown) {
       return failed(errno);
     }
     if (text.size() + static_cast<std::size_t>(n) > kMaxKeyScriptBytes) {
-      return Failure{"key script " + shown + " is larger than " + std::to_string(kMaxKeyScriptBytes >> 20) +
-                     " MiB"};
+      return Failure{"key script " + shown + " is larger than " + std::to_string(kMaxKeyScriptBytes >> 20) + " MiB"};
     }
     text.append(buffer, static_cast<std::size_t>(n));
   }

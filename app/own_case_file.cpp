@@ -22,11 +22,11 @@ Result<std::string> own_case_file(const char* xdg_data_home, const char* home) {
   fs::create_directories(dir, ec);
   if (ec) return Failure{dir.string() + ": cannot make the directory: " + ec.message()};
   if (!fs::exists(fs::symlink_status(file, ec))) {
-    const std::string heading = case_file_text(
-        std::nullopt, std::nullopt,
-        "КАРМИТАС: your own case file (karmitas --own-case, as the desktop entry starts it).\n"
-        "The forms keep their values here after every calculation and when Esc ends the\n"
-        "program; comments and blank lines you add stay.");
+    const std::string heading =
+        case_file_text(std::nullopt, std::nullopt,
+                       "КАРМИТАС: your own case file (karmitas --own-case, as the desktop entry starts it).\n"
+                       "The forms keep their values here after every calculation and when Esc ends the\n"
+                       "program; comments and blank lines you add stay.");
     if (const Result<void> written = replace_report_file(file.string(), heading); !written)
       return Failure{file.string() + ": cannot write it"};
   }

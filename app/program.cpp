@@ -1,8 +1,8 @@
 #include "app/program.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -10,15 +10,15 @@
 
 #include "app/batch_run.h"
 #include "app/case_keeper.h"
-#include "app/form_documents.h"
-#include "documents/pdf_document.h"
 #include "app/command_line.h"
-#include "cases/case_writer.h"
-#include "cases/site_reader.h"
+#include "app/form_documents.h"
 #include "app/key_script_file.h"
 #include "app/own_case_file.h"
 #include "app/shell_run.h"
 #include "app/site_map_program.h"
+#include "cases/case_writer.h"
+#include "cases/site_reader.h"
+#include "documents/pdf_document.h"
 #include "platform/headless_machine.h"
 #include "platform/painter.h"
 #include "platform/picture_library.h"

@@ -116,7 +116,8 @@ int run_site(const BatchOptions& options) {
       }
       if (options.json) {
         const std::string line = site_json_line(sc.inputs, done.result, sc.name) + "\n";
-        if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size()) failed("standard output: cannot write the JSON");
+        if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size())
+          failed("standard output: cannot write the JSON");
       }
     }
   }

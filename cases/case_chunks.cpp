@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -33,11 +33,21 @@ CaseChunkReader::CaseChunkReader(int fd, std::string name, std::uint64_t size, s
     : fd_(fd), name_(std::move(name)), size_(size), per_chunk_(entries_per_chunk) {}
 
 CaseChunkReader::CaseChunkReader(CaseChunkReader&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)), size_(other.size_),
-      per_chunk_(other.per_chunk_), pending_(std::move(other.pending_)), pending_offset_(other.pending_offset_),
-      pending_line_(other.pending_line_), scan_(other.scan_), scan_line_(other.scan_line_),
-      chunk_entries_(other.chunk_entries_), entries_before_(other.entries_before_), head_given_(other.head_given_),
-      at_end_(other.at_end_), finished_(other.finished_), multi_line_strings_(other.multi_line_strings_) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      name_(std::move(other.name_)),
+      size_(other.size_),
+      per_chunk_(other.per_chunk_),
+      pending_(std::move(other.pending_)),
+      pending_offset_(other.pending_offset_),
+      pending_line_(other.pending_line_),
+      scan_(other.scan_),
+      scan_line_(other.scan_line_),
+      chunk_entries_(other.chunk_entries_),
+      entries_before_(other.entries_before_),
+      head_given_(other.head_given_),
+      at_end_(other.at_end_),
+      finished_(other.finished_),
+      multi_line_strings_(other.multi_line_strings_) {}
 
 CaseChunkReader::~CaseChunkReader() {
   if (fd_ >= 0) ::close(fd_);

@@ -51,10 +51,10 @@ class CaseChunkReader {
   std::string name_;
   std::uint64_t size_ = 0;
   std::size_t per_chunk_;
-  std::string pending_;          // read, not yet handed out
+  std::string pending_;  // read, not yet handed out
   std::uint64_t pending_offset_ = 0;
   long pending_line_ = 1;
-  std::size_t scan_ = 0;         // start of the next line to look at, in pending_
+  std::size_t scan_ = 0;  // start of the next line to look at, in pending_
   long scan_line_ = 1;
   std::size_t chunk_entries_ = 0;
   std::size_t entries_before_ = 0;

@@ -12,7 +12,6 @@ void put(std::string& out, float value) {
   out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }
 
-
 }  // namespace
 
 std::string profiles_csv(const DispersionResults& res) {

@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -26,7 +26,6 @@ class ReadFile {
  private:
   int fd_;
 };
-
 
 Result<std::string> read_all(int fd, const std::string& path) {
   const auto failed = [&](int error) { return Failure{path + ": cannot read: " + std::strerror(error)}; };
@@ -117,26 +116,27 @@ std::optional<FileFault> nesting_fault(std::string_view text) {
             break;
           }
         }
-        if (k < text.size() && text[k] == '\n') --k;  // the line end is counted above
-        else if (triple && k < text.size()) k += 2;
+        if (k < text.size() && text[k] == '\n')
+          --k;  // the line end is counted above
+        else if (triple && k < text.size())
+          k += 2;
         i = std::min(k, text.size());
         break;
       }
       case '.':
         if (key && ++parts > kMaxCaseNesting)
-          return FileFault{line, std::nullopt,
-                           "a key or table name of more than " + std::to_string(kMaxCaseNesting) + " parts is not read"};
+          return FileFault{
+              line, std::nullopt,
+              "a key or table name of more than " + std::to_string(kMaxCaseNesting) + " parts is not read"};
         break;
-      case '=':
-        key = false;
-        break;
+      case '=': key = false; break;
       case '[':
       case '{':
         open += c;
         if (open.size() > static_cast<std::size_t>(kMaxCaseNesting))
-          return FileFault{line, std::nullopt,
-                           "arrays or inline tables nested deeper than " + std::to_string(kMaxCaseNesting) +
-                               " levels are not read"};
+          return FileFault{
+              line, std::nullopt,
+              "arrays or inline tables nested deeper than " + std::to_string(kMaxCaseNesting) + " levels are not read"};
         key = c == '{';
         parts = 1;
         break;
@@ -149,8 +149,7 @@ std::optional<FileFault> nesting_fault(std::string_view text) {
         if (!open.empty()) open.pop_back();
         key = false;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return std::nullopt;

@@ -44,8 +44,7 @@ std::vector<TextPart> split_at_case_lines(std::string_view text, unsigned worker
 void run_parallel(std::size_t count, unsigned workers, const std::function<void(std::size_t)>& job);
 
 // Parses every part on up to `workers` threads; the first syntax error.
-std::optional<FileFault> first_syntax_error(std::vector<TextPart>& parts, std::string_view file_name,
-                                            unsigned workers);
+std::optional<FileFault> first_syntax_error(std::vector<TextPart>& parts, std::string_view file_name, unsigned workers);
 
 // What the parser must not see: a text nested too deep for its recursion,
 // and characters it cannot test. `first_line`: the text's first line in the

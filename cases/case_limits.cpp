@@ -8,8 +8,8 @@
 namespace km {
 
 std::optional<SubstanceLimits> read_limits(const toml::node& node, std::string_view title,
-                                  const std::function<long(const toml::source_region&)>& line_of,
-                                  const std::function<void(long, std::string)>& note) {
+                                           const std::function<long(const toml::source_region&)>& line_of,
+                                           const std::function<void(long, std::string)>& note) {
   const toml::table* table = node.as_table();
   const std::string name(title.substr(1, title.size() - 2));
   if (table == nullptr) {

@@ -18,7 +18,7 @@ namespace km {
 // A faulty key or value goes to `note` with its line (from `line_of`), and
 // there is no result.
 std::optional<SubstanceLimits> read_limits(const toml::node& node, std::string_view title,
-                                  const std::function<long(const toml::source_region&)>& line_of,
-                                  const std::function<void(long, std::string)>& note);
+                                           const std::function<long(const toml::source_region&)>& line_of,
+                                           const std::function<void(long, std::string)>& note);
 
 }  // namespace km

@@ -38,8 +38,8 @@ std::optional<std::string_view> non_finite_emission(const EmissionResults& res) 
 
 std::optional<std::string_view> non_finite_dispersion(const DispersionResults& res) {
   if (const auto* key = first_non_finite(kDispersionResultRows, res)) return *key;
-  for (auto [key, column] : {std::pair{"x", &res.x}, {"Cx", &res.cx}, {"Cxu", &res.cxu}, {"y", &res.y},
-                             {"Cy", &res.cy}, {"Cyu", &res.cyu}})
+  for (auto [key, column] :
+       {std::pair{"x", &res.x}, {"Cx", &res.cx}, {"Cxu", &res.cxu}, {"y", &res.y}, {"Cy", &res.cy}, {"Cyu", &res.cyu}})
     for (float v : *column)
       if (!std::isfinite(v)) return std::string_view(key);
   return std::nullopt;

@@ -34,8 +34,8 @@ const toml::array* CaseTables::read_root(const toml::table& root, bool entries_e
   if (list != nullptr) {
     entries = list->as_array();
     if (entries == nullptr || !entries->is_array_of_tables()) {
-      note(line_of(list->source()), "case: [[case]] entries are expected, not " +
-                                        std::string(toml_type_name(list->type())));
+      note(line_of(list->source()),
+           "case: [[case]] entries are expected, not " + std::string(toml_type_name(list->type())));
       entries = nullptr;
     }
   }

@@ -34,9 +34,7 @@ class CaseTables {
   Case read_entry(const toml::table& entry, int number);
 
  private:
-  long line_of(const toml::source_region& region) const {
-    return static_cast<long>(region.begin.line) + line_offset_;
-  }
+  long line_of(const toml::source_region& region) const { return static_cast<long>(region.begin.line) + line_offset_; }
   void note(long line, std::string text);
 
   std::optional<SubstanceLimits> limits_of(const toml::node& node, std::string_view title);

@@ -190,19 +190,18 @@ std::string case_template() {
   const EmissionCase& e = worked_examples().emission;
   const DispersionCase& d = worked_examples().dispersion;
 
-  return case_file_text(
-      e, d,
-      "КАРМИТАС case file: every key of both calculations, with the worked examples' values.\n"
-      "Run it:   karmitas run FILE.toml [--out DIR] [--json] [--csv] [--png]\n"
-      "Open it:  karmitas --case FILE.toml\n"
-      "A value is a number; whole-number fields (codes, counts) take no fraction.\n"
-      "Mno2 and Mso2 are used only in a file without [emission]: with it, the\n"
-      "dispersion takes them from the emission results, as the program does.\n"
-      "Many cases in one file: [[case]] entries, each with an optional name = \"...\"\n"
-      "and its own [case.emission] and/or [case.dispersion] tables.\n"
-      "The documents (--documents) and the JSON may compare the ground-level\n"
-      "concentrations with limits of the case's own: remove the # before the\n"
-      "[limits] lines at the end (in an entry: [case.limits]).") +
+  return case_file_text(e, d,
+                        "КАРМИТАС case file: every key of both calculations, with the worked examples' values.\n"
+                        "Run it:   karmitas run FILE.toml [--out DIR] [--json] [--csv] [--png]\n"
+                        "Open it:  karmitas --case FILE.toml\n"
+                        "A value is a number; whole-number fields (codes, counts) take no fraction.\n"
+                        "Mno2 and Mso2 are used only in a file without [emission]: with it, the\n"
+                        "dispersion takes them from the emission results, as the program does.\n"
+                        "Many cases in one file: [[case]] entries, each with an optional name = \"...\"\n"
+                        "and its own [case.emission] and/or [case.dispersion] tables.\n"
+                        "The documents (--documents) and the JSON may compare the ground-level\n"
+                        "concentrations with limits of the case's own: remove the # before the\n"
+                        "[limits] lines at the end (in an entry: [case.limits]).") +
          limits_text(program_limits(), true);
 }
 

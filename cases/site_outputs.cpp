@@ -88,7 +88,8 @@ std::string site_summary_text(const site::SiteInputs& in, const site::SiteResult
   if (in.wind)
     out += "Ветер задан: откуда " + num(in.wind->from) + "°, " + num(in.wind->speed) + " м/с\n";
   else
-    out += "Наихудший ветер: все направления, скорости от 0.5 до " + num(in.u_max) + " м/с и опасные скорости источников\n";
+    out += "Наихудший ветер: все направления, скорости от 0.5 до " + num(in.u_max) +
+           " м/с и опасные скорости источников\n";
   out += "Источников: " + std::to_string(r.sources.size()) + "; сетка " + std::to_string(r.grid.nx) + " × " +
          std::to_string(r.grid.ny) + " узлов, шаг " + num(r.grid.step) + " м, от (" + num(r.grid.x0) + ", " +
          num(r.grid.y0) + ") до (" + num(r.grid.x(r.grid.nx - 1)) + ", " + num(r.grid.y(r.grid.ny - 1)) + ")\n";
@@ -101,7 +102,8 @@ std::string site_summary_text(const site::SiteInputs& in, const site::SiteResult
       out += "  " + layer.code + " (группа " + layer.name + "): " + num(m.c_pdk) + " долей ПДК";
     else
       out += "  " + layer.code + " " + layer.name + ": " + num(m.c) + " мг/м³ = " + num(m.c_pdk) + " ПДК";
-    out += " в (" + num(m.x) + ", " + num(m.y) + "), ветер откуда " + num(m.wind_from) + "°, " + num(m.wind_speed) + " м/с\n";
+    out += " в (" + num(m.x) + ", " + num(m.y) + "), ветер откуда " + num(m.wind_from) + "°, " + num(m.wind_speed) +
+           " м/с\n";
   }
   if (!r.points.empty()) out += "\nКонтрольные точки:\n";
   for (const site::PointResult& p : r.points) {
@@ -115,7 +117,8 @@ std::string site_summary_text(const site::SiteInputs& in, const site::SiteResult
       out += ", ветер откуда " + num(v.wind_from) + "°, " + num(v.wind_speed) + " м/с";
       if (!v.contributions.empty()) {
         out += "; вклады:";
-        for (const site::Contribution& c : v.contributions) out += " " + r.sources[c.source].name + " " + num(c.c) + ";";
+        for (const site::Contribution& c : v.contributions)
+          out += " " + r.sources[c.source].name + " " + num(c.c) + ";";
         out.pop_back();
       }
       out += "\n";
@@ -135,7 +138,8 @@ std::string site_json_line(const site::SiteInputs& in, const site::SiteResult& r
   s["grid"] = {{"x0", r.grid.x0}, {"y0", r.grid.y0}, {"step", r.grid.step}, {"nx", r.grid.nx}, {"ny", r.grid.ny}};
   Json substances = Json::array();
   for (const site::Substance& sub : in.substances)
-    substances.push_back({{"code", sub.code}, {"name", sub.name}, {"pdk", sub.pdk}, {"F", sub.F}, {"background", sub.background}});
+    substances.push_back(
+        {{"code", sub.code}, {"name", sub.name}, {"pdk", sub.pdk}, {"F", sub.F}, {"background", sub.background}});
   s["substances"] = substances;
   Json groups = Json::array();
   for (const site::Group& g : in.groups) groups.push_back({{"code", g.code}, {"substances", g.substances}});
@@ -155,8 +159,10 @@ std::string site_json_line(const site::SiteInputs& in, const site::SiteResult& r
       Json contributions = Json::array();
       for (const site::Contribution& c : v.contributions)
         contributions.push_back({{"source", r.sources[c.source].name}, {"c", finite(c.c)}});
-      per[v.code] = {{"c", finite(v.c)},           {"c_pdk", finite(v.c_pdk)},
-                     {"wind_from", finite(v.wind_from)}, {"wind_speed", finite(v.wind_speed)},
+      per[v.code] = {{"c", finite(v.c)},
+                     {"c_pdk", finite(v.c_pdk)},
+                     {"wind_from", finite(v.wind_from)},
+                     {"wind_speed", finite(v.wind_speed)},
                      {"contributions", contributions}};
     }
     points.push_back({{"name", p.name}, {"x", p.x}, {"y", p.y}, {"substances", per}});
@@ -164,8 +170,8 @@ std::string site_json_line(const site::SiteInputs& in, const site::SiteResult& r
   s["points"] = points;
   Json maxima = Json::object();
   for (const site::GridMaximum& m : r.grid_max)
-    maxima[m.code] = {{"c", finite(m.c)}, {"c_pdk", finite(m.c_pdk)}, {"x", m.x}, {"y", m.y},
-                      {"wind_from", finite(m.wind_from)}, {"wind_speed", finite(m.wind_speed)}};
+    maxima[m.code] = {{"c", finite(m.c)}, {"c_pdk", finite(m.c_pdk)},         {"x", m.x},
+                      {"y", m.y},         {"wind_from", finite(m.wind_from)}, {"wind_speed", finite(m.wind_speed)}};
   s["grid_max"] = maxima;
   Json out;
   out["site"] = s;

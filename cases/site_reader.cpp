@@ -117,7 +117,8 @@ class SiteReader {
       else if (const auto* real = value.as_floating_point())
         number = real->get();
       else {
-        note(line_of(key), std::string(key.str()) + ": a number is expected, not " + std::string(toml_type_name(value.type())));
+        note(line_of(key),
+             std::string(key.str()) + ": a number is expected, not " + std::string(toml_type_name(value.type())));
         return;
       }
       const Result<float> v = field_value(kEmissionFields[k], number);
@@ -197,7 +198,9 @@ class SiteReader {
       return nullptr;
     }
     const toml::table* t = n->as_table();
-    if (t == nullptr) note(line_of(*n), prefix_ + std::string(name) + ": a table is expected, not " + std::string(toml_type_name(n->type())));
+    if (t == nullptr)
+      note(line_of(*n),
+           prefix_ + std::string(name) + ": a table is expected, not " + std::string(toml_type_name(n->type())));
     return t;
   }
 
@@ -334,7 +337,8 @@ class SiteReader {
     });
   }
 
-  std::optional<std::array<double, 2>> read_pair(const SiteKey& row, const toml::node& v, long line, std::string_view what) {
+  std::optional<std::array<double, 2>> read_pair(const SiteKey& row, const toml::node& v, long line,
+                                                 std::string_view what) {
     const toml::array* a = v.as_array();
     if (a == nullptr || a->size() != 2) {
       note(line, std::string(what) + ": a pair of numbers [x, y] is expected");
@@ -398,13 +402,15 @@ class SiteReader {
       if (k == "background") number(row, v, line, s.background);
       if (k == "from") {
         text(row, v, line, s.from);
-        if (v.is_string() && std::find(std::begin(kEmissionResults), std::end(kEmissionResults), s.from) == std::end(kEmissionResults))
+        if (v.is_string() &&
+            std::find(std::begin(kEmissionResults), std::end(kEmissionResults), s.from) == std::end(kEmissionResults))
           note(line, "from: '" + printable_text(s.from) + "' is not an emission result (Mno2, Mso2, M3, Mco or Mv2o5)");
       }
     });
     if (t.contains("code") && s.code.empty()) note(line_of(*t.get("code")), which + ": code: the code is empty");
     if (!s.code.empty() && !codes_.insert(s.code).second)
-      note(line_of(*t.get("code")), which + ": code: '" + printable_text(s.code) + "' is already another substance's or group's");
+      note(line_of(*t.get("code")),
+           which + ": code: '" + printable_text(s.code) + "' is already another substance's or group's");
     return s;
   }
 
@@ -421,12 +427,14 @@ class SiteReader {
         for (const toml::node& e : *a) {
           const auto* code = e.as_string();
           if (code == nullptr) {
-            note(line, "substances: a substance code (a string) is expected, not " + std::string(toml_type_name(e.type())));
+            note(line,
+                 "substances: a substance code (a string) is expected, not " + std::string(toml_type_name(e.type())));
             return;
           }
           if (!known_substance(in, code->get())) {
             note(line, "substances: '" + printable_text(code->get()) + "' is not the code of a [[" + prefix_ +
-                           "substance]] (nearest: '" + std::string(nearest_key(code->get(), substance_codes(in))) + "')");
+                           "substance]] (nearest: '" + std::string(nearest_key(code->get(), substance_codes(in))) +
+                           "')");
             return;
           }
           if (std::find(g.substances.begin(), g.substances.end(), code->get()) != g.substances.end()) {
@@ -439,12 +447,14 @@ class SiteReader {
     });
     if (t.contains("code") && g.code.empty()) note(line_of(*t.get("code")), which + ": code: the code is empty");
     if (!g.code.empty() && !codes_.insert(g.code).second)
-      note(line_of(*t.get("code")), which + ": code: '" + printable_text(g.code) + "' is already another substance's or group's");
+      note(line_of(*t.get("code")),
+           which + ": code: '" + printable_text(g.code) + "' is already another substance's or group's");
     return g;
   }
 
   static bool known_substance(const site::SiteInputs& in, std::string_view code) {
-    return std::any_of(in.substances.begin(), in.substances.end(), [&](const site::Substance& s) { return s.code == code; });
+    return std::any_of(in.substances.begin(), in.substances.end(),
+                       [&](const site::Substance& s) { return s.code == code; });
   }
   static std::vector<std::string_view> substance_codes(const site::SiteInputs& in) {
     std::vector<std::string_view> codes;
@@ -472,17 +482,20 @@ class SiteReader {
         rates_line = line;
         const toml::table* rates = v.as_table();
         if (rates == nullptr) {
-          note(line, "emissions: a table { \"CODE\" = G_S, ... } is expected, not " + std::string(toml_type_name(v.type())));
+          note(line,
+               "emissions: a table { \"CODE\" = G_S, ... } is expected, not " + std::string(toml_type_name(v.type())));
           return;
         }
         for (auto&& [code, rate] : *rates) {
           if (!known_substance(in, code.str())) {
             note(line_of(code), "emissions: '" + printable_text(code.str()) + "' is not the code of a [[" + prefix_ +
-                                    "substance]] (nearest: '" + std::string(nearest_key(code.str(), substance_codes(in))) + "')");
+                                    "substance]] (nearest: '" +
+                                    std::string(nearest_key(code.str(), substance_codes(in))) + "')");
             continue;
           }
           site::Emission e{std::string(code.str()), 0};
-          if (number_in(row, rate, line_of(code), e.rate, "emissions." + std::string(code.str()))) s.emissions.push_back(e);
+          if (number_in(row, rate, line_of(code), e.rate, "emissions." + std::string(code.str())))
+            s.emissions.push_back(e);
         }
       }
     });
@@ -494,7 +507,8 @@ class SiteReader {
     } else if (!t.contains("emissions")) {
       note(line_of(t), which + " has neither emissions nor from_case (the emission rates, g/s)");
     }
-    if (!fault_ && std::none_of(s.emissions.begin(), s.emissions.end(), [](const site::Emission& e) { return e.rate > 0; }))
+    if (!fault_ &&
+        std::none_of(s.emissions.begin(), s.emissions.end(), [](const site::Emission& e) { return e.rate > 0; }))
       note(rates_line, which + ": the source emits nothing (no rate above 0)");
     return s;
   }
@@ -510,7 +524,8 @@ class SiteReader {
       return;
     }
     if (!found->second.results) {
-      note(line, which + ": from_case: the emission case '" + printable_text(s.from_case) + "' has no result: " + found->second.refusal);
+      note(line, which + ": from_case: the emission case '" + printable_text(s.from_case) +
+                     "' has no result: " + found->second.refusal);
       return;
     }
     bool any = false;
@@ -520,7 +535,8 @@ class SiteReader {
       const double rate = emission_result(*found->second.results, sub.from);
       if (std::isfinite(rate) && rate > 0) s.emissions.push_back(site::Emission{sub.code, rate});
     }
-    if (!any) note(line, which + ": from_case: no [[" + prefix_ + "substance]] says by 'from' which emission result it is");
+    if (!any)
+      note(line, which + ": from_case: no [[" + prefix_ + "substance]] says by 'from' which emission result it is");
   }
 
   std::string_view file_;
@@ -558,7 +574,8 @@ Result<SiteSet> parse_site_text(std::string_view text, std::string_view file_nam
   if (const toml::node* list = root.get("case")) {
     entries = list->as_array();
     if (entries == nullptr || !entries->is_array_of_tables()) {
-      reader.note(SiteReader::line_of(*list), "case: [[case]] entries are expected, not " + std::string(toml_type_name(list->type())));
+      reader.note(SiteReader::line_of(*list),
+                  "case: [[case]] entries are expected, not " + std::string(toml_type_name(list->type())));
       return *failed();
     }
   }
@@ -567,10 +584,12 @@ Result<SiteSet> parse_site_text(std::string_view text, std::string_view file_nam
   top_known.push_back("case");
   for (auto&& [key, value] : root)
     if (std::find(top_known.begin(), top_known.end(), key.str()) == top_known.end())
-      reader.note(SiteReader::line_of(key), "unknown key '" + printable_text(key.str()) + "' in the file's top level (nearest known key: '" +
+      reader.note(SiteReader::line_of(key), "unknown key '" + printable_text(key.str()) +
+                                                "' in the file's top level (nearest known key: '" +
                                                 std::string(nearest_key(key.str(), top_known)) + "')");
     else if (!single && key.str() != "case")
-      reader.note(SiteReader::line_of(key), "[" + std::string(key.str()) + "] belongs to a [site]; with [[case]] entries each has [case." +
+      reader.note(SiteReader::line_of(key), "[" + std::string(key.str()) +
+                                                "] belongs to a [site]; with [[case]] entries each has [case." +
                                                 std::string(key.str()) + "]");
   if (auto f = failed()) return *f;
 
@@ -605,11 +624,14 @@ Result<SiteSet> parse_site_text(std::string_view text, std::string_view file_nam
         if (const auto* t = value.as_string())
           sc.name = t->get();
         else
-          reader.note(SiteReader::line_of(key), which + ": name: a string is expected, not " + std::string(toml_type_name(value.type())));
+          reader.note(SiteReader::line_of(key),
+                      which + ": name: a string is expected, not " + std::string(toml_type_name(value.type())));
         if (!plain_file_name(sc.name))
-          reader.note(SiteReader::line_of(key), which + ": the name '" + printable_text(sc.name) + "' is not a plain file name");
+          reader.note(SiteReader::line_of(key),
+                      which + ": the name '" + printable_text(sc.name) + "' is not a plain file name");
       } else if (std::find(known.begin(), known.end(), key.str()) == known.end()) {
-        reader.note(SiteReader::line_of(key), "unknown key '" + printable_text(key.str()) + "' in [[case]] (nearest known key: '" +
+        reader.note(SiteReader::line_of(key), "unknown key '" + printable_text(key.str()) +
+                                                  "' in [[case]] (nearest known key: '" +
                                                   std::string(nearest_key(key.str(), known)) + "')");
       }
     }
@@ -617,9 +639,9 @@ Result<SiteSet> parse_site_text(std::string_view text, std::string_view file_nam
     if (auto f = failed()) return *f;
     const auto [at, fresh] = names.emplace(sc.name, k + 1);
     if (!fresh)
-      return Failure{file_message(file_name, line,
-                                  which + ": the name '" + sc.name + "' is already that of case " +
-                                      std::to_string(at->second))};
+      return Failure{
+          file_message(file_name, line,
+                       which + ": the name '" + sc.name + "' is already that of case " + std::to_string(at->second))};
     sc.inputs = std::move(*in);
     set.sites.push_back(std::move(sc));
   }
@@ -655,8 +677,9 @@ std::string site_template() {
     if (!row.unit.empty()) comment += ", " + std::string(row.unit);
     if (!row.needed && row.kind != KeyKind::Rates) comment += " (необязательно)";
     std::string line = std::string(row.key) + " = " + std::string(row.example);
-    const bool optional_map_key = row.key == "wind" || row.key == "crs" || row.key == "origin" || row.key == "boundary" ||
-                                  row.key == "from" || row.key == "from_case" || row.key == "levels";
+    const bool optional_map_key = row.key == "wind" || row.key == "crs" || row.key == "origin" ||
+                                  row.key == "boundary" || row.key == "from" || row.key == "from_case" ||
+                                  row.key == "levels";
     if (optional_map_key) line = "# " + line;
     out += line + "  # " + comment + "\n";
     // The group and the rates name a second substance.

@@ -36,8 +36,7 @@ bool untestable(char32_t cp) {
 // What the reader skips as whitespace and line ends (not the untestable ones).
 bool toml_whitespace(char32_t cp) {
   return cp == ' ' || cp == '\t' || cp == '\r' || cp == '\n' || cp == 0xA0 || cp == 0x1680 || cp == 0x180E ||
-         (cp >= 0x2000 && cp <= 0x200B) || cp == 0x202F || cp == 0x205F || cp == 0x2060 || cp == 0x3000 ||
-         cp == 0xFEFF;
+         (cp >= 0x2000 && cp <= 0x200B) || cp == 0x202F || cp == 0x205F || cp == 0x2060 || cp == 0x3000 || cp == 0xFEFF;
 }
 
 // The UTF-8 bytes of the character at `line` and `column` (both from 1,
@@ -107,7 +106,8 @@ void mend_decimal_comma(std::string_view text, FileFault& fault, long first_line
   const long column = *fault.column;
   const std::string_view at = character_at(text, fault.line - first_line + 1, column);
   if (at != ",") return;
-  const std::size_t start = static_cast<std::size_t>(text.rfind('\n', static_cast<std::size_t>(at.data() - text.data())) + 1);
+  const std::size_t start =
+      static_cast<std::size_t>(text.rfind('\n', static_cast<std::size_t>(at.data() - text.data())) + 1);
   const std::string_view row = text.substr(start, text.find('\n', start) - start);
   const std::size_t comma = static_cast<std::size_t>(at.data() - row.data());
   const auto digit = [&](std::size_t i) { return i < row.size() && row[i] >= '0' && row[i] <= '9'; };
@@ -131,7 +131,8 @@ std::optional<FileFault> untestable_after_backslash(std::string_view text) {
       i = std::min(text.find('\n', i), text.size());
     } else if (rest.starts_with("'''")) {
       const std::size_t end = text.find("'''", i + 3);
-      line += std::count(text.begin() + static_cast<long>(i), text.begin() + static_cast<long>(std::min(end, text.size())), '\n');
+      line += std::count(text.begin() + static_cast<long>(i),
+                         text.begin() + static_cast<long>(std::min(end, text.size())), '\n');
       i = end == std::string_view::npos ? text.size() : end + 3;
     } else if (rest.starts_with("\"\"\"")) {
       for (i += 3; i < text.size() && !text.substr(i).starts_with("\"\"\"");) {
@@ -144,7 +145,8 @@ std::optional<FileFault> untestable_after_backslash(std::string_view text) {
         for (std::size_t next = k; k < text.size() && toml_whitespace(cp866_detail::decode_utf8(text, next)); next = k)
           k = next;
         if (k > i + 1 && k < text.size()) {
-          const long skipped = std::count(text.begin() + static_cast<long>(i), text.begin() + static_cast<long>(k), '\n');
+          const long skipped =
+              std::count(text.begin() + static_cast<long>(i), text.begin() + static_cast<long>(k), '\n');
           std::size_t next = k;
           if (untestable(cp866_detail::decode_utf8(text, next)))
             return FileFault{line + skipped, 1,

@@ -8,7 +8,8 @@ namespace km {
 namespace {
 
 template <class Inputs, std::size_t N, class Rows>
-void read_part(const nlohmann::json& part, const Rows& rows, CaseInputs<Inputs, N>& c, std::vector<std::string>& typed) {
+void read_part(const nlohmann::json& part, const Rows& rows, CaseInputs<Inputs, N>& c,
+               std::vector<std::string>& typed) {
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const std::string key(rows[k].key);
     rows[k].set(c.values, part.at("values").at(key).template get<float>());

@@ -19,7 +19,8 @@ void draw_curve(Painter& g, const CurveScale& scale, const float* x, const float
 
 }  // namespace
 
-void draw_line_chart(Painter& g, const float* y, const float* x, const float* d, int n, int x1, int y1, int x2, int y2) {
+void draw_line_chart(Painter& g, const float* y, const float* x, const float* d, int n, int x1, int y1, int x2,
+                     int y2) {
   const LineChartPlan plan = plan_line_chart(y, x, d, n, x1, y1, x2, y2);
   g.setlinestyle(SOLID_LINE, 0, 1);
   g.setcolor(colours::kText);

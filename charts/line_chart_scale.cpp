@@ -48,8 +48,7 @@ class Planner {
 
 }  // namespace
 
-LineChartPlan plan_line_chart(const float* y, const float* x, const float* d, int n, int x1, int y1, int x2,
-                              int y2) {
+LineChartPlan plan_line_chart(const float* y, const float* x, const float* d, int n, int x1, int y1, int x2, int y2) {
   LineChartPlan plan;
   Planner p(plan, x1, y1, x2, y2);
   const int dx = p.dx_, dy = p.dy_;
@@ -96,13 +95,13 @@ LineChartPlan plan_line_chart(const float* y, const float* x, const float* d, in
     const double top = double(ymax) + 0.1 * ymax;
     for (int i = 1; i <= 10; ++i) {
       p.horizontal_grid(i);
-      const double value = small ? std::ceil(top) * sy * i / (0.583 * dy)
-                                 : std::ceil(top * sy * i / (0.583 * dy) / 10) * 10;
+      const double value =
+          small ? std::ceil(top) * sy * i / (0.583 * dy) : std::ceil(top * sy * i / (0.583 * dy) / 10) * 10;
       p.label(p.X(0.117), p.row(i), RIGHT_TEXT, shortest(value));
     }
     if (xn != x0)
-      plan.curves = CurveScale{static_cast<float>(0.75 * dx / (xn - x0)), static_cast<float>(0.583 * dy / std::ceil(top)),
-                               p.my};
+      plan.curves =
+          CurveScale{static_cast<float>(0.75 * dx / (xn - x0)), static_cast<float>(0.583 * dy / std::ceil(top)), p.my};
   } else if (plan.sgn == 2) {
     p.line(p.X(0.125), p.Y(0.375), p.X(0.875), p.Y(0.375));
     const double right = std::ceil(xn + 0.04 * xn);
@@ -115,7 +114,7 @@ LineChartPlan plan_line_chart(const float* y, const float* x, const float* d, in
     const double top = double(par) + 0.1 * par;
     const auto value_text = [&](int i) {
       return shortest(small ? std::ceil(top) * sy * i / (0.292 * dy)
-                                : std::ceil(top * sy * i / (0.292 * dy) / 10) * 10);
+                            : std::ceil(top * sy * i / (0.292 * dy) / 10) * 10);
     };
     for (int i = 0; i <= 5; ++i) p.label(p.X(0.117), screen_coord(y1 + 0.375 * dy - i * sy), RIGHT_TEXT, value_text(i));
     for (int i = 1; i <= 5; ++i) {
@@ -138,21 +137,22 @@ LineChartPlan plan_line_chart(const float* y, const float* x, const float* d, in
     const double top = double(par) + 0.1 * par;
     for (int i = 0; i <= 10; ++i) {
       p.horizontal_grid(i);
-      const double value = par < 1 ? -std::ceil(top) * sy * i / (0.583 * dy)
-                                   : -std::ceil(top * sy * i / (0.583 * dy) / 10) * 10;
+      const double value =
+          par < 1 ? -std::ceil(top) * sy * i / (0.583 * dy) : -std::ceil(top * sy * i / (0.583 * dy) / 10) * 10;
       p.label(p.X(0.117), screen_coord(y1 + 0.083 * dy + i * sy), RIGHT_TEXT, one_decimal(value));
     }
     if (xn != x0)
-      plan.curves = CurveScale{static_cast<float>(0.75 * dx / (xn - x0)),
-                               static_cast<float>(0.583 * dy / std::fabs(std::ceil(top))),
-                               static_cast<float>(0.083 * dy)};
+      plan.curves =
+          CurveScale{static_cast<float>(0.75 * dx / (xn - x0)),
+                     static_cast<float>(0.583 * dy / std::fabs(std::ceil(top))), static_cast<float>(0.083 * dy)};
   }
   return plan;
 }
 
 Point chart_point(const CurveScale& scale, int x1, int y1, int x2, float x0, float u, float v) {
   const int dx = x2 - x1;
-  return {screen_coord(x1 + 0.125 * dx + (double(u) - x0) * scale.sx), screen_coord(y1 + (double(scale.my) - double(v) * scale.sy))};
+  return {screen_coord(x1 + 0.125 * dx + (double(u) - x0) * scale.sx),
+          screen_coord(y1 + (double(scale.my) - double(v) * scale.sy))};
 }
 
 }  // namespace km

@@ -23,16 +23,15 @@ struct CurveScale {
 };
 
 struct LineChartPlan {
-  int sgn = 0;                    // 1 non-negative, 2 both signs, 3 non-positive; 0 no layout
-  std::vector<ChartItem> items;   // colour 3, solid lines of thickness 1
+  int sgn = 0;                       // 1 non-negative, 2 both signs, 3 non-positive; 0 no layout
+  std::vector<ChartItem> items;      // colour 3, solid lines of thickness 1
   std::optional<CurveScale> curves;  // empty when the data give no scale
 };
 
 // y, x, d: n + 1 points each. With no layout (every value 0, or values that
 // are not finite) only the three frame lines are planned; with an empty
 // horizontal range the grid and labels are planned but no curve scale.
-LineChartPlan plan_line_chart(const float* y, const float* x, const float* d, int n, int x1, int y1, int x2,
-                              int y2);
+LineChartPlan plan_line_chart(const float* y, const float* x, const float* d, int n, int x1, int y1, int x2, int y2);
 
 // Screen position of the data point (u, v) of a chart in (x1, y1)-(x2, ...).
 Point chart_point(const CurveScale& scale, int x1, int y1, int x2, float x0, float u, float v);

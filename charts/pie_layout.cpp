@@ -26,8 +26,7 @@ void order_back_to_front(std::vector<PieSector>& s) {
 
 }  // namespace
 
-PieLayout pie_layout(const float* k, int n, int x1, int y1, int x2, int y2, const std::int16_t* color,
-                     double aspect) {
+PieLayout pie_layout(const float* k, int n, int x1, int y1, int x2, int y2, const std::int16_t* color, double aspect) {
   PieLayout p;
   p.aspect = aspect;
   p.xcenter = x1 + (x2 - x1) / 2;

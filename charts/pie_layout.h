@@ -17,9 +17,9 @@ struct SectorAnchors {
 };
 
 struct PieSector {
-  int index = 0;                      // position in the caller's arrays
-  float from_degrees = 0, to_degrees = 0;         // start and end angle, degrees (90 = 12 o'clock)
-  float share = 0;                    // of the drawn total, %
+  int index = 0;                           // position in the caller's arrays
+  float from_degrees = 0, to_degrees = 0;  // start and end angle, degrees (90 = 12 o'clock)
+  float share = 0;                         // of the drawn total, %
   std::int16_t colour = 0;
   int start = 0, end = 0, X = 0, Y = 0;  // what draw_pie_sector gets (whole degrees, pixels)
 };
@@ -36,8 +36,7 @@ inline constexpr int kMostPieSectors = 20;
 // k[0..n-1] in the box (x1, y1)-(x2, y2). A count outside 1..20 (taken as
 // at most 20), a total that is not positive, or values that are negative or
 // not finite give no sectors.
-PieLayout pie_layout(const float* k, int n, int x1, int y1, int x2, int y2, const std::int16_t* color,
-                     double aspect);
+PieLayout pie_layout(const float* k, int n, int x1, int y1, int x2, int y2, const std::int16_t* color, double aspect);
 
 // Where draw_pie_sector puts the labels of the sector from start_angle to end_angle
 // around (X, Y) with horizontal radius radx, seen with `tilt`.

@@ -108,8 +108,7 @@ class TopFace {
 // face. A face whose outline closes no pixel stays as it is.
 void fill_face(Painter& g, const TopFace& face, FillBox box, Point seed, bool seeded, int border, int colour) {
   const Surface& surface = g.surface();
-  if (seeded && fill_stays_within(surface, seed.x, seed.y, border, box))
-    g.floodfill(seed.x, seed.y, border);
+  if (seeded && fill_stays_within(surface, seed.x, seed.y, border, box)) g.floodfill(seed.x, seed.y, border);
   const PixelTest near = [&face](int x, int y) { return face.near(x, y); };
   const PixelTest wanted = [&](int x, int y) { return surface.pixel(x, y) != (colour & 15) && face.inside(x, y); };
   for (const Point p : seeds_of_regions_within(surface, border, box, near, wanted)) g.floodfill(p.x, p.y, border);
@@ -147,10 +146,10 @@ SectorAnchors draw_pie_sector(Painter& g, int start_angle, int end_angle, int X,
 
   const SectorAnchors anchors = sector_anchors(start_angle, end_angle, X, Y, radx, tilt);
 
-  const std::array<Point, 4> poly = {
-      Point{arc.xstart, arc.ystart}, Point{arc.xstart, arc.ystart + wall_height}, Point{X, Yt + wall_height}, Point{X, Yt}};
-  const std::array<Point, 4> poly1 = {
-      Point{arc.xend, arc.yend}, Point{arc.xend, arc.yend + wall_height}, Point{X, Yt + wall_height}, Point{X, Yt}};
+  const std::array<Point, 4> poly = {Point{arc.xstart, arc.ystart}, Point{arc.xstart, arc.ystart + wall_height},
+                                     Point{X, Yt + wall_height}, Point{X, Yt}};
+  const std::array<Point, 4> poly1 = {Point{arc.xend, arc.yend}, Point{arc.xend, arc.yend + wall_height},
+                                      Point{X, Yt + wall_height}, Point{X, Yt}};
   g.setfillstyle(SOLID_FILL, back);
   g.fillpoly(poly);
   g.fillpoly(poly1);
@@ -176,8 +175,8 @@ SectorAnchors draw_pie_sector(Painter& g, int start_angle, int end_angle, int X,
   // The outer rim's front half (180 to 360 degrees): between the top face's
   // arc and the lower arc, over the part of the sector that lies in front.
   const int rim_from = std::max(start_angle, 180), rim_to = std::min(end_angle, 360);
-  const FillBox rim = united(arc_box(X, Yt, rim_from, rim_to, radx, rady),
-                             arc_box(X, Yt + wall_height, rim_from, rim_to, radx, rady));
+  const FillBox rim =
+      united(arc_box(X, Yt, rim_from, rim_to, radx, rady), arc_box(X, Yt + wall_height, rim_from, rim_to, radx, rady));
   const int rim_rady = screen_coord(radx * 0.5 * std::sin(alfa));
   auto edge = [&](double angle) {
     const int x = screen_coord(X + radx * std::cos(angle));

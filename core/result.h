@@ -60,15 +60,14 @@ class [[nodiscard]] Result<void> {
 
 // Evaluates `expr`, a Result; when it failed, returns its failure from the
 // calling function (which gives a Result of any type).
-#define KM_TRY(expr)                                                              \
-  do {                                                                            \
-    if (auto&& km_try_result_ = (expr); !km_try_result_)                          \
-      return ::km::Failure{km_try_result_.error()};                               \
+#define KM_TRY(expr)                                                                                   \
+  do {                                                                                                 \
+    if (auto&& km_try_result_ = (expr); !km_try_result_) return ::km::Failure{km_try_result_.error()}; \
   } while (0)
 
 // Declares `var` as the value of `expr`, a Result; when it failed, returns
 // its failure from the calling function.
-#define KM_TRY_ASSIGN(var, expr)                                                  \
-  auto km_try_##var##_ = (expr);                                                  \
-  if (!km_try_##var##_) return ::km::Failure{km_try_##var##_.error()};            \
+#define KM_TRY_ASSIGN(var, expr)                                       \
+  auto km_try_##var##_ = (expr);                                       \
+  if (!km_try_##var##_) return ::km::Failure{km_try_##var##_.error()}; \
   auto var = std::move(*km_try_##var##_)

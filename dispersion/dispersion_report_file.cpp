@@ -5,7 +5,7 @@
 namespace km {
 
 Result<void> write_dispersion_report(const std::filesystem::path& target, const DispersionInputs& in,
-                             const DispersionResults& res) {
+                                     const DispersionResults& res) {
   return replace_report_file(target, dispersion_report(in, res));
 }
 

@@ -11,6 +11,6 @@ namespace km {
 // dispersion_report written with replace_report_file (platform/report_file.h):
 // a failure, with the old file untouched, when it cannot be written.
 Result<void> write_dispersion_report(const std::filesystem::path& target, const DispersionInputs& in,
-                             const DispersionResults& res);
+                                     const DispersionResults& res);
 
 }  // namespace km

@@ -4,11 +4,11 @@
 #include "dispersion/results_screen.h"
 
 #include "charts/line_chart.h"
+#include "core/text/cp866.h"
 #include "dispersion/dispersion_report_file.h"
 #include "dispersion/dispersion_screens.h"
 #include "dispersion/results_panel.h"
 #include "platform/colours.h"
-#include "core/text/cp866.h"
 #include "shell/calc_menu.h"
 #include "shell/frames.h"
 #include "shell/report_notice.h"
@@ -61,7 +61,7 @@ void draw_dispersion_charts(Painter& g, const DispersionResults& res) {
   g.outtextxy(265, 204, "X");
   g.outtextxy(265, 334, "Y");
   swatch(g, 380, 385, colours::kBlue);  // given wind
-  swatch(g, 405, 410, colours::kRed);  // dangerous wind
+  swatch(g, 405, 410, colours::kRed);   // dangerous wind
 }
 
 void close_dispersion_screen(App& app) {

@@ -1,7 +1,7 @@
 #include "dispersion/smog.h"
 
-#include "dispersion/dispersion_form.h"
 #include "core/text/cp866.h"
+#include "dispersion/dispersion_form.h"
 #include "dispersion/dispersion_screens.h"
 #include "shell/form_engine.h"
 #include "shell/impossible_calculation_window.h"

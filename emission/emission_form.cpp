@@ -1,9 +1,9 @@
 #include "emission/emission_form.h"
 
 #include "core/text/cp866.h"
+#include "platform/colours.h"
 #include "shell/form_screen.h"
 #include "shell/picture_names.h"
-#include "platform/colours.h"
 
 namespace km {
 namespace {

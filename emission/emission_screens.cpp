@@ -24,8 +24,7 @@ void run_emission_screens(App& app, const EmissionInputs& in, const EmissionResu
   Painter& g = app.g;
   g.solid_bar(60, 458, 250, 477, colours::kGrey);
   g.solid_bar(15, 40, 625, 440, colours::kDesktop);
-  if (!replace_report_file(kEmissionReportName, emission_report(in, res)))
-    report_not_written(app, kEmissionReportName);
+  if (!replace_report_file(kEmissionReportName, emission_report(in, res))) report_not_written(app, kEmissionReportName);
   if (app.after_report.emission) app.after_report.emission(app, in, res);
 
   back_to_calculation_menu(app, CalculationItem::Emission);

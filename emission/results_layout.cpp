@@ -2,10 +2,10 @@
 
 #include <charconv>
 
-#include "core/text/number_text.h"
-#include "platform/colours.h"
 #include "core/results/substances.h"
 #include "core/text/cp866.h"
+#include "core/text/number_text.h"
+#include "platform/colours.h"
 
 namespace km {
 
@@ -37,8 +37,9 @@ std::vector<PlacedString> results_texts(const EmissionResults& res) {
   }
 
   t.push_back({"ПРИМЕЧАНИЕ:"_cp.str(), 300, 230, 4});
-  t.push_back({res.metod == 1 ? "Расчет выпонен по методике ВТИ"_cp.str() : "Расчет выпонен по методике Рихтера Л.А."_cp.str(),
-               375, 230});
+  t.push_back(
+      {res.metod == 1 ? "Расчет выпонен по методике ВТИ"_cp.str() : "Расчет выпонен по методике Рихтера Л.А."_cp.str(),
+       375, 230});
 
   // The concentration table: the names first, then values and limits.
   const auto row_y = [](std::size_t k) { return 290 + 20 * static_cast<int>(k); };

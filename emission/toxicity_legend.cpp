@@ -4,8 +4,8 @@
 
 #include "core/results/substances.h"
 #include "core/text/cp866.h"
-#include "shell/frames.h"
 #include "platform/colours.h"
+#include "shell/frames.h"
 
 namespace km {
 

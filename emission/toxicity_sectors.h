@@ -9,7 +9,7 @@
 namespace km {
 
 struct ToxicitySectors {
-  std::array<float, 5> shares{};         // the first n are drawn
+  std::array<float, 5> shares{};          // the first n are drawn
   std::array<std::int16_t, 5> colours{};  // colour of each drawn share
   int n = 0;
 };

@@ -7,11 +7,11 @@
 namespace km::colours {
 
 inline constexpr int kBlack = 0;
-inline constexpr int kBlue = 1;      // title bars, the highlighted menu item
+inline constexpr int kBlue = 1;  // title bars, the highlighted menu item
 inline constexpr int kGreen = 2;
-inline constexpr int kText = 3;      // black: texts and the dark edge of frames
-inline constexpr int kRed = 4;       // warnings, values above their limit
-inline constexpr int kDesktop = 5;   // dark teal work area
+inline constexpr int kText = 3;     // black: texts and the dark edge of frames
+inline constexpr int kRed = 4;      // warnings, values above their limit
+inline constexpr int kDesktop = 5;  // dark teal work area
 inline constexpr int kBrown = 6;
 inline constexpr int kGrey = 7;      // panels, bars and windows
 inline constexpr int kDarkGrey = 8;  // etched lines
@@ -21,6 +21,6 @@ inline constexpr int kLightCyan = 11;
 inline constexpr int kLightRed = 12;
 inline constexpr int kLightMagenta = 13;
 inline constexpr int kYellow = 14;
-inline constexpr int kWhite = 15;    // the light edge of frames, texts on blue
+inline constexpr int kWhite = 15;  // the light edge of frames, texts on blue
 
 }  // namespace km::colours

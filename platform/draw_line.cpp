@@ -31,10 +31,10 @@ void raster_line(Surface& s, int x1, int y1, int x2, int y2, std::uint8_t colour
   const std::int64_t dx = std::llabs(static_cast<std::int64_t>(x2) - x1);
   const std::int64_t dy = std::llabs(static_cast<std::int64_t>(y2) - y1);
   const bool x_major = dx >= dy;
-  const std::int64_t n = x_major ? dx : dy;          // steps
+  const std::int64_t n = x_major ? dx : dy;  // steps
   const std::int64_t minor_len = x_major ? dy : dx;
-  const std::int64_t a1 = x_major ? x1 : y1;          // major axis start
-  const std::int64_t b1 = x_major ? y1 : x1;          // minor axis start
+  const std::int64_t a1 = x_major ? x1 : y1;  // major axis start
+  const std::int64_t b1 = x_major ? y1 : x1;  // minor axis start
   const int sa = (x_major ? x2 >= x1 : y2 >= y1) ? 1 : -1;
   const int sb = (x_major ? y2 >= y1 : x2 >= x1) ? 1 : -1;
   const std::int64_t a_limit = x_major ? kScreenWidth : kScreenHeight;
@@ -103,7 +103,8 @@ void raster_line(Surface& s, int x1, int y1, int x2, int y2, std::uint8_t colour
 }  // namespace
 
 void Painter::line(int x1, int y1, int x2, int y2) {
-  raster_line(surface_, x1, y1, x2, y2, static_cast<std::uint8_t>(state_.colour), style_bits(state_.line_style, state_.line_pattern));
+  raster_line(surface_, x1, y1, x2, y2, static_cast<std::uint8_t>(state_.colour),
+              style_bits(state_.line_style, state_.line_pattern));
 }
 
 void Painter::rectangle(int left, int top, int right, int bottom) {

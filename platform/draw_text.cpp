@@ -162,9 +162,7 @@ int Painter::textwidth(std::string_view text) const {
   return kBitmapSize * static_cast<int>(text.size());
 }
 
-int Painter::textheight(std::string_view) const {
-  return state_.font == SMALL_FONT ? kSmallHeight : kBitmapSize;
-}
+int Painter::textheight(std::string_view) const { return state_.font == SMALL_FONT ? kSmallHeight : kBitmapSize; }
 
 void Painter::outtextxy(int x, int y, std::string_view text) {
   if (text.empty()) return;
@@ -182,8 +180,10 @@ void Painter::outtextxy(int x, int y, std::string_view text) {
     at.y0 = y - across;
   }
   const auto colour = static_cast<std::uint8_t>(state_.colour);
-  if (state_.font == SMALL_FONT) draw_small_text(surface_, at, text, colour);
-  else draw_bitmap_text(surface_, at, text, colour);
+  if (state_.font == SMALL_FONT)
+    draw_small_text(surface_, at, text, colour);
+  else
+    draw_bitmap_text(surface_, at, text, colour);
 }
 
 }  // namespace km

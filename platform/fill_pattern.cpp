@@ -61,6 +61,8 @@ void FillStyle::paint_span(Surface& surface, int y, int x0, int x1) const {
   }
 }
 
-int Painter::fill_colour_at(int x, int y) const { return FillStyle(state_.fill_pattern, state_.fill_colour).colour_at(x, y); }
+int Painter::fill_colour_at(int x, int y) const {
+  return FillStyle(state_.fill_pattern, state_.fill_colour).colour_at(x, y);
+}
 
 }  // namespace km

@@ -152,13 +152,17 @@ void Painter::floodfill(int x, int y, int border) {
     left = rx;
     for (int k = 0; k < 8 && left > low && row[left - 1] != stop; ++k) --left;
     if (left > low && row[left - 1] != stop) {
-      const auto* border = static_cast<const std::uint8_t*>(memrchr(row + low, stop, static_cast<std::size_t>(left - low)));
+      const auto* border =
+          static_cast<const std::uint8_t*>(memrchr(row + low, stop, static_cast<std::size_t>(left - low)));
       left = border ? static_cast<int>(border - row) + 1 : low;
     }
-    const auto* right_border = static_cast<const std::uint8_t*>(std::memchr(row + rx, stop, static_cast<std::size_t>(high - rx)));
+    const auto* right_border =
+        static_cast<const std::uint8_t*>(std::memchr(row + rx, stop, static_cast<std::size_t>(high - rx)));
     right = (right_border ? static_cast<int>(right_border - row) : high) - 1;
-    if (uniform) std::memset(surface_.row(ry) + left, solid, static_cast<std::size_t>(right - left + 1));
-    else style.paint_span(surface_, ry, left, right);
+    if (uniform)
+      std::memset(surface_.row(ry) + left, solid, static_cast<std::size_t>(right - left + 1));
+    else
+      style.paint_span(surface_, ry, left, right);
     visited.set(ry, left, right);
     top = std::min(top, ry);
     bottom = std::max(bottom, ry);
@@ -194,18 +198,24 @@ void Painter::floodfill(int x, int y, int border) {
         left = cx;
         for (int k = 0; k < 8 && left > low && row[left - 1] != stop; ++k) --left;
         if (left > low && row[left - 1] != stop) {
-          const auto* border = static_cast<const std::uint8_t*>(memrchr(row + low, stop, static_cast<std::size_t>(left - low)));
+          const auto* border =
+              static_cast<const std::uint8_t*>(memrchr(row + low, stop, static_cast<std::size_t>(left - low)));
           left = border ? static_cast<int>(border - row) + 1 : low;
         }
-        const auto* right_border = static_cast<const std::uint8_t*>(std::memchr(row + cx, stop, static_cast<std::size_t>(kScreenWidth - cx)));
+        const auto* right_border =
+            static_cast<const std::uint8_t*>(std::memchr(row + cx, stop, static_cast<std::size_t>(kScreenWidth - cx)));
         right = (right_border ? static_cast<int>(right_border - row) : kScreenWidth) - 1;
-        if (uniform) std::memset(surface_.row(s.y) + left, solid, static_cast<std::size_t>(right - left + 1));
-        else style.paint_span(surface_, s.y, left, right);
+        if (uniform)
+          std::memset(surface_.row(s.y) + left, solid, static_cast<std::size_t>(right - left + 1));
+        else
+          style.paint_span(surface_, s.y, left, right);
         visited.set(s.y, left, right);
         const int beyond = s.y + s.dy;
         if (beyond >= 0 && beyond < kScreenHeight) {
-          if (have) pending.push_back({beyond, left, right, s.dy});
-          else ahead = {beyond, left, right, s.dy};
+          if (have)
+            pending.push_back({beyond, left, right, s.dy});
+          else
+            ahead = {beyond, left, right, s.dy};
           have = true;
         }
         if (left < s.x0) queue(s.y - s.dy, left, s.x0 - 1, -s.dy);
@@ -228,8 +238,10 @@ void Painter::floodfill(int x, int y, int border) {
       fill_run(cx, s.y, left, right);
       const int beyond = s.y + s.dy;
       if (beyond >= 0 && beyond < kScreenHeight) {
-        if (have) pending.push_back({beyond, left, right, s.dy});
-        else ahead = {beyond, left, right, s.dy};
+        if (have)
+          pending.push_back({beyond, left, right, s.dy});
+        else
+          ahead = {beyond, left, right, s.dy};
         have = true;
       }
       // Back into the row it came from, past the ends of the run there.

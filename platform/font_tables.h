@@ -23,9 +23,9 @@ struct Stroke {
 };
 
 struct StrokeGlyph {
-  std::uint8_t advance;      // in Hershey units
-  std::uint16_t first;       // index of the first stroke in kStrokes
-  std::uint16_t count;       // strokes of this glyph (0: nothing drawn)
+  std::uint8_t advance;  // in Hershey units
+  std::uint16_t first;   // index of the first stroke in kStrokes
+  std::uint16_t count;   // strokes of this glyph (0: nothing drawn)
 };
 
 extern const std::array<StrokeGlyph, 256> kStrokeGlyphs;

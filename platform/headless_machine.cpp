@@ -21,8 +21,7 @@ HeadlessMachine::HeadlessMachine(std::vector<int> codes, HeadlessSettings settin
 }
 
 int HeadlessMachine::read_key() {
-  if (next_ >= codes_.size())
-    throw ProgramExit{kExitKeysExhausted, false, "key script exhausted"};
+  if (next_ >= codes_.size()) throw ProgramExit{kExitKeysExhausted, false, "key script exhausted"};
   if (shots_) shots_->write_next();
   return codes_[next_++];
 }

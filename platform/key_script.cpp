@@ -74,7 +74,7 @@ std::optional<int> key_code_value(std::string_view digits) {
 // The shortest-form check of a decoded UTF-8 sequence of `length` bytes:
 // overlong forms, surrogates and values above U+10FFFF are not characters.
 bool is_valid_utf8(char32_t cp, std::size_t length, std::string_view bytes) {
-  if (cp == 0xFFFD && bytes != "\xEF\xBF\xBD") return false;  // the decoder's mark of a malformed sequence
+  if (cp == 0xFFFD && bytes != "\xEF\xBF\xBD") return false;       // the decoder's mark of a malformed sequence
   if (static_cast<unsigned char>(bytes[0]) >= 0xF8) return false;  // no lead byte of any length
   const std::size_t shortest = cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
   if (length != shortest) return false;

@@ -21,7 +21,7 @@ namespace km {
 
 enum LineStyle : int { SOLID_LINE = 0, DOTTED_LINE = 1 };
 enum FillPattern : int {
-  EMPTY_FILL = 0,      // background colour (0) everywhere
+  EMPTY_FILL = 0,  // background colour (0) everywhere
   SOLID_FILL = 1,
   INTERLEAVE_FILL = 9  // the half-tone used for the pie's walls
 };
@@ -79,7 +79,7 @@ class Painter {
   const Surface& surface() const { return surface_; }
 
   // --- device ---
-  void cleardevice();                           // whole surface colour 0
+  void cleardevice();  // whole surface colour 0
   void setrgbpalette(int entry, int r, int g, int b);
   // x-aspect and y-aspect of the device (square pixels: equal values).
   void getaspectratio(int& xasp, int& yasp) const;

@@ -40,7 +40,8 @@ void merge_planes(const std::uint8_t* line, int bytes_per_line, std::uint8_t* wi
     if constexpr (std::endian::native == std::endian::little) {
       std::memcpy(wide_row + static_cast<std::size_t>(j) * 8, &eight, 8);
     } else {
-      for (int i = 0; i < 8; ++i) wide_row[static_cast<std::size_t>(j) * 8 + i] = static_cast<std::uint8_t>(eight >> (8 * i));
+      for (int i = 0; i < 8; ++i)
+        wide_row[static_cast<std::size_t>(j) * 8 + i] = static_cast<std::uint8_t>(eight >> (8 * i));
     }
   }
 }
@@ -48,9 +49,7 @@ void merge_planes(const std::uint8_t* line, int bytes_per_line, std::uint8_t* wi
 // Bytes of one plane row of `width` pixels: whole bytes, rounded up to an even count.
 int plane_row_bytes(int width) { return ((width + 15) / 16) * 2; }
 
-int read_u16(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return bytes[at] | (bytes[at + 1] << 8);
-}
+int read_u16(std::span<const std::uint8_t> bytes, std::size_t at) { return bytes[at] | (bytes[at + 1] << 8); }
 
 void write_u16(std::vector<std::uint8_t>& out, std::size_t at, int value) {
   out[at] = static_cast<std::uint8_t>(value & 0xFF);
@@ -145,7 +144,8 @@ std::optional<IndexedImage> decode_pcx(std::span<const std::uint8_t> bytes) {
   for (int y = 0; y < height; ++y) {
     if (!reader.fill(line.data(), line.size())) return std::nullopt;
     merge_planes(line.data(), bytes_per_line, wide_row.data());
-    std::memcpy(image.pixels.data() + static_cast<std::size_t>(y) * width, wide_row.data(), static_cast<std::size_t>(width));
+    std::memcpy(image.pixels.data() + static_cast<std::size_t>(y) * width, wide_row.data(),
+                static_cast<std::size_t>(width));
   }
   return image;
 }

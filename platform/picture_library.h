@@ -65,7 +65,7 @@ class PictureLibrary {
 // Where the program finds "pelmar.lib": the current directory first, then
 // beside the installed program (share/karmitas) or the executable.
 struct PictureLibraryPlace {
-  std::string path;                   // the file found, else "pelmar.lib"
+  std::string path;  // the file found, else "pelmar.lib"
   bool found = false;
   std::vector<std::string> searched;  // the places looked at, in order
 };

@@ -18,9 +18,9 @@ namespace km {
 namespace {
 
 constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr std::uint8_t kZlibHeader[] = {0x78, 0x01};        // deflate, 32 KB window, fastest
+constexpr std::uint8_t kZlibHeader[] = {0x78, 0x01};       // deflate, 32 KB window, fastest
 constexpr std::uint8_t kFinalEmptyBlock[] = {0x03, 0x00};  // fixed-Huffman final block, only its end
-constexpr std::size_t kRowBytes = 1 + kScreenWidth;         // filter byte, then the indices
+constexpr std::size_t kRowBytes = 1 + kScreenWidth;        // filter byte, then the indices
 
 void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   for (int shift : {24, 16, 8, 0}) out.push_back(static_cast<std::uint8_t>(v >> shift));
@@ -110,7 +110,8 @@ const PngEncoder::Band* PngEncoder::band_for(const std::uint8_t* pixels, int row
   const auto [first, last] = kept_.equal_range(hash);
   current_kept_[static_cast<std::size_t>(index)] = true;
   for (auto it = first; it != last; ++it)
-    if (it->second.pixels.size() == size && std::memcmp(it->second.pixels.data(), pixels, size) == 0) return &it->second;
+    if (it->second.pixels.size() == size && std::memcmp(it->second.pixels.data(), pixels, size) == 0)
+      return &it->second;
   Band band = deflate_band(pixels, rows);
   if (kept_bytes_ + size <= kKeptPixelBytes) {
     kept_bytes_ += size;
@@ -164,7 +165,8 @@ const std::vector<std::uint8_t>& PngEncoder::bytes() {
   chunk(png_, "IHDR", [&] {
     put_u32(png_, kScreenWidth);
     put_u32(png_, kScreenHeight);
-    for (std::uint8_t b : {8, 3, 0, 0, 0}) png_.push_back(b);  // 8 bits, palette, deflate, no filter choice, no interlace
+    for (std::uint8_t b : {8, 3, 0, 0, 0})
+      png_.push_back(b);  // 8 bits, palette, deflate, no filter choice, no interlace
   });
   chunk(png_, "PLTE", [&] {
     for (const Rgb6& entry : last_palette_) {

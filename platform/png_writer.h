@@ -56,8 +56,8 @@ class PngEncoder {
   z_stream stream_{};
   std::unordered_multimap<std::uint64_t, Band> kept_;  // by a hash of the pixels
   std::size_t kept_bytes_ = 0;
-  std::array<Band, kBands> unkept_;                    // bands compressed after the cap
-  std::array<const Band*, kBands> current_{};          // the last picture's bands
+  std::array<Band, kBands> unkept_;            // bands compressed after the cap
+  std::array<const Band*, kBands> current_{};  // the last picture's bands
   std::array<bool, kBands> current_kept_{};
   Palette last_palette_{};
   std::uint64_t last_generation_ = 0;

@@ -29,6 +29,6 @@ enum class ReportSync { kEachFile, kLater };
 // it, or that the name is a symbolic link, a directory, not a plain file or
 // read-only: those are left untouched, and a symbolic link is never followed.
 Result<void> replace_report_file(const std::filesystem::path& target, std::string_view bytes,
-                         ReportSync sync = ReportSync::kEachFile);
+                                 ReportSync sync = ReportSync::kEachFile);
 
 }  // namespace km

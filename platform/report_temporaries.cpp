@@ -39,7 +39,8 @@ std::string temporary_prefix(const std::string& name, pid_t pid) {
 // `name`; nothing when it is not one.
 std::optional<pid_t> temporary_maker(std::string_view entry, const std::string& name) {
   const std::size_t mark = entry.rfind(kTempMark);
-  if (mark == std::string_view::npos || entry.size() < mark + kTempMark.size() + kTempSuffixLength + 2) return std::nullopt;
+  if (mark == std::string_view::npos || entry.size() < mark + kTempMark.size() + kTempSuffixLength + 2)
+    return std::nullopt;
   const std::string_view digits =
       entry.substr(mark + kTempMark.size(), entry.size() - mark - kTempMark.size() - kTempSuffixLength - 1);
   pid_t pid = 0;
@@ -66,13 +67,13 @@ std::optional<timespec> process_start() {
   std::string skipped;
   for (int field = 3; field < 22; ++field) rest >> skipped;
   if (!(rest >> ticks)) return std::nullopt;
-  timespec boot_now {}, wall_now {};
+  timespec boot_now{}, wall_now{};
   ::clock_gettime(CLOCK_BOOTTIME, &boot_now);
   ::clock_gettime(CLOCK_REALTIME, &wall_now);
   const long hz = ::sysconf(_SC_CLK_TCK);
   const long double age = boot_now.tv_sec + boot_now.tv_nsec / 1e9L - static_cast<long double>(ticks) / hz;
   const long double start = wall_now.tv_sec + wall_now.tv_nsec / 1e9L - age;
-  timespec at {};
+  timespec at{};
   at.tv_sec = static_cast<time_t>(start);
   at.tv_nsec = static_cast<long>((start - at.tv_sec) * 1e9L);
   return at;

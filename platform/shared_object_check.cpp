@@ -42,9 +42,7 @@ class ElfFile {
 
   int error() const { return error_; }
   std::uint64_t size() const { return size_; }
-  bool holds(std::uint64_t offset, std::uint64_t length) const {
-    return offset <= size_ && length <= size_ - offset;
-  }
+  bool holds(std::uint64_t offset, std::uint64_t length) const { return offset <= size_ && length <= size_ - offset; }
   bool read(std::uint64_t offset, void* into, std::size_t length) const {
     return holds(offset, length) &&
            ::pread(fd_, into, length, static_cast<off_t>(offset)) == static_cast<ssize_t>(length);
@@ -62,7 +60,7 @@ std::string truncated(const ElfFile& file, std::uint64_t needed) {
 
 Result<Header> read_header(const ElfFile& file) {
   if (file.error() != 0) return Failure{std::strerror(file.error())};
-  Header h {};
+  Header h{};
   if (!file.read(0, &h, sizeof h)) return Failure{truncated(file, sizeof h)};
   if (std::memcmp(h.e_ident, ELFMAG, SELFMAG) != 0) return Failure{"it is not an ELF file"};
   if (h.e_ident[EI_CLASS] != kClass || h.e_type != ET_DYN || h.e_phentsize != sizeof(ProgramHeader))
@@ -71,7 +69,7 @@ Result<Header> read_header(const ElfFile& file) {
 }
 
 std::optional<ProgramHeader> program_header(const ElfFile& file, const Header& h, unsigned k) {
-  ProgramHeader p {};
+  ProgramHeader p{};
   if (!file.read(h.e_phoff + std::uint64_t{k} * sizeof p, &p, sizeof p)) return std::nullopt;
   return p;
 }
@@ -119,7 +117,7 @@ std::vector<std::string> needed_libraries(const std::string& path) {
     std::vector<std::uint64_t> needed;
     std::optional<std::uint64_t> strings;
     for (std::uint64_t at = p->p_offset; at + sizeof(Dynamic) <= p->p_offset + p->p_filesz; at += sizeof(Dynamic)) {
-      Dynamic d {};
+      Dynamic d{};
       if (!file.read(at, &d, sizeof d) || d.d_tag == DT_NULL) break;
       if (d.d_tag == DT_NEEDED) needed.push_back(d.d_un.d_val);
       if (d.d_tag == DT_STRTAB) strings = file_offset(file, *header, d.d_un.d_ptr);
@@ -128,7 +126,8 @@ std::vector<std::string> needed_libraries(const std::string& path) {
     for (std::uint64_t offset : needed) {
       std::string name;
       char c = 0;
-      for (std::uint64_t at = *strings + offset; name.size() < 256 && file.read(at, &c, 1) && c != '\0'; ++at) name += c;
+      for (std::uint64_t at = *strings + offset; name.size() < 256 && file.read(at, &c, 1) && c != '\0'; ++at)
+        name += c;
       if (!name.empty()) names.push_back(name);
     }
   }

@@ -12,8 +12,7 @@ namespace km {
 class ShotWriter {
  public:
   // `directory` must exist (see create_shot_directory).
-  ShotWriter(const Surface& surface, std::string directory)
-      : surface_(surface), directory_(std::move(directory)) {}
+  ShotWriter(const Surface& surface, std::string directory) : surface_(surface), directory_(std::move(directory)) {}
 
   // Writes the next shot. A shot of the same pixels and palette as the one
   // before, or as an earlier one, is a hard link to that file (or a copy of

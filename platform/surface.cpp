@@ -6,10 +6,22 @@ namespace km {
 
 Palette standard_palette() {
   // 6-bit values of the classic 16-colour set.
-  return Palette{{{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
-                  {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
-                  {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-                  {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}}};
+  return Palette{{{0, 0, 0},
+                  {0, 0, 42},
+                  {0, 42, 0},
+                  {0, 42, 42},
+                  {42, 0, 0},
+                  {42, 0, 42},
+                  {42, 21, 0},
+                  {42, 42, 42},
+                  {21, 21, 21},
+                  {21, 21, 63},
+                  {21, 63, 21},
+                  {21, 63, 63},
+                  {63, 21, 21},
+                  {63, 21, 63},
+                  {63, 63, 21},
+                  {63, 63, 63}}};
 }
 
 Rgb8 to_rgb8(Rgb6 c) {
@@ -32,7 +44,6 @@ void Surface::clear(std::uint8_t colour) {
   pixels_.fill(colour & 15);
   touch();
 }
-
 
 void Surface::set_palette_entry(int index, Rgb6 value) {
   palette_[index & 15] = {static_cast<std::uint8_t>(value.r & 63), static_cast<std::uint8_t>(value.g & 63),

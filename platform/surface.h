@@ -35,13 +35,9 @@ class Surface {
  public:
   Surface();
 
-  static constexpr bool contains(int x, int y) {
-    return x >= 0 && y >= 0 && x < kScreenWidth && y < kScreenHeight;
-  }
+  static constexpr bool contains(int x, int y) { return x >= 0 && y >= 0 && x < kScreenWidth && y < kScreenHeight; }
   // Reading outside the surface gives 0; writing outside is ignored.
-  std::uint8_t pixel(int x, int y) const {
-    return contains(x, y) ? pixels_[y * kScreenWidth + x] : 0;
-  }
+  std::uint8_t pixel(int x, int y) const { return contains(x, y) ? pixels_[y * kScreenWidth + x] : 0; }
   void set_pixel(int x, int y, std::uint8_t colour) {
     if (contains(x, y)) {
       pixels_[y * kScreenWidth + x] = colour & 15;

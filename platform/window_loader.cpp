@@ -107,7 +107,8 @@ Result<std::unique_ptr<Machine>> open_window_machine(const Surface& surface, Win
     // Kept loaded to the end of the process: the machine's code is in it.
     void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr)
-      return Failure{std::string("cannot load the window module (") + dlerror() + "); use --headless to run without a window"};
+      return Failure{std::string("cannot load the window module (") + dlerror() +
+                     "); use --headless to run without a window"};
     auto open = reinterpret_cast<OpenWindowFunction>(dlsym(module, kOpenWindowSymbol));
     if (open == nullptr)
       return Failure{candidate.string() + " is not the window module; use --headless to run without a window"};

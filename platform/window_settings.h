@@ -12,10 +12,10 @@ namespace km {
 class ShotWriter;
 
 struct WindowSettings {
-  int scale = 0;                     // 0: the largest that fits the desktop
-  std::optional<TimeOfDay> clock;    // none: the local clock
+  int scale = 0;                   // 0: the largest that fits the desktop
+  std::optional<TimeOfDay> clock;  // none: the local clock
   ShotWriter* shots = nullptr;
-  std::vector<int> script_codes;     // delivered before the keyboard's
+  std::vector<int> script_codes;         // delivered before the keyboard's
   std::unique_ptr<TextConsole> console;  // none: standard output
 };
 

@@ -1,7 +1,7 @@
 #include "shell/calc_menu.h"
 
-#include "platform/colours.h"
 #include "core/text/cp866.h"
+#include "platform/colours.h"
 #include "platform/key_codes.h"
 #include "shell/frames.h"
 #include "shell/main_menu.h"
@@ -84,11 +84,12 @@ void run_calculation_menu(App& app) {
         erase_frame(app.g, 183, kDispersionItem, 328, kDispersionItem + 30, 1);
         return;
       case keys::kEnter:
-        if (item_y == kEmissionItem) run_if_set(app, app.calc.emission);
-        else open_dispersion(app);
+        if (item_y == kEmissionItem)
+          run_if_set(app, app.calc.emission);
+        else
+          open_dispersion(app);
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }

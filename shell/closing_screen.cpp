@@ -20,9 +20,8 @@ constexpr auto kCredit4 = "║          лицензия MIT          ║"_cp;
 constexpr auto kBottom = "╚════════════════════════════════╝"_cp;
 
 // Rows 2 to 15 of the text screen.
-constexpr std::array<std::string_view, 14> kBox = {
-    kTop, kBlank, kName, kSetting, kBlank, kVersion, kBlank,
-    kCredit1, kBlank, kCredit2, kCredit3, kCredit4, kBlank, kBottom};
+constexpr std::array<std::string_view, 14> kBox = {kTop,     kBlank, kName,    kSetting, kBlank,   kVersion, kBlank,
+                                                   kCredit1, kBlank, kCredit2, kCredit3, kCredit4, kBlank,   kBottom};
 
 constexpr bool all_34_wide() {
   for (std::string_view line : kBox)

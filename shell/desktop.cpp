@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/colours.h"
 #include "core/text/cp866.h"
+#include "platform/colours.h"
 #include "shell/frames.h"
 
 namespace km {
@@ -22,9 +22,9 @@ void draw_clock(Painter& g, TimeOfDay time) {
 
 void draw_desktop(App& app) {
   Painter& g = app.g;
-  g.solid_bar(0, 26, 640, 454, colours::kDesktop);   // work area
-  g.solid_bar(0, 455, 640, 480, colours::kGrey);  // status bar
-  g.solid_bar(0, 0, 640, 25, colours::kGrey);     // top bar
+  g.solid_bar(0, 26, 640, 454, colours::kDesktop);  // work area
+  g.solid_bar(0, 455, 640, 480, colours::kGrey);    // status bar
+  g.solid_bar(0, 0, 640, 25, colours::kGrey);       // top bar
   draw_clock(g, app.io.time_of_day());
   raised_frame(g, 0, 455, 640, 480, 0);
   raised_frame(g, 3, 458, 55, 477, 0);  // start button

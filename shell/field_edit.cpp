@@ -5,8 +5,8 @@
 #include <charconv>
 #include <string_view>
 
-#include "platform/colours.h"
 #include "core/text/cp866.h"
+#include "platform/colours.h"
 
 namespace km {
 

@@ -73,9 +73,7 @@ typename Field::Value edit(App& app, int x, int y, int n, typename Field::Value 
         }
         return finish(field.count() == 0 ? d : t);
       }
-      case keys::kBackspace:
-        field.erase_last();
-        break;
+      case keys::kBackspace: field.erase_last(); break;
       case keys::kEsc:  // Esc ends the program through the closing screen
         app.g.cleardevice();
         throw ProgramExit{kExitEditorEscape, true, {}};
@@ -102,6 +100,8 @@ typename Field::Value edit(App& app, int x, int y, int n, typename Field::Value 
 
 float edit_decimal_field(App& app, int x, int y, int n, float d) { return edit<DecimalField>(app, x, y, n, d); }
 
-std::int16_t edit_whole_field(App& app, int x, int y, int n, std::int16_t d) { return edit<WholeField>(app, x, y, n, d); }
+std::int16_t edit_whole_field(App& app, int x, int y, int n, std::int16_t d) {
+  return edit<WholeField>(app, x, y, n, d);
+}
 
 }  // namespace km

@@ -80,20 +80,11 @@ class FormRun {
     }
     while (step_ != Step::Done) {
       switch (step_) {
-        case Step::DrawPage:
-          draw_page();
-          break;
-        case Step::Check:
-          check();
-          break;
-        case Step::EndOfPage:
-          end_of_page();
-          break;
-        case Step::Edit:
-          edit();
-          break;
-        case Step::Done:
-          break;
+        case Step::DrawPage: draw_page(); break;
+        case Step::Check: check(); break;
+        case Step::EndOfPage: end_of_page(); break;
+        case Step::Edit: edit(); break;
+        case Step::Done: break;
       }
     }
     if (layout_.finish_fill) {
@@ -152,11 +143,13 @@ class FormRun {
   void end_of_page() {
     const std::size_t first = page().first, last = page().last;
     if (last_page()) {
-      const bool restart = (stored_[first].ever_accepted == 1 && stored_[first].accepted_in_pass == 0) || completed() == 1;
+      const bool restart =
+          (stored_[first].ever_accepted == 1 && stored_[first].accepted_in_pass == 0) || completed() == 1;
       return go(Step::Edit, restart ? first : last);
     }
     const std::size_t next = last + 1;
-    if ((stored_[next].ever_accepted == 1 && stored_[first].accepted_in_pass == 0) || (completed() == 1 && stored_[next].accepted_in_pass == 1))
+    if ((stored_[next].ever_accepted == 1 && stored_[first].accepted_in_pass == 0) ||
+        (completed() == 1 && stored_[next].accepted_in_pass == 1))
       return go(Step::Edit, first);
     if (stored_[next].accepted_in_pass == 0) return go(Step::Edit, last);
     ++page_;

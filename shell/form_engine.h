@@ -46,12 +46,12 @@ struct FieldWarning {
 // A field as the form walks it, taken from its row of the calculation's
 // field table.
 struct FormField {
-  int number = 0;                  // the field's number on its form (1..7, 21..27 ...)
-  int page = 0;                    // its page in the field table
+  int number = 0;                     // the field's number on its form (1..7, 21..27 ...)
+  int page = 0;                       // its page in the field table
   std::span<const PlacedText> label;  // one or two lines in the label column
   EditorKind editor = EditorKind::Decimal;
-  int x = 0, y = 0, n = 0;         // editor anchor and most characters
-  std::span<const PlacedText> help;   // context help lines
+  int x = 0, y = 0, n = 0;           // editor anchor and most characters
+  std::span<const PlacedText> help;  // context help lines
   std::optional<FieldWarning> warning;
   // The values the field takes; none: every value the editor delivers.
   std::optional<CodeRange> codes;
@@ -89,7 +89,7 @@ std::vector<FormField> form_fields(const std::array<FieldRow<Inputs>, N>& table,
 struct FormPage {
   std::string caption;                 // CP866, at (460, 83); empty: none
   std::vector<PlacedText> extra_text;  // written with the labels (group captions)
-  std::size_t first = 0, last = 0;  // the page's fields, indexes into FormLayout::fields
+  std::size_t first = 0, last = 0;     // the page's fields, indexes into FormLayout::fields
 };
 
 struct FormLayout {

@@ -1,7 +1,7 @@
 #include "shell/form_screen.h"
 
-#include "platform/colours.h"
 #include "core/text/cp866.h"
+#include "platform/colours.h"
 #include "shell/frames.h"
 
 namespace km {
@@ -21,7 +21,7 @@ void draw_form_screen(App& app, const FormScreen& s) {
   sunken_frame(g, 18, 42, 622, 62, 0);  // title bar
 
   sunken_frame(g, 280, 77, 610, 425, 0);  // input panel
-  raised_frame(g, 281, 78, 520, 98, 0);  // column headers
+  raised_frame(g, 281, 78, 520, 98, 0);   // column headers
   raised_frame(g, 521, 78, 609, 98, 0);
 
   g.setcolor(colours::kText);

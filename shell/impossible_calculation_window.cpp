@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/colours.h"
 #include "core/text/cp866.h"
+#include "platform/colours.h"
 #include "platform/key_codes.h"
 #include "shell/warning_dialog.h"
 

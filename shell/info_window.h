@@ -15,20 +15,20 @@ struct Box {
 };
 
 struct InfoWindowLayout {
-  Box window;                   // grey, raised
-  Box title_bar;                // blue, sunken
-  PlacedText title;             // 8x8 font, white
-  Box ok_button;                // raised at rest, sunken while pressed
-  PlacedText ok_label;          // 8x8 font, colour 3
+  Box window;                                   // grey, raised
+  Box title_bar;                                // blue, sunken
+  PlacedText title;                             // 8x8 font, white
+  Box ok_button;                                // raised at rest, sunken while pressed
+  PlacedText ok_label;                          // 8x8 font, colour 3
   int separator_x1, separator_x2, separator_y;  // etched line
-  Box status_field;             // sunken, in the status bar
-  PlacedText status_label;      // 8x8 font, colour 3
-  int status_clear_x2;          // the status bar is cleared (60, 458)-(this, 477) on closing
-  const char* picture;          // nullptr for none
+  Box status_field;                             // sunken, in the status bar
+  PlacedText status_label;                      // 8x8 font, colour 3
+  int status_clear_x2;                          // the status bar is cleared (60, 458)-(this, 477) on closing
+  const char* picture;                          // nullptr for none
   int picture_x, picture_y;
-  Box picture_area;             // filled grey before the picture
+  Box picture_area;                   // filled grey before the picture
   std::span<const PlacedText> texts;  // small font, colour 3
-  int menu_item;                // main-menu highlight when the window closes
+  int menu_item;                      // main-menu highlight when the window closes
 };
 
 // Hides the menus, draws the window, waits for one key code, animates the

@@ -1,7 +1,7 @@
 #include "shell/main_menu.h"
 
-#include "platform/colours.h"
 #include "core/text/cp866.h"
+#include "platform/colours.h"
 #include "shell/frames.h"
 #include "shell/picture_names.h"
 

@@ -44,15 +44,17 @@ void run_main_menu(App& app) {
         break;
       case keys::kEnter:
       case keys::kRight:  // Right, M
-        if (item_y == kFirstItem) show_about_window(app);
-        else if (item_y == kCalcItem) run_calculation_menu(app);
-        else if (item_y == kHelpItem) show_help_window(app);
-        else return;
+        if (item_y == kFirstItem)
+          show_about_window(app);
+        else if (item_y == kCalcItem)
+          run_calculation_menu(app);
+        else if (item_y == kHelpItem)
+          show_help_window(app);
+        else
+          return;
         break;
-      case keys::kEsc:
-        return;
-      default:
-        break;
+      case keys::kEsc: return;
+      default: break;
     }
   }
 }

@@ -1,6 +1,6 @@
 // The question before a dispersion calculation without emission results.
-#include "platform/colours.h"
 #include "core/text/cp866.h"
+#include "platform/colours.h"
 #include "shell/calc_menu.h"
 #include "shell/warning_dialog.h"
 

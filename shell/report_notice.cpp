@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/colours.h"
 #include "core/text/cp866.h"
+#include "platform/colours.h"
 #include "shell/frames.h"
 
 namespace km {

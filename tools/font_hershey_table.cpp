@@ -279,7 +279,8 @@ Glyph from_grid(const GridLetter& letter) {
 Glyph on_pixel_phase(Glyph g) {
   using namespace km::font_tables;
   const int advance = g.right - g.left;
-  const int rounded = std::max(kStrokeScaleXDen, (advance + kStrokeScaleXDen - 1) / kStrokeScaleXDen * kStrokeScaleXDen);
+  const int rounded =
+      std::max(kStrokeScaleXDen, (advance + kStrokeScaleXDen - 1) / kStrokeScaleXDen * kStrokeScaleXDen);
   g.left -= (rounded - advance) / 2;
   g.right = g.left + rounded;
   return g;
@@ -302,8 +303,10 @@ int main(int argc, char** argv) {
     for (int b = 0; b < 256; ++b) {
       const char32_t cp = km::cp866_code_point(static_cast<unsigned char>(b));
       Glyph g;
-      if (const GridLetter* letter = grid_letter(cp)) g = from_grid(*letter);
-      else if (b >= 0x20 && b < 0x7F) g = latin(static_cast<char>(b));
+      if (const GridLetter* letter = grid_letter(cp))
+        g = from_grid(*letter);
+      else if (b >= 0x20 && b < 0x7F)
+        g = latin(static_cast<char>(b));
       if (!g.present && g.segments.empty()) g = Glyph{space.left, space.right, {}, false};
       table[b] = on_pixel_phase(g);
     }

@@ -28,10 +28,10 @@ namespace {
 using Glyph = std::array<std::uint8_t, 8>;
 
 // The PC pictographs of control codes 1-31 and of 0x7F.
-constexpr std::array<char32_t, 32> kControlPictures = {
-    0,      0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
-    0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
-    0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
+constexpr std::array<char32_t, 32> kControlPictures = {0,      0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
+                                                       0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
+                                                       0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
+                                                       0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
 constexpr char32_t kHouse = 0x2302;
 
 std::vector<unsigned char> read_gzip(const std::string& path) {
@@ -102,15 +102,28 @@ ScreenFont parse_psf(const std::vector<unsigned char>& d) {
     while (i < d.size()) {
       char32_t cp;
       if (psf2) {
-        if (d[i] == 0xFF) { ++i; break; }
-        if (d[i] == 0xFE) { ++i; in_sequence = true; continue; }
+        if (d[i] == 0xFF) {
+          ++i;
+          break;
+        }
+        if (d[i] == 0xFE) {
+          ++i;
+          in_sequence = true;
+          continue;
+        }
         cp = next_utf8(d, i);
       } else {
-        if (i + 1 >= d.size()) { i = d.size(); break; }
+        if (i + 1 >= d.size()) {
+          i = d.size();
+          break;
+        }
         cp = d[i] | d[i + 1] << 8;
         i += 2;
         if (cp == 0xFFFF) break;
-        if (cp == 0xFFFE) { in_sequence = true; continue; }
+        if (cp == 0xFFFE) {
+          in_sequence = true;
+          continue;
+        }
       }
       if (!in_sequence) font.by_code_point.emplace(cp, g);
     }
@@ -170,7 +183,9 @@ int main(int argc, char** argv) {
       return false;
     };
     for (int b = 0; b < 256; ++b) {
-      const char32_t cp = b < 0x20 ? kControlPictures[b] : b == 0x7F ? kHouse : km::cp866_code_point(static_cast<unsigned char>(b));
+      const char32_t cp = b < 0x20    ? kControlPictures[b]
+                          : b == 0x7F ? kHouse
+                                      : km::cp866_code_point(static_cast<unsigned char>(b));
       if (b == 16) {
         Glyph arrow{};
         const bool has_arrow = find(0x2192, arrow);
@@ -205,8 +220,9 @@ int main(int argc, char** argv) {
     char line[128];
     for (int b = 0; b < 256; ++b) {
       const Glyph& g = table[b];
-      std::snprintf(line, sizeof line, "    {{0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X}},  // 0x%02X\n",
-                    g[0], g[1], g[2], g[3], g[4], g[5], g[6], g[7], b);
+      std::snprintf(line, sizeof line,
+                    "    {{0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X}},  // 0x%02X\n", g[0], g[1],
+                    g[2], g[3], g[4], g[5], g[6], g[7], b);
       out << line;
     }
     out << "}};\n\n}  // namespace km::font_tables\n";

@@ -23,6 +23,17 @@ summary() {
   fi
 }
 
+# The code's formatting: a file that differs from .clang-format is named
+# and counts as a failure (the run goes on; its end status says so).
+echo "=== format"
+if unformatted=$(tools/check_format.sh); then
+  passed=$((passed + 1))
+else
+  echo "=== these files differ from .clang-format (clang-format -i FILE mends them):"
+  echo "$unformatted"
+  failed=$((failed + 1))
+fi
+
 for preset in default sanitize; do
   echo "=== build: $preset"
   tools/build.sh "$preset"

@@ -17,7 +17,6 @@
 #include "core/field_map/gis_text.h"
 #include "core/field_map/svg_text.h"
 #include "core/site/site_field.h"
-#include "site_map/site_map_screen.h"
 #include "platform/browser/browser_keys.h"
 #include "platform/browser/browser_machine.h"
 #include "platform/browser/page_bridge.h"
@@ -27,6 +26,7 @@
 #include "platform/surface.h"
 #include "shell/app.h"
 #include "shell/program_state.h"
+#include "site_map/site_map_screen.h"
 
 namespace {
 
@@ -56,9 +56,8 @@ EMSCRIPTEN_KEEPALIVE int karmitas_run(int clock_hour, int clock_minute, const ch
   PictureLibrary pictures(locate_picture_library("karmitas"));
   App app{painter, machine, pictures, state, program_calculations(&*case_file)};
   app.after_report = case_file_documents(std::string(case_path), nullptr);  // the HTML documents only
-  return run_shell(app, &*case_file, [](const std::string& line) {
-    karmitas_page_stderr(line.data(), static_cast<int>(line.size()));
-  });
+  return run_shell(app, &*case_file,
+                   [](const std::string& line) { karmitas_page_stderr(line.data(), static_cast<int>(line.size())); });
 }
 
 // The map screen of the site file `site_path` (as karmitas map SITE.toml),
@@ -83,7 +82,8 @@ EMSCRIPTEN_KEEPALIVE int karmitas_map(int clock_hour, int clock_minute, const ch
   for (const MapLayer& layer : site.layers) {
     const std::vector<Isoline> lines = layer_isolines(site, layer);
     const std::string dir = std::string(files_dir) + "/";
-    std::ofstream(dir + "isolines-" + layer.code + ".geojson", std::ios::binary) << isolines_geojson(site, layer, lines);
+    std::ofstream(dir + "isolines-" + layer.code + ".geojson", std::ios::binary)
+        << isolines_geojson(site, layer, lines);
     std::ofstream(dir + "field-" + layer.code + ".asc", std::ios::binary) << ascii_grid(site, layer);
     std::ofstream(dir + "map-" + layer.code + ".svg", std::ios::binary) << map_svg_text(site, layer, lines, title);
   }

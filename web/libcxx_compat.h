@@ -52,7 +52,8 @@ inline std::to_chars_result printed(char* first, char* last, const char* format,
 // %.*e at the fewest digits that round-trip, then the shorter layout.
 template <typename Float>
 std::to_chars_result shortest(char* first, char* last, Float value) {
-  if (std::isnan(value)) return copy_out(first, last, std::signbit(value) ? "-nan" : "nan", std::signbit(value) ? 4 : 3);
+  if (std::isnan(value))
+    return copy_out(first, last, std::signbit(value) ? "-nan" : "nan", std::signbit(value) ? 4 : 3);
   if (std::isinf(value)) return copy_out(first, last, value < 0 ? "-inf" : "inf", value < 0 ? 4 : 3);
   const bool negative = std::signbit(value);
   if (value == 0) return copy_out(first, last, negative ? "-0" : "0", negative ? 2 : 1);
@@ -116,7 +117,8 @@ inline std::from_chars_result parse(const char* first, const char* last, double&
     if (!any) p = fraction - 1;
   }
   if (!any) return {first, std::errc::invalid_argument};
-  if ((format & std::chars_format::scientific) == std::chars_format::scientific && p < last && (*p == 'e' || *p == 'E')) {
+  if ((format & std::chars_format::scientific) == std::chars_format::scientific && p < last &&
+      (*p == 'e' || *p == 'E')) {
     const char* q = p + 1;
     if (q < last && (*q == '+' || *q == '-')) ++q;
     const char* exp_digits = q;

@@ -4,8 +4,8 @@
 // precision; concentrations are the profile values divided by 10 (mg/m3).
 #include <string>
 
-#include "core/dispersion/dispersion_report.h"
 #include "core/dispersion/dispersion_fields.h"
+#include "core/dispersion/dispersion_report.h"
 #include "core/fields/report_inputs.h"
 #include "core/text/cp866.h"
 #include "core/text/report_text.h"

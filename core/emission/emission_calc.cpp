@@ -47,7 +47,8 @@ std::optional<CalculationProblem> check_common(const EmissionInputs& in) {
   // Shares of one whole.
   if (static_cast<double>(in.Np) + in.Sp + in.Ap > 100)
     return problem(&EmissionInputs::Ap, "АЗОТ, СЕРА И ЗОЛА ВМЕСТЕ БОЛЬШЕ 100 %");
-  if (static_cast<double>(in.q3) + in.q4 >= 100) return problem(&EmissionInputs::q4, "ПОТЕРИ С НЕДОЖОГОМ ВМЕСТЕ 100 % И БОЛЕЕ");
+  if (static_cast<double>(in.q3) + in.q4 >= 100)
+    return problem(&EmissionInputs::q4, "ПОТЕРИ С НЕДОЖОГОМ ВМЕСТЕ 100 % И БОЛЕЕ");
   return std::nullopt;
 }
 
@@ -77,8 +78,7 @@ std::optional<CalculationProblem> check_richter_inputs(const EmissionInputs& in)
 CalculationProblem non_positive_richter_result(const EmissionInputs& in, const RichterCoefficients& c) {
   if (!(c.betta1 > 0)) return problem(&EmissionInputs::Np, "0.47 Np + 0.178 НЕ БОЛЬШЕ 0");
   if (!(c.e2 > 0)) return problem(&EmissionInputs::Vtr, "40 % И БОЛЕЕ");
-  if (!(1 - static_cast<double>(c.e1) * in.r > 0))
-    return problem(&EmissionInputs::r, "1 - e1 r НЕ БОЛЬШЕ 0");
+  if (!(1 - static_cast<double>(c.e1) * in.r > 0)) return problem(&EmissionInputs::r, "1 - e1 r НЕ БОЛЬШЕ 0");
   if (!(in.q4 < 100)) return problem(&EmissionInputs::q4, "100 % И БОЛЕЕ");
   return problem_of_fields(&EmissionInputs::Dn, "ВЫБРОС ОКСИДОВ АЗОТА НЕ БОЛЬШЕ 0: ПРОВЕРЬТЕ НАГРУЗКИ КОТЛА");
 }
@@ -103,10 +103,9 @@ std::optional<CalculationProblem> check_shared_results(const EmissionInputs& in,
 // Whatever is still not a finite number (values too large for a float).
 bool all_finite(const EmissionResults& res) {
   const GroundLevel& gl = res.ground;
-  const float values[] = {res.Mno2, res.Cno2,  res.Mso2,  res.Cso2,  res.M3,    res.C3,    res.Mv2o5,
-                          res.Cv2o5, res.Cco,  res.Mco,   gl.Cno2V,  gl.Cso2V,  gl.C3V,    gl.CcoV,
-                          gl.Cv2o5V, gl.g,     gl.Cno2,   gl.Cso2,   gl.C3,     gl.Cco,    gl.summa,
-                          gl.Ci[0],  gl.Ci[1], gl.Ci[2],  gl.Ci[3],  gl.Ci[4]};
+  const float values[] = {res.Mno2, res.Cno2, res.Mso2, res.Cso2, res.M3,   res.C3,    res.Mv2o5, res.Cv2o5, res.Cco,
+                          res.Mco,  gl.Cno2V, gl.Cso2V, gl.C3V,   gl.CcoV,  gl.Cv2o5V, gl.g,      gl.Cno2,   gl.Cso2,
+                          gl.C3,    gl.Cco,   gl.summa, gl.Ci[0], gl.Ci[1], gl.Ci[2],  gl.Ci[3],  gl.Ci[4]};
   for (float v : values)
     if (!std::isfinite(v)) return false;
   return true;

@@ -17,15 +17,14 @@ namespace km {
 // The working variables of the emission form, one per field.
 struct EmissionInputs {
   std::int16_t topl = 0, wid_t = 0, tip_gor = 0, tip_zlul = 0, prom = 0, nk = 0, metod = 0;  // fields 1-7
-  float Tag = 0, Bp = 0, Qpn = 0, Vg = 0, Np = 0, Sp = 0, Ap = 0;                           // fields 21-27
-  float ag = 0, a = 0, a1 = 0, Vtr = 0, dat = 0, r = 0, dW = 0;                             // fields 31-37
-  float Dn = 0, Df = 0, nso21 = 0, q3 = 0, q4 = 0;                                          // fields 41-45
+  float Tag = 0, Bp = 0, Qpn = 0, Vg = 0, Np = 0, Sp = 0, Ap = 0;                            // fields 21-27
+  float ag = 0, a = 0, a1 = 0, Vtr = 0, dat = 0, r = 0, dW = 0;                              // fields 31-37
+  float Dn = 0, Df = 0, nso21 = 0, q3 = 0, q4 = 0;                                           // fields 41-45
 };
 
 // Intermediate coefficients of the VTI nitrogen-oxide method.
 struct VtiCoefficients {
-  float Tag11 = 0, aag11 = 0, Kno2b = 0, ecm = 0, ev = 0, er = 0, ea1 = 0, eag = 0, en = 0, Nt = 0, Kno2t = 0,
-        Kno2 = 0;
+  float Tag11 = 0, aag11 = 0, Kno2b = 0, ecm = 0, ev = 0, er = 0, ea1 = 0, eag = 0, en = 0, Nt = 0, Kno2t = 0, Kno2 = 0;
 };
 
 // Intermediate coefficients of L. A. Richter's nitrogen-oxide method.
@@ -42,14 +41,14 @@ struct GroundLevel {
   float Cno2 = 0, Cso2 = 0, C3 = 0, Cco = 0;                  // ground level, mg/m3
   float Cv2o5 = 0;                                            // the fixed value used for the shares
   float summa = 0;                                            // sum of concentration/ПДК
-  std::array<float, 5> Ci{};  // shares, %: NOx, SOx, ash, CO, V2O5
-  std::int16_t ff = 0;        // number of shares strictly above 1 %
+  std::array<float, 5> Ci{};                                  // shares, %: NOx, SOx, ash, CO, V2O5
+  std::int16_t ff = 0;                                        // number of shares strictly above 1 %
 };
 
 // Every named intermediate and result.
 struct EmissionResults {
-  std::int16_t metod = 0;   // the method used: 1 VTI, anything else Richter
-  VtiCoefficients vti;      // filled when metod is 1
+  std::int16_t metod = 0;       // the method used: 1 VTI, anything else Richter
+  VtiCoefficients vti;          // filled when metod is 1
   RichterCoefficients richter;  // filled otherwise
 
   // Shared steps; emissions in g/s for all nk boilers, flue-gas

@@ -31,14 +31,16 @@ std::string emission_report(const EmissionInputs& in, const EmissionResults& res
   text.put("\n   Количество выбросов :        [г/c]                     [м3/мг]"_cpv);
   for (std::size_t k = 0; k < kSubstanceCount; ++k) {
     const Substance& s = kSubstances[k];
-    text.print(row_start(k, s) + ":        %5.2f                     %5.2f", {double(res.*s.emission), double(gl.*s.flue_gas_shown)});
+    text.print(row_start(k, s) + ":        %5.2f                     %5.2f",
+               {double(res.*s.emission), double(gl.*s.flue_gas_shown)});
   }
   text.put("\n");
   text.put("\n   Концентрация выбросов :      [мг/м3]                 ПДК, [м3/мг]"_cpv);
   for (std::size_t k = 0; k < kSubstanceCount; ++k) {
     const Substance& s = kSubstances[k];
-    text.print(row_start(k, s) + ":        %5.2f                     %5." + std::to_string(s.report_limit_decimals) + "f",
-               {double(gl.*s.ground), double(s.limit)});
+    text.print(
+        row_start(k, s) + ":        %5.2f                     %5." + std::to_string(s.report_limit_decimals) + "f",
+        {double(gl.*s.ground), double(s.limit)});
   }
   text.put("\nПРИМЕЧАНИЕ: концентрация выбросов определена на уровне дыхания человека (1,5 м)"_cpv);
   return text.take();

@@ -16,8 +16,7 @@ GroundLevel ground_level(const EmissionInputs& in, const EmissionResults& res) {
   gl.CcoV = static_cast<double>(res.Cco) * 10;
   gl.Cv2o5V = static_cast<double>(res.Cv2o5) * 1000;
 
-  gl.g = (148.4 / std::pow(200.0, 2)) /
-         std::pow(static_cast<double>(in.Bp) * in.Vg * 120, 0.3333333333333333);
+  gl.g = (148.4 / std::pow(200.0, 2)) / std::pow(static_cast<double>(in.Bp) * in.Vg * 120, 0.3333333333333333);
   gl.Cno2 = static_cast<double>(res.Mno2) * gl.g / in.nk;
   gl.Cso2 = static_cast<double>(res.Mso2) * gl.g / in.nk;
   gl.C3 = static_cast<double>(res.M3) * gl.g / in.nk;

@@ -32,8 +32,8 @@ RichterCoefficients richter_coefficients(const EmissionInputs& in) {
 }
 
 float richter_Mno2(const EmissionInputs& in, const RichterCoefficients& c) {
-  float Mno2 = std::pow(10.0, -7) * 0.34 * c.K * in.Bp * in.Qpn * (1 - static_cast<double>(in.q4) / 100) *
-               c.betta1 * (1 - static_cast<double>(c.e1) * in.r) * c.betta2 * c.betta3 * c.e2 * in.nk;
+  float Mno2 = std::pow(10.0, -7) * 0.34 * c.K * in.Bp * in.Qpn * (1 - static_cast<double>(in.q4) / 100) * c.betta1 *
+               (1 - static_cast<double>(c.e1) * in.r) * c.betta2 * c.betta3 * c.e2 * in.nk;
   Mno2 = static_cast<double>(Mno2) * 3600;
   return Mno2;
 }

@@ -51,8 +51,7 @@ void shared_steps(const EmissionInputs& in, EmissionResults& res) {
 
   res.aun = in.wid_t == 2 ? 0.8f : 0.95f;
   res.n3y = collector_efficiency(in.tip_zlul);
-  res.M3 = thousand *
-           (static_cast<double>(res.aun) * in.Ap / 100 + static_cast<double>(in.q4) * in.Qpn / 32680 / 100) *
+  res.M3 = thousand * (static_cast<double>(res.aun) * in.Ap / 100 + static_cast<double>(in.q4) * in.Qpn / 32680 / 100) *
            in.Bp * (1 - static_cast<double>(res.n3y)) * in.nk;
   res.C3 = flue_gas(res.M3, in);
 

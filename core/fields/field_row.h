@@ -45,7 +45,8 @@ inline constexpr Limits kAnyValue{};
 inline constexpr Limits kPositive{.low = 0, .low_included = false};
 inline constexpr Limits kNonNegative{.low = 0};
 inline constexpr Limits kPercentage{.low = 0, .high = 100};
-inline constexpr Limits kLossPercentage{.low = 0, .high = 100, .high_included = false};  // below 100 %: some heat is left
+inline constexpr Limits kLossPercentage{
+    .low = 0, .high = 100, .high_included = false};  // below 100 %: some heat is left
 inline constexpr Limits kShare{.low = 0, .high = 1};
 
 // Up to three lines of screen text; unused entries have an empty text.
@@ -65,21 +66,21 @@ struct EditorAnchor {
 
 template <class Inputs>
 struct FieldRow {
-  int number = 0;             // the field's number on its form (1..7, 21..27, ...)
-  int page = 0;               // page of its form, from 1; 0: the dispersion emission rates, which have a form of their own
-  std::string_view key{};     // the working variable, e.g. "Tag"; also the case-file and JSON name
-  std::string_view unit{};    // UTF-8, e.g. "°C", "kg/s"; empty for codes and counts
-  std::string_view meaning{}; // UTF-8, one short line for case files and documents
+  int number = 0;          // the field's number on its form (1..7, 21..27, ...)
+  int page = 0;            // page of its form, from 1; 0: the dispersion emission rates, which have a form of their own
+  std::string_view key{};  // the working variable, e.g. "Tag"; also the case-file and JSON name
+  std::string_view unit{};     // UTF-8, e.g. "°C", "kg/s"; empty for codes and counts
+  std::string_view meaning{};  // UTF-8, one short line for case files and documents
   EditorKind editor = EditorKind::Decimal;
-  int width = 0;              // most characters the editor takes
-  std::optional<CodeRange> codes{};  // the form refuses any other value; none: every value the editor delivers
+  int width = 0;                              // most characters the editor takes
+  std::optional<CodeRange> codes{};           // the form refuses any other value; none: every value the editor delivers
   std::array<std::string_view, 4> choices{};  // UTF-8 names of the codes 1, 2, ... (documents); empty: a plain number
-  std::string_view other_choice{};  // UTF-8 name of any code past the named ones; empty: none
-  Limits limits{};            // what the calculation takes; a decimal field's typed 0 (1.0e-10) counts as 0
-  TextLines label{};          // CP866, in the label column
+  std::string_view other_choice{};            // UTF-8 name of any code past the named ones; empty: none
+  Limits limits{};    // what the calculation takes; a decimal field's typed 0 (1.0e-10) counts as 0
+  TextLines label{};  // CP866, in the label column
   EditorAnchor at{};
-  TextLines help{};           // CP866 context help lines
-  int report_line = 0;        // its line among the report's inputs, from 1; 0: not printed
+  TextLines help{};                 // CP866 context help lines
+  int report_line = 0;              // its line among the report's inputs, from 1; 0: not printed
   std::string_view report_label{};  // CP866, the report line up to its value (with the line's number)
   std::variant<float Inputs::*, std::int16_t Inputs::*> member{};
 
@@ -93,7 +94,7 @@ struct FieldRow {
   // or 0), since the conversion itself would be undefined there.
   constexpr void set(Inputs& in, float value) const {
     if (const auto* p = std::get_if<float Inputs::*>(&member)) {
-      in.**p = value;
+      in.** p = value;
       return;
     }
     std::int16_t whole = 0;

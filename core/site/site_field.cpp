@@ -26,8 +26,8 @@ constexpr double kSameBearing = 0.01;  // degrees
 constexpr std::size_t kRefinedStarts = 3;
 constexpr int kCoarseSpeeds = 10;
 // The refinement's first steps and where it stops.
-constexpr double kFirstTurn = 1.0, kRoughTurn = 0.25, kFinestTurn = 0.02;             // degrees
-constexpr double kFirstSpeedStep = 0.4, kRoughSpeedStep = 0.1, kFinestSpeedStep = 0.01;   // m/s
+constexpr double kFirstTurn = 1.0, kRoughTurn = 0.25, kFinestTurn = 0.02;                // degrees
+constexpr double kFirstSpeedStep = 0.4, kRoughSpeedStep = 0.1, kFinestSpeedStep = 0.01;  // m/s
 // The scan: 1° steps, speeds every 0.1 m/s, then ±1° by 0.01° around its best.
 constexpr double kScanSpeedStep = 0.1;
 constexpr int kScanRefinedPeaks = 3;
@@ -202,9 +202,7 @@ WindValue as_value(const Trial& t, const PointField& field) {
 
 }  // namespace
 
-int grid_nodes_along(double length, double step) {
-  return static_cast<int>(std::floor(length / step + 1e-9)) + 1;
-}
+int grid_nodes_along(double length, double step) { return static_cast<int>(std::floor(length / step + 1e-9)) + 1; }
 
 SiteModel make_site_model(const SiteInputs& in) {
   SiteModel model;
@@ -302,7 +300,8 @@ WindValue worst_at(const SiteModel& model, const LayerModel& layer, double px, d
     candidates.push_back(c);
   }
   if (candidates.empty()) return WindValue{0, 0, kLowestSpeed, field.evaluations()};
-  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.alone > b.alone; });
+  std::sort(candidates.begin(), candidates.end(),
+            [](const Candidate& a, const Candidate& b) { return a.alone > b.alone; });
   const double strongest = candidates.front().alone;
   // Sources in one line from the point share a bearing: tried once.
   std::size_t kept = 0;
@@ -345,7 +344,8 @@ WindValue worst_by_scan(const SiteModel& model, const LayerModel& layer, double 
   PointField field(model, layer, px, py);
   const double u_max = std::max(model.inputs.u_max, kLowestSpeed);
   std::vector<double> speeds;
-  for (int i = 0; kLowestSpeed + i * kScanSpeedStep <= u_max + 1e-9; ++i) speeds.push_back(kLowestSpeed + i * kScanSpeedStep);
+  for (int i = 0; kLowestSpeed + i * kScanSpeedStep <= u_max + 1e-9; ++i)
+    speeds.push_back(kLowestSpeed + i * kScanSpeedStep);
   for (const Term& t : layer.terms) speeds.push_back(t.um);
   const auto best_over_speeds = [&](double from) {
     Trial t;
@@ -385,8 +385,8 @@ WindValue value_at(const SiteModel& model, const LayerModel& layer, double x, do
   return worst_at(model, layer, x, y);
 }
 
-std::vector<double> contributions_at(const SiteModel& model, const LayerModel& layer, double x, double y,
-                                     double from, double speed) {
+std::vector<double> contributions_at(const SiteModel& model, const LayerModel& layer, double x, double y, double from,
+                                     double speed) {
   PointField field(model, layer, x, y);
   const std::vector<double> parts = field.parts(from, speed);
   std::vector<double> by_source(model.inputs.sources.size(), 0.0);

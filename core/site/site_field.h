@@ -23,7 +23,7 @@ struct Term {
   double x = 0, y = 0;
   double cm = 0;  // at the dangerous wind, in the layer's unit
   double xm = 0, um = 0;
-  double H = 0;   // the low-source rule's height
+  double H = 0;  // the low-source rule's height
   double F = 1;
   std::size_t source = 0;
 };
@@ -68,8 +68,8 @@ WindValue worst_by_scan(const SiteModel& model, const LayerModel& layer, double 
 WindValue value_at(const SiteModel& model, const LayerModel& layer, double x, double y);
 
 // Every source's part at (x, y) for one wind, by source.
-std::vector<double> contributions_at(const SiteModel& model, const LayerModel& layer, double x, double y,
-                                     double from, double speed);
+std::vector<double> contributions_at(const SiteModel& model, const LayerModel& layer, double x, double y, double from,
+                                     double speed);
 
 SiteResult start_result(const SiteModel& model);
 // Fills the nodes of rows [first_row, end_row) of every layer; returns the

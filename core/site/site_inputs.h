@@ -29,14 +29,14 @@ struct Grid {
 struct Substance {
   std::string code;  // e.g. "0301"
   std::string name;
-  double pdk = 0;  // mg/m³
-  double F = 1;    // settling coefficient
+  double pdk = 0;         // mg/m³
+  double F = 1;           // settling coefficient
   double background = 0;  // mg/m³, added to the computed field
-  std::string from;  // the emission result ("Mno2" ...) for sources with from_case; empty: none
+  std::string from;       // the emission result ("Mno2" ...) for sources with from_case; empty: none
 };
 
 struct Group {
-  std::string code;  // e.g. "6009"
+  std::string code;                     // e.g. "6009"
   std::vector<std::string> substances;  // codes
 };
 
@@ -64,10 +64,10 @@ struct Point {
 struct SiteInputs {
   std::string name;
   Method method = Method::Mrr2017;
-  double A = 160;   // stratification coefficient
-  double eta = 1;   // terrain coefficient
-  double Tv = 0;    // air temperature, °C
-  double u_max = 0; // u*, m/s
+  double A = 160;            // stratification coefficient
+  double eta = 1;            // terrain coefficient
+  double Tv = 0;             // air temperature, °C
+  double u_max = 0;          // u*, m/s
   std::optional<Wind> wind;  // one fixed wind instead of the worst case
   Grid grid;
   std::vector<Substance> substances;

@@ -13,16 +13,16 @@ namespace km::site {
 
 // The stack alone, the same for every substance it emits.
 struct StackParameters {
-  double H = 0;   // the height the formulas use (МРР-2017: at least 2 m)
+  double H = 0;  // the height the formulas use (МРР-2017: at least 2 m)
   double D = 0;
-  double V1 = 0;  // gas flow at the mouth, m³/s
-  double dT = 0;  // Tг − Tв, °C
-  double f = 0;   // 0 for a cold source (not defined there)
-  double vm = 0;  // vм (hot), m/s
+  double V1 = 0;       // gas flow at the mouth, m³/s
+  double dT = 0;       // Tг − Tв, °C
+  double f = 0;        // 0 for a cold source (not defined there)
+  double vm = 0;       // vм (hot), m/s
   double vm_cold = 0;  // v'м, m/s
   double fe = 0;
   bool hot = false;
-  double m = 0;   // hot only
+  double m = 0;  // hot only
   double n = 0;
   double d = 0;
   double um = 0;  // m/s

@@ -33,10 +33,10 @@ struct Layer {
   std::string code;  // "0301", "6009"
   std::string name;  // the substance's name; a group: its codes joined by " + "
   bool group = false;
-  double pdk = 0;         // mg/m³; a group: 1
-  double background = 0;  // mg/m³ (a group: the sum of the shares), included in c
-  std::vector<double> c;       // per node, mg/m³ (a group: ПДК shares)
-  std::vector<double> c_pdk;   // per node
+  double pdk = 0;                 // mg/m³; a group: 1
+  double background = 0;          // mg/m³ (a group: the sum of the shares), included in c
+  std::vector<double> c;          // per node, mg/m³ (a group: ПДК shares)
+  std::vector<double> c_pdk;      // per node
   std::vector<float> wind_from;   // per node, degrees: the worst wind (or the fixed one)
   std::vector<float> wind_speed;  // per node, m/s
 };

@@ -9,9 +9,7 @@ std::string to_cp866(std::string_view utf8) {
   return out;
 }
 
-char32_t cp866_code_point(unsigned char byte) {
-  return byte < 0x80 ? byte : cp866_detail::kUpperHalf[byte - 0x80];
-}
+char32_t cp866_code_point(unsigned char byte) { return byte < 0x80 ? byte : cp866_detail::kUpperHalf[byte - 0x80]; }
 
 std::string cp866_to_utf8(std::string_view cp866) {
   std::string out;

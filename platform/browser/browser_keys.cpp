@@ -10,7 +10,7 @@ namespace {
 
 struct NamedKey {
   std::string_view name;
-  int code;      // the code, or the scan code of an extended key
+  int code;  // the code, or the scan code of an extended key
   bool extended;
 };
 

@@ -25,7 +25,6 @@ struct ShortcutModifiers {
 // the system key, function keys, characters CP866 lacks.
 // `keypad_decimal`: the event comes from the keypad's decimal key (its code
 // "NumpadDecimal" or "NumpadComma").
-std::vector<int> codes_for_browser_key(std::string_view key, ShortcutModifiers modifiers,
-                                       bool keypad_decimal = false);
+std::vector<int> codes_for_browser_key(std::string_view key, ShortcutModifiers modifiers, bool keypad_decimal = false);
 
 }  // namespace km

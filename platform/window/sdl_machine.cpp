@@ -111,7 +111,8 @@ SdlMachine::SdlMachine(const Surface& surface, WindowSettings settings)
 Result<std::unique_ptr<SdlMachine>> SdlMachine::open(const Surface& surface, WindowSettings settings) {
   // An explicit SDL video driver (offscreen, dummy, ...) needs no display server.
   if (!env_set("SDL_VIDEODRIVER") && !env_set("DISPLAY") && !env_set("WAYLAND_DISPLAY"))
-    return Failure{"no display available (DISPLAY and WAYLAND_DISPLAY are unset); use --headless to run without a window"};
+    return Failure{
+        "no display available (DISPLAY and WAYLAND_DISPLAY are unset); use --headless to run without a window"};
   std::unique_ptr<SdlMachine> machine(new SdlMachine(surface, std::move(settings)));
   KM_TRY(machine->create_window());
   return machine;
@@ -142,7 +143,8 @@ Result<void> SdlMachine::create_window() {
     if (!displays.empty())
       return Failure{"cannot open the display " + displays + " (" + SDL_GetError() +
                      "); use --headless to run without a window"};
-    return Failure{std::string("cannot open a window (") + SDL_GetError() + "); use --headless to run without a window"};
+    return Failure{std::string("cannot open a window (") + SDL_GetError() +
+                   "); use --headless to run without a window"};
   }
   // When the display server cannot be reached SDL falls back to drivers
   // nobody sees (offscreen, the console framebuffer); a window there would
@@ -169,7 +171,8 @@ Result<void> SdlMachine::create_window() {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
                                  kScreenHeight);
   if (texture_ == nullptr)
-    return Failure{std::string("cannot open a window (") + SDL_GetError() + "); use --headless to run without a window"};
+    return Failure{std::string("cannot open a window (") + SDL_GetError() +
+                   "); use --headless to run without a window"};
   x11_ = std::make_unique<X11Window>(window_);
   x11_->set_legacy_title(kTitle);
   SDL_StartTextInput();
@@ -266,8 +269,7 @@ void SdlMachine::check_window_alive() {
 
 void SdlMachine::handle(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      throw ProgramExit{kExitNormal, true, {}};
+    case SDL_QUIT: throw ProgramExit{kExitNormal, true, {}};
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw ProgramExit{kExitNormal, true, {}};
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
@@ -291,8 +293,7 @@ void SdlMachine::handle(const SDL_Event& event) {
       if ((SDL_GetModState() & (KMOD_LALT | KMOD_CTRL)) != 0) break;
       for (int code : keys_.text(event.text.text)) typed_.push_back(code);
       break;
-    default:
-      break;
+    default: break;
   }
   check_window_alive();
 }

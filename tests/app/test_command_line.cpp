@@ -25,8 +25,7 @@ TEST(CommandLine, DefaultsOpenAWindowWithTheLocalClock) {
 }
 
 TEST(CommandLine, EveryOptionIsTaken) {
-  const auto outcome =
-      parse({"--headless", "--keys", "-", "--shots", "out/s", "--clock", "9:05", "--scale", "3"});
+  const auto outcome = parse({"--headless", "--keys", "-", "--shots", "out/s", "--clock", "9:05", "--scale", "3"});
   ASSERT_TRUE(outcome.options) << outcome.err_text;
   EXPECT_TRUE(outcome.options->headless);
   EXPECT_EQ(outcome.options->keys_file, "-");
@@ -55,25 +54,21 @@ TEST_P(CommandLineUsageError, IsStatus2OnStandardError) {
   EXPECT_NE(outcome.err_text.find(GetParam().names), std::string::npos) << outcome.err_text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CommandLineUsageError,
-                         testing::Values(UsageError{{"--clock", "24:00"}, "--clock"},
-                                         UsageError{{"--clock", "10:60"}, "--clock"},
-                                         UsageError{{"--clock", "1000"}, "--clock"},
-                                         UsageError{{"--clock", "a:b"}, "--clock"},
-                                         UsageError{{"--clock", "10:"}, "--clock"},
-                                         UsageError{{"--scale", "0"}, "--scale"},
-                                         UsageError{{"--scale", "two"}, "--scale"},
-                                         UsageError{{"--keys"}, "--keys"},
-                                         UsageError{{"--bogus"}, "--bogus"},
-                                         UsageError{{"extra"}, "extra"},
-                                         UsageError{{"--own-case", "--case", "a.toml"}, "--own-case"},
-                                         UsageError{{"--own-case", "template"}, "--own-case"}),
-                         [](const auto& info) {
-                           std::string name;
-                           for (const auto& a : info.param.args)
-                             for (char c : a) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name + "_" + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineUsageError,
+    testing::Values(UsageError{{"--clock", "24:00"}, "--clock"}, UsageError{{"--clock", "10:60"}, "--clock"},
+                    UsageError{{"--clock", "1000"}, "--clock"}, UsageError{{"--clock", "a:b"}, "--clock"},
+                    UsageError{{"--clock", "10:"}, "--clock"}, UsageError{{"--scale", "0"}, "--scale"},
+                    UsageError{{"--scale", "two"}, "--scale"}, UsageError{{"--keys"}, "--keys"},
+                    UsageError{{"--bogus"}, "--bogus"}, UsageError{{"extra"}, "extra"},
+                    UsageError{{"--own-case", "--case", "a.toml"}, "--own-case"},
+                    UsageError{{"--own-case", "template"}, "--own-case"}),
+    [](const auto& info) {
+      std::string name;
+      for (const auto& a : info.param.args)
+        for (char c : a) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name + "_" + std::to_string(info.index);
+    });
 
 TEST(CommandLine, ClockTexts) {
   EXPECT_TRUE(parse_clock("0:00"));

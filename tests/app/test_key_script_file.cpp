@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "app/key_script_file.h"
 #include "test_support.h"
 

@@ -26,13 +26,13 @@ TEST(Messages, NoPictureLibraryIsOneLineNamingThePlacesSearched) {
   fs::create_directories(bin);
   fs::create_directories(work);
   fs::copy_file(KARMITAS_BINARY, bin / "karmitas");
-  const int status = shell("cd '" + work.string() + "' && ../bin/karmitas --headless --keys /dev/null > out.txt 2> err.txt");
+  const int status =
+      shell("cd '" + work.string() + "' && ../bin/karmitas --headless --keys /dev/null > out.txt 2> err.txt");
   EXPECT_EQ(status, 3);  // the empty script ends at the first key read: the program ran
-  EXPECT_EQ(test::read_file(work / "err.txt"),
-            "karmitas: no picture library pelmar.lib in " + work.string() + ", " +
-                (dir.path() / "share" / "karmitas").string() + ", " + bin.string() +
-                "; the screens go on without pictures\n"
-                "karmitas: key script exhausted\n");
+  EXPECT_EQ(test::read_file(work / "err.txt"), "karmitas: no picture library pelmar.lib in " + work.string() + ", " +
+                                                   (dir.path() / "share" / "karmitas").string() + ", " + bin.string() +
+                                                   "; the screens go on without pictures\n"
+                                                   "karmitas: key script exhausted\n");
 }
 
 test::RunResult run_with(std::vector<std::string> args) {
@@ -130,10 +130,10 @@ TEST(Messages, AFullDiskEndsTheRunWithOneLineAndNoPartialShot) {
   fs::create_directories(shots);
   fs::create_directories(work);
   test::write_file(work / "keys.txt", "{Enter}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Esc}");
-  const int status = shell("cd '" + work.string() + "' && unshare -m sh -c 'mount -t tmpfs -o size=40k tmpfs " +
-                           shots.string() + " && " + KARMITAS_BINARY +
-                           " --headless --keys keys.txt --clock 10:00 --shots " + shots.string() +
-                           " > out.txt 2> err.txt; status=$?; cp -a " + shots.string() + "/. saved; exit $status'");
+  const int status =
+      shell("cd '" + work.string() + "' && unshare -m sh -c 'mount -t tmpfs -o size=40k tmpfs " + shots.string() +
+            " && " + KARMITAS_BINARY + " --headless --keys keys.txt --clock 10:00 --shots " + shots.string() +
+            " > out.txt 2> err.txt; status=$?; cp -a " + shots.string() + "/. saved; exit $status'");
   if (!fs::exists(work / "saved")) GTEST_SKIP() << "no tmpfs mount here";
   EXPECT_EQ(status, 2);
   const std::string err = test::read_file(work / "err.txt");

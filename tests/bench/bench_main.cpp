@@ -15,9 +15,9 @@ namespace {
 
 struct RatioTarget {
   const char* what;
-  const char* kernel;     // benchmark names
+  const char* kernel;  // benchmark names
   const char* yardstick;
-  double target;          // at most this many times the yardstick's CPU time
+  double target;  // at most this many times the yardstick's CPU time
 };
 
 constexpr RatioTarget kTargets[] = {

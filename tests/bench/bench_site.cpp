@@ -57,7 +57,8 @@ void BM_SiteWorstCaseHundredSources(benchmark::State& state) {
     evaluations += done.evaluations;
     benchmark::DoNotOptimize(done);
   }
-  state.counters["evaluations_per_s"] = benchmark::Counter(static_cast<double>(evaluations), benchmark::Counter::kIsRate);
+  state.counters["evaluations_per_s"] =
+      benchmark::Counter(static_cast<double>(evaluations), benchmark::Counter::kIsRate);
   state.counters["slowest_run_s"] = slowest;
   state.counters["evaluations_per_node_layer"] =
       static_cast<double>(evaluations) / static_cast<double>(state.iterations()) / (201.0 * 201 * 3);
@@ -71,7 +72,8 @@ void BM_SiteFourRowsOneCore(benchmark::State& state) {
   SiteResult result = start_result(model);
   std::size_t evaluations = 0;
   for (auto _ : state) evaluations += compute_rows(model, result, 98, 102);
-  state.counters["evaluations_per_s"] = benchmark::Counter(static_cast<double>(evaluations), benchmark::Counter::kIsRate);
+  state.counters["evaluations_per_s"] =
+      benchmark::Counter(static_cast<double>(evaluations), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SiteFourRowsOneCore)->Unit(benchmark::kMillisecond);
 
@@ -89,8 +91,10 @@ void BM_SiteSearchAgainstScan(benchmark::State& state) {
         const WindValue sv = worst_by_scan(model, layer, x, y), fv = worst_at(model, layer, x, y);
         const double scan = sv.c, found = fv.c;
         if (std::abs(found - scan) > 0.005 * scan)
-          std::printf("missed: at (%g, %g) the scan finds %g mg/m3 (from %g deg, %g m/s), the search %g (from %g deg, %g m/s)\n",
-                      x, y, sv.c, sv.from, sv.speed, fv.c, fv.from, fv.speed);
+          std::printf(
+              "missed: at (%g, %g) the scan finds %g mg/m3 (from %g deg, %g m/s), the search %g (from %g deg, %g "
+              "m/s)\n",
+              x, y, sv.c, sv.from, sv.speed, fv.c, fv.from, fv.speed);
         worst = std::max(worst, std::abs(found - scan) / scan);
       }
     }

@@ -55,15 +55,14 @@ TEST_P(TypedGolden, KeyScriptAndCaseFileWriteTheSameReport) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reports, TypedGolden,
-    ::testing::Values(TypedCase{"vti", emission_keys(1), emission_toml(1), "vybros.out", "emission/golden/vybros_vti.out"},
-                      TypedCase{"richter", emission_keys(2), emission_toml(2), "vybros.out",
-                                "emission/golden/vybros_richter.out"},
-                      TypedCase{"dispersion", kDispersionKeys, kDispersionToml, "rasseiv.out",
-                                "dispersion/golden/typed_case.out"},
-                      TypedCase{"vti_typed_with_commas", with_commas(emission_keys(1)), emission_toml(1), "vybros.out",
-                                "emission/golden/vybros_vti.out"},
-                      TypedCase{"dispersion_typed_with_commas", with_commas(kDispersionKeys), kDispersionToml,
-                                "rasseiv.out", "dispersion/golden/typed_case.out"}),
+    ::testing::Values(
+        TypedCase{"vti", emission_keys(1), emission_toml(1), "vybros.out", "emission/golden/vybros_vti.out"},
+        TypedCase{"richter", emission_keys(2), emission_toml(2), "vybros.out", "emission/golden/vybros_richter.out"},
+        TypedCase{"dispersion", kDispersionKeys, kDispersionToml, "rasseiv.out", "dispersion/golden/typed_case.out"},
+        TypedCase{"vti_typed_with_commas", with_commas(emission_keys(1)), emission_toml(1), "vybros.out",
+                  "emission/golden/vybros_vti.out"},
+        TypedCase{"dispersion_typed_with_commas", with_commas(kDispersionKeys), kDispersionToml, "rasseiv.out",
+                  "dispersion/golden/typed_case.out"}),
     [](const ::testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
 
 std::vector<nlohmann::json> json_lines(const std::string& out) {
@@ -135,8 +134,8 @@ TEST(BatchRun, PicturesShowTheClockAsked) {
 TEST(BatchRun, OneCaseWritesIntoTheDirectoryItselfInTheEncodingAsked) {
   TempDir dir("km-batch-one");
   ASSERT_EQ(run_cases(dir.path(), {example("emission_vti.toml").string(), "--out", "cp"}).status, 0);
-  ASSERT_EQ(run_cases(dir.path(), {example("emission_vti.toml").string(), "--out", "utf", "--encoding", "utf-8"}).status,
-            0);
+  ASSERT_EQ(
+      run_cases(dir.path(), {example("emission_vti.toml").string(), "--out", "utf", "--encoding", "utf-8"}).status, 0);
   EXPECT_EQ(entries(dir.path() / "cp"), std::vector<std::string>{"vybros.out"});
   const std::string cp866 = read_file(dir.path() / "cp/vybros.out");
   EXPECT_EQ(read_file(dir.path() / "utf/vybros.out"), cp866_to_utf8(cp866));
@@ -249,8 +248,8 @@ TEST(BatchRun, ImpossibleValuesOfEachFieldAreRefusedUnusualOnesCompute) {
   ASSERT_EQ(run.status, 4) << run.err;
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const Row& r = rows[k];
-    const std::string head = "karmitas: cases.toml: case c" + std::to_string(k) + ": " +
-                             (r.emission ? "emission: " : "dispersion: ");
+    const std::string head =
+        "karmitas: cases.toml: case c" + std::to_string(k) + ": " + (r.emission ? "emission: " : "dispersion: ");
     const std::size_t at = run.err.find(head);
     if (r.refused_key.empty()) {
       EXPECT_EQ(at, std::string::npos) << r.key << " = " << r.value << ": " << run.err;

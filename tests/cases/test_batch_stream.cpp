@@ -34,8 +34,8 @@ std::string case_entries(int count, int first = 1) {
       text += "[case.emission]\ntopl = 1\nwid_t = 1\ntip_gor = 1\ntip_zlul = 3\nprom = 2\nnk = 1\nmetod = " +
               std::to_string(k % 2 + 1) + "\nTag = 1600\nBp = " + std::to_string(50 + k % 1000 * 0.07) +
               "\nQpn = 22836\nVg = 6.58\nNp = 0.6\nSp = 0.3\nAp = 10.2\nag = 1.0\na = 1.4\na1 = 0.3\nVtr = 0\n"
-              "dat = 0.04\nr = 10\ndW = 2.0\nDn = 694.4445\nDf = " + std::to_string(300 + k % 1000 * 0.39) +
-              "\nnso21 = 0.2\nq3 = 0.1\nq4 = 0.5\n";
+              "dat = 0.04\nr = 10\ndW = 2.0\nDn = 694.4445\nDf = " +
+              std::to_string(300 + k % 1000 * 0.39) + "\nnso21 = 0.2\nq3 = 0.1\nq4 = 0.5\n";
     }
     text += "[case.dispersion]\n";
     if (k % 5 == 0) text += "Mno2 = 20\nMso2 = 80\n";
@@ -318,7 +318,8 @@ TEST(BatchProgressLine, CountsTheCasesOnATerminalOnly) {
   std::string shown;
   ::fcntl(terminal, F_SETFL, O_NONBLOCK);
   char buffer[4096];
-  for (ssize_t got; (got = ::read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<std::size_t>(got));
+  for (ssize_t got; (got = ::read(terminal, buffer, sizeof buffer)) > 0;)
+    shown.append(buffer, static_cast<std::size_t>(got));
   ::close(terminal);
   EXPECT_NE(shown.find("karmitas: 40 of 40 cases, "), std::string::npos) << shown;
   EXPECT_NE(shown.find(" cases/s"), std::string::npos) << shown;

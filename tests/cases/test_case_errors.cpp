@@ -22,7 +22,7 @@ std::string vti_with(const std::string& line_start, const std::string& replaceme
 struct BadFile {
   const char* fault;
   std::string text;
-  std::string message;  // after "karmitas: "
+  std::string message;       // after "karmitas: "
   bool forms_refuse = true;  // the forms' file may leave keys out and has no [[case]] entries
 };
 
@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad.toml:2:1: Error while parsing root table: expected keys, tables, whitespace or comments, saw 'Т'"},
         // U+0500 is also what the reader's syntax check puts in place of Т; quoting it must not loop.
         BadFile{"letter like the stand in", "\u0500 = 5\n# Т\n",
-                "bad.toml:1:1: Error while parsing root table: expected keys, tables, whitespace or comments, saw '\u0500'"},
+                "bad.toml:1:1: Error while parsing root table: expected keys, tables, whitespace or comments, saw "
+                "'\u0500'"},
         BadFile{"unknown key", vti_with("Tag =", "Tga = 1600"),
                 "bad.toml:17: unknown key 'Tga' in [emission] (nearest known key: 'Tag')"},
         BadFile{"missing key", vti_with("Qpn =", "# no Qpn"),
@@ -130,16 +131,18 @@ TEST(CaseFileNames, EachEntryNeedsAPlainNameOfItsOwn) {
     std::string name_line;
     std::string message;
   };
-  for (const Row& r : {Row{"name = \"a/b\"", "bad.toml:2: case 1: the name 'a/b' is not a plain file name"},
-                       Row{"name = \"..\"", "bad.toml:2: case 1: the name '..' is not a plain file name"},
-                       Row{"name = \"tab\\there\"", "bad.toml:2: case 1: the name 'tab\\x09here' is not a plain file name"},
-                       Row{"name = \"2\"", "bad.toml:19: case 2: the name '2' is already that of case 1"},
-                       // A long name is quoted whole.
-                       Row{"name = \"" + std::string(100, 'x') + "/y\"",
-                           "bad.toml:2: case 1: the name '" + std::string(100, 'x') + "/y' is not a plain file name"}}) {
+  for (const Row& r :
+       {Row{"name = \"a/b\"", "bad.toml:2: case 1: the name 'a/b' is not a plain file name"},
+        Row{"name = \"..\"", "bad.toml:2: case 1: the name '..' is not a plain file name"},
+        Row{"name = \"tab\\there\"", "bad.toml:2: case 1: the name 'tab\\x09here' is not a plain file name"},
+        Row{"name = \"2\"", "bad.toml:19: case 2: the name '2' is already that of case 1"},
+        // A long name is quoted whole.
+        Row{"name = \"" + std::string(100, 'x') + "/y\"",
+            "bad.toml:2: case 1: the name '" + std::string(100, 'x') + "/y' is not a plain file name"}}) {
     TempDir dir("km-case-names");
-    const std::string entry = "[case.dispersion]\nMno2 = 20\nMso2 = 80\nh = 120\nd = 7.2\nw0 = 18.2\nu = 6.5\n"
-                              "dt = 115\nvw0 = 6.02\ntuh = 140\nalfa = 1.4\na = 160\nbf = 1\nhx = 200\nhy = 25\nn1 = 20\n";
+    const std::string entry =
+        "[case.dispersion]\nMno2 = 20\nMso2 = 80\nh = 120\nd = 7.2\nw0 = 18.2\nu = 6.5\n"
+        "dt = 115\nvw0 = 6.02\ntuh = 140\nalfa = 1.4\na = 160\nbf = 1\nhx = 200\nhy = 25\nn1 = 20\n";
     write_file(dir.path() / "bad.toml", "[[case]]\n" + r.name_line + "\n" + entry + "[[case]]\n" + entry);
     const RunResult run = run_cases(dir.path(), {"bad.toml"});
     EXPECT_EQ(run.status, 2) << r.name_line;

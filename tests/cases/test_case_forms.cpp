@@ -39,8 +39,8 @@ TEST(CaseForms, OpenCalculateRewriteReopenAndEscKeepsTheValues) {
   write_file(dir.path() / "case.toml", emission_toml(1));
 
   // Every field offered with the file's value: Enter keeps it; the method is changed to 2.
-  const RunResult changed = run_with_case(dir.path(), kOpenEmissionForm + enters(6) + "2{Enter}" + enters(19) +
-                                                          "{Space}{Esc}{Esc}");
+  const RunResult changed =
+      run_with_case(dir.path(), kOpenEmissionForm + enters(6) + "2{Enter}" + enters(19) + "{Space}{Esc}{Esc}");
   ASSERT_EQ(changed.status, 0) << changed.err;
   EXPECT_EQ(read_file(dir.path() / "vybros.out"), read_file(golden("vybros_richter.out")));
   const std::string kept = read_file(dir.path() / "case.toml");
@@ -182,8 +182,9 @@ TEST(CaseForms, TakeOneCaseOnly) {
   fs::copy_file(example("load_variants.toml"), dir.path() / "case.toml");
   const RunResult run = run_with_case(dir.path(), "{Space}");
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, "karmitas: case.toml: --case takes a file of one case ([emission], [dispersion]), not [[case]] "
-                     "entries\n");
+  EXPECT_EQ(run.err,
+            "karmitas: case.toml: --case takes a file of one case ([emission], [dispersion]), not [[case]] "
+            "entries\n");
 }
 
 }  // namespace

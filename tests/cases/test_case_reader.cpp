@@ -97,15 +97,13 @@ TEST(CaseValues, BecomeWhatTheFieldEditorReturnsWithoutItsWidth) {
     float value;
   };
   for (const Row& r : {
-           Row{"emission", "Bp = 111.1111", 111.1111f},    // wider than the field's five characters
-           Row{"emission", "Vtr = 0", 1.0e-10f},           // a decimal 0 as a typed 0
-           Row{"emission", "Vtr = 0.0", 1.0e-10f},
-           Row{"emission", "Qpn = 1e39", FLT_MAX},         // beyond the float range
-           Row{"emission", "nk = 2.0", 2.0f},              // a whole value written with a point
-           Row{"emission", "nk = 99999", 32767.0f},        // held to the 16-bit range like typed digits
-           Row{"dispersion", "tuh = 140.1", 140.1f},
-           Row{"dispersion", "n1 = 100", 100.0f},
-           Row{"dispersion", "h = 120", 120.0f},           // an integer where a decimal is expected
+           Row{"emission", "Bp = 111.1111", 111.1111f},  // wider than the field's five characters
+           Row{"emission", "Vtr = 0", 1.0e-10f},         // a decimal 0 as a typed 0
+           Row{"emission", "Vtr = 0.0", 1.0e-10f}, Row{"emission", "Qpn = 1e39", FLT_MAX},  // beyond the float range
+           Row{"emission", "nk = 2.0", 2.0f},        // a whole value written with a point
+           Row{"emission", "nk = 99999", 32767.0f},  // held to the 16-bit range like typed digits
+           Row{"dispersion", "tuh = 140.1", 140.1f}, Row{"dispersion", "n1 = 100", 100.0f},
+           Row{"dispersion", "h = 120", 120.0f},  // an integer where a decimal is expected
        })
     EXPECT_EQ(value_of(r.table, r.line), r.value) << r.line;
 }
@@ -140,14 +138,16 @@ TEST(CaseWriter, LeavesOutFieldsNeverGiven) {
 TEST(CaseWriter, WritesBackIntoTheFilesOwnText) {
   EmissionCase e;
   e.values.Tag = 1500, e.values.Bp = 90.5f, e.values.Vtr = 1.0e-10f;
-  for (const char* key : {"Tag", "Bp", "Vtr"}) e.given[find_field(kEmissionFields, key) - kEmissionFields.data()] = true;
+  for (const char* key : {"Tag", "Bp", "Vtr"})
+    e.given[find_field(kEmissionFields, key) - kEmissionFields.data()] = true;
   const struct {
     const char* what;
     std::string old_text, new_text;
   } cases[] = {
       {"under a header, a value kept as written, a key added after the last one",
        "# top\n[emission]\nTag = 1600   # hot\n\nVtr = 0.0\n\n# end\n",
-       "# top\n[emission]\nTag = 1500   # hot\n\nVtr = 0.0\nBp = 90.5           # расход топлива на котел, kg/s\n\n# end\n"},
+       "# top\n[emission]\nTag = 1500   # hot\n\nVtr = 0.0\nBp = 90.5           # расход топлива на котел, kg/s\n\n# "
+       "end\n"},
       {"a header of its own in the middle, no newline at the end", "[emission]\n[dispersion]\nh = 5",
        "[emission]\nTag = 1500          # адиабатная температура сжигания топлива в топке, °C\n"
        "Bp = 90.5           # расход топлива на котел, kg/s\nVtr = 0             # доля третичного воздуха, %\n"
@@ -202,10 +202,10 @@ TEST(NearestKey, CatchesSwapsAndLetterCase) {
     bool in_emission;
     const char* nearest;
   } cases[] = {
-      {"Qnp", true, "Qpn"},   {"qpn", true, "Qpn"},     {"QPN", true, "Qpn"},     {"bp", true, "Bp"},
-      {"pB", true, "Bp"},     {"TAG", true, "Tag"},     {"Tga", true, "Tag"},     {"tpol", true, "topl"},
+      {"Qnp", true, "Qpn"},    {"qpn", true, "Qpn"},     {"QPN", true, "Qpn"},    {"bp", true, "Bp"},
+      {"pB", true, "Bp"},      {"TAG", true, "Tag"},     {"Tga", true, "Tag"},    {"tpol", true, "topl"},
       {"widt", true, "wid_t"}, {"nos21", true, "nso21"}, {"MNO2", false, "Mno2"}, {"Mon2", false, "Mno2"},
-      {"thu", false, "tuh"},  {"w0", false, "w0"},      {"H", false, "h"},       {"alpha", false, "alfa"},
+      {"thu", false, "tuh"},   {"w0", false, "w0"},      {"H", false, "h"},       {"alpha", false, "alfa"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(nearest_key(c.typed, c.in_emission ? emission : dispersion), c.nearest) << c.typed;

@@ -42,7 +42,8 @@ TEST(OutputPaths, ACaseFileOfTheLongestNamesIsWrittenBack) {
   for (std::size_t length : {245u, 250u, 255u}) {
     const std::string name = std::string(length - 5, 'c') + ".toml";
     write_file(dir.path() / name, emission_toml(1));
-    const RunResult run = run_karmitas("{Space}{Down}{Enter}{Enter}3{Enter}{Esc}", {"--case", name}, dir.path().string());
+    const RunResult run =
+        run_karmitas("{Space}{Down}{Enter}{Enter}3{Enter}{Esc}", {"--case", name}, dir.path().string());
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.err, "");
     const Result<CaseSet> set = read_case_file(dir.path() / name, KeysNeeded::Any);
@@ -59,8 +60,8 @@ TEST(OutputPaths, ACaseFileNotWrittenBackSaysWhy) {
   TempDir dir("km-output-kept");
   write_file(dir.path() / "case.toml", emission_toml(1));
   fs::permissions(dir.path() / "case.toml", fs::perms::owner_read);
-  const RunResult run = run_karmitas("{Space}{Down}{Enter}{Enter}3{Enter}{Esc}", {"--case", "case.toml"},
-                                     dir.path().string());
+  const RunResult run =
+      run_karmitas("{Space}{Down}{Enter}{Enter}3{Enter}{Esc}", {"--case", "case.toml"}, dir.path().string());
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "karmitas: case.toml: cannot write: it is read-only\n");
   EXPECT_EQ(read_file(dir.path() / "case.toml"), emission_toml(1));

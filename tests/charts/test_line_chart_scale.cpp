@@ -46,8 +46,7 @@ TEST(LineChartScale, NonNegativeSmallValuesCountExactTenths) {
   const Chart chart{{0, 500, 1000, 1500, 2000}, {0, 1, 4.2f, 3, 2}, {0, 0.5f, 2, 1.5f, 1}};
   const LineChartPlan plan = chart.plan();
   EXPECT_EQ(plan.sgn, 1);
-  EXPECT_EQ(texts(labels_with(plan, RIGHT_TEXT)),
-            (Labels{"0.5", "1", "1.5", "2", "2.5", "3", "3.5", "4", "4.5", "5"}));
+  EXPECT_EQ(texts(labels_with(plan, RIGHT_TEXT)), (Labels{"0.5", "1", "1.5", "2", "2.5", "3", "3.5", "4", "4.5", "5"}));
   EXPECT_EQ(texts(labels_with(plan, CENTER_TEXT)), (Labels{"0", "500", "1000", "1500", "2000"}));
   // Frame, axis, 5 vertical and 10 horizontal grid lines.
   EXPECT_EQ(lines_in(plan), 3 + 1 + 5 + 10);
@@ -73,8 +72,7 @@ TEST(LineChartScale, NonNegativeLargeValuesRoundLabelsToTens) {
   const Chart chart{{100, 200, 300}, {10, 42, 20}, {5, 30, 12}};
   const LineChartPlan plan = chart.plan();
   EXPECT_EQ(plan.sgn, 1);
-  EXPECT_EQ(texts(labels_with(plan, RIGHT_TEXT)),
-            (Labels{"10", "10", "20", "20", "30", "30", "40", "40", "50", "50"}));
+  EXPECT_EQ(texts(labels_with(plan, RIGHT_TEXT)), (Labels{"10", "10", "20", "20", "30", "30", "40", "40", "50", "50"}));
   EXPECT_EQ(texts(labels_with(plan, CENTER_TEXT)), (Labels{"100", "150", "200", "250", "300"}));
   ASSERT_TRUE(plan.curves);
   EXPECT_FLOAT_EQ(plan.curves->sy, static_cast<float>(0.583 * 170 / 47));

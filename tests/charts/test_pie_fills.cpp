@@ -98,9 +98,10 @@ Surface results_background() {
 PieLayout draw_sectors(Painter& g, const std::vector<float>& shares) {
   std::vector<std::int16_t> colours;
   for (std::size_t i = 0; i < shares.size(); ++i) colours.push_back(static_cast<std::int16_t>(1 + i % 6));
-  const PieLayout pie = pie_layout(shares.data(), static_cast<int>(shares.size()), kPieBox.x1, kPieBox.y1,
-                                   kPieBox.x2, kPieBox.y2, colours.data(), 1.0);
-  for (const PieSector& s : pie.sectors) draw_pie_sector(g, s.start, s.end, s.X, s.Y, s.colour, kOutline, pie.rad, kTilt);
+  const PieLayout pie = pie_layout(shares.data(), static_cast<int>(shares.size()), kPieBox.x1, kPieBox.y1, kPieBox.x2,
+                                   kPieBox.y2, colours.data(), 1.0);
+  for (const PieSector& s : pie.sectors)
+    draw_pie_sector(g, s.start, s.end, s.X, s.Y, s.colour, kOutline, pie.rad, kTilt);
   return pie;
 }
 
@@ -163,23 +164,27 @@ struct Face {
   // a line or an arc can move it (1.5 pixels) from both radii and the arc.
   bool well_inside(int x, int y) const {
     return within_rim(x, y, -1.5) && distance_to_line(x, y, X, Yt, sx, sy) >= 1.5 &&
-           distance_to_line(x, y, X, Yt, ex, ey) >= 1.5 && (x - X) * (x - X) + (y - Yt) * (y - Yt) >= 2.25 && within_angles(x, y);
+           distance_to_line(x, y, X, Yt, ex, ey) >= 1.5 && (x - X) * (x - X) + (y - Yt) * (y - Yt) >= 2.25 &&
+           within_angles(x, y);
   }
   // Within 1.5 pixels of the face.
   bool near(double x, double y) const {
-    return within_rim(x, y, 1.5) &&
-           (within_angles(x, y) || near_radius(x, y, sx, sy) || near_radius(x, y, ex, ey));
+    return within_rim(x, y, 1.5) && (within_angles(x, y) || near_radius(x, y, sx, sy) || near_radius(x, y, ex, ey));
   }
   bool near_radius(double x, double y, double rx, double ry) const {
-    return distance_to_line(x, y, X, Yt, rx, ry) <= 1.5 && std::min(Yt, ry) - 1.5 <= y &&
-           y <= std::max(Yt, ry) + 1.5 && std::min(X, rx) - 1.5 <= x && x <= std::max(X, rx) + 1.5;
+    return distance_to_line(x, y, X, Yt, rx, ry) <= 1.5 && std::min(Yt, ry) - 1.5 <= y && y <= std::max(Yt, ry) + 1.5 &&
+           std::min(X, rx) - 1.5 <= x && x <= std::max(X, rx) + 1.5;
   }
 };
 
 Face face_of(const PieSector& s, const PieLayout& pie) {
   const int radx = pie.rad;
-  return {static_cast<double>(s.X), static_cast<double>(static_cast<int>(s.Y - radx / 3.5 / 2)),
-          static_cast<double>(radx), static_cast<double>(radx / kTilt), s.start, s.end};
+  return {static_cast<double>(s.X),
+          static_cast<double>(static_cast<int>(s.Y - radx / 3.5 / 2)),
+          static_cast<double>(radx),
+          static_cast<double>(radx / kTilt),
+          s.start,
+          s.end};
 }
 
 // Whether what sector `drawn` draws after its top face's fill can reach
@@ -258,8 +263,9 @@ std::vector<std::string> sectors_not_in_their_colours(const Surface& surface, co
       if (rx - left < 2.5 || right - rx < 2.5) continue;
       const int px = static_cast<int>(std::lround(rx)), py = static_cast<int>(std::lround(ry + wall_height / 2.0));
       const int shown = surface.pixel(px, py);
-      const bool another_sectors = shown != s.colour && std::any_of(pie.sectors.begin(), pie.sectors.end(),
-                                                                    [&](const PieSector& o) { return o.colour == shown; });
+      const bool another_sectors =
+          shown != s.colour &&
+          std::any_of(pie.sectors.begin(), pie.sectors.end(), [&](const PieSector& o) { return o.colour == shown; });
       if (another_sectors)
         note("rim at " + std::to_string(px) + "," + std::to_string(py) + " shows " + std::to_string(shown));
     }

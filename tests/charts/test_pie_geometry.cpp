@@ -55,8 +55,8 @@ TEST(PieLayout, BackToFrontOrder) {
   };
   const Case cases[] = {
       {{100}, {0}},
-      {{25, 75}, {0, 1}},               // nothing starts behind 270
-      {{75, 25}, {1, 0}},               // the back sector first, the one holding 270 last
+      {{25, 75}, {0, 1}},                              // nothing starts behind 270
+      {{75, 25}, {1, 0}},                              // the back sector first, the one holding 270 last
       {{50, 10, 10, 10, 10, 10}, {0, 5, 4, 3, 2, 1}},  // the start at exactly 270 is not behind
       {{10, 10, 10, 10, 10, 50}, {0, 1, 2, 3, 4, 5}},
       {{60, 5, 5, 30}, {3, 2, 1, 0}},
@@ -101,8 +101,8 @@ TEST(SectorAnchors, InsideAndOutside) {
     SectorAnchors expected;
   };
   const Case cases[] = {
-      {90, 450, 147, 186, {146, 190, 146, 240}},  // the whole pie: outside label below the front wall
-      {90, 180, 140, 170, {108, 144, 65, 127}},   // back left: outside label above the rim
+      {90, 450, 147, 186, {146, 190, 146, 240}},   // the whole pie: outside label below the front wall
+      {90, 180, 140, 170, {108, 144, 65, 127}},    // back left: outside label above the rim
       {300, 400, 150, 190, {194, 180, 253, 209}},  // facing the viewer
   };
   for (const Case& c : cases)

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "core/emission/emission_calc.h"
 #include "../emission/emission_examples.h"
+#include "core/emission/emission_calc.h"
 
 namespace km::test {
 namespace {

@@ -63,9 +63,9 @@ std::vector<std::string> in_report_order(const Table& table) {
 
 TEST(FieldTables, EmissionInputsInFormOrder) {
   EXPECT_EQ(keys_of(kEmissionFields),
-            (std::vector<std::string>{"topl", "wid_t", "tip_gor", "tip_zlul", "prom", "nk", "metod", "Tag", "Bp",
-                                      "Qpn", "Vg", "Np", "Sp", "Ap", "ag", "a", "a1", "Vtr", "dat", "r", "dW",
-                                      "Dn", "Df", "nso21", "q3", "q4"}));
+            (std::vector<std::string>{"topl", "wid_t", "tip_gor", "tip_zlul", "prom", "nk",    "metod", "Tag", "Bp",
+                                      "Qpn",  "Vg",    "Np",      "Sp",       "Ap",   "ag",    "a",     "a1",  "Vtr",
+                                      "dat",  "r",     "dW",      "Dn",       "Df",   "nso21", "q3",    "q4"}));
   expect_form_order(kEmissionFields);
   expect_own_members<EmissionInputs>(kEmissionFields);
   EXPECT_EQ(in_report_order(kEmissionFields),
@@ -79,12 +79,11 @@ TEST(FieldTables, EmissionInputsInFormOrder) {
 
 TEST(FieldTables, DispersionInputsInFormOrder) {
   EXPECT_EQ(keys_of(kDispersionFields), (std::vector<std::string>{"Mno2", "Mso2", "h", "d", "w0", "u", "dt", "vw0",
-                                                                   "tuh", "alfa", "a", "bf", "hx", "hy", "n1"}));
+                                                                  "tuh", "alfa", "a", "bf", "hx", "hy", "n1"}));
   expect_form_order(kDispersionFields);
   expect_own_members<DispersionInputs>(kDispersionFields);
-  EXPECT_EQ(in_report_order(kDispersionFields),
-            (std::vector<std::string>{"Mso2", "Mno2", "h", "d", "w0", "u", "vw0", "dt", "tuh", "alfa", "a", "hx",
-                                      "hy", "n1"}));
+  EXPECT_EQ(in_report_order(kDispersionFields), (std::vector<std::string>{"Mso2", "Mno2", "h", "d", "w0", "u", "vw0",
+                                                                          "dt", "tuh", "alfa", "a", "hx", "hy", "n1"}));
   EXPECT_EQ(kDispersionRateCount, 2u);
   EXPECT_EQ(dispersion_field("Mso2")->number, kSulphurRateField);
   EXPECT_EQ(dispersion_field("n1")->number, 26);

@@ -28,9 +28,9 @@ std::string fixed(double value, int precision, int width) {
 TEST(NumberText, FixedEdgeCasesAsPrintf) {
   // Exact ties round to even; negative values that round to zero keep the sign;
   // values beyond the exact path (huge, tiny, not a number) still match.
-  const double values[] = {0.0,   -0.0,   0.5,    1.5,    2.5,  -2.5,   0.125,  0.375,   0.0005, 0.0015,
-                           9.995, 99.995, -0.004, 1e-5,   1e19, 1.9e19, 3e38,   -3e38,   1e-300, 5e-324,
-                           3082.79f, 278.15f, INFINITY, -INFINITY, NAN};
+  const double values[] = {0.0,    -0.0,   0.5,      1.5,     2.5,      -2.5,      0.125,  0.375, 0.0005,
+                           0.0015, 9.995,  99.995,   -0.004,  1e-5,     1e19,      1.9e19, 3e38,  -3e38,
+                           1e-300, 5e-324, 3082.79f, 278.15f, INFINITY, -INFINITY, NAN};
   for (double v : values)
     for (int precision : {0, 1, 2, 3, 6})
       for (int width : {0, 1, 5, 12}) {

@@ -86,7 +86,7 @@ TEST(SiteField, APointUpwindOfEverySourceGetsOnlyTheBackground) {
   in.points = {Point{"east", 3000, 0}, Point{"just east of the easternmost", 900.5, -700}};
   const SiteResult r = compute_site(in);
   for (const PointResult& p : r.points) {
-    EXPECT_EQ(p.values[0].c, 0.01) << p.name;   // the background of 0301
+    EXPECT_EQ(p.values[0].c, 0.01) << p.name;  // the background of 0301
     EXPECT_EQ(p.values[1].c, 0) << p.name;
     EXPECT_NEAR(p.values[2].c, 0.01 / 0.2, 1e-15) << p.name;  // the group: the background's share
     EXPECT_TRUE(p.values[0].contributions.empty());

@@ -34,9 +34,11 @@ TEST(SiteModel, HotOrCold) {
 }
 
 TEST(SiteModel, NAtAndAroundItsThresholds) {
-  struct Case { double v, n; } cases[] = {
-      {3, 1},      {2, 1},      {1.999, 0.9980025320000006}, {1, 1.532},
-      {0.5, 2.198}, {0.4999, 4.4 * 0.4999}, {0.25, 1.1},       {0, 0},
+  struct Case {
+    double v, n;
+  } cases[] = {
+      {3, 1},      {2, 1}, {1.999, 0.9980025320000006}, {1, 1.532}, {0.5, 2.198}, {0.4999, 4.4 * 0.4999},
+      {0.25, 1.1}, {0, 0},
   };
   for (const Case& c : cases) expect_close(n_coefficient(c.v), c.n, ("v = " + std::to_string(c.v)).c_str());
 }
@@ -139,7 +141,12 @@ TEST(SiteModel, RAndPAreContinuousAtOne) {
 }
 
 TEST(SiteModel, S1BranchesOfBothMethods) {
-  struct Case { double xi, F; Method method; double s1; const char* what; } cases[] = {
+  struct Case {
+    double xi, F;
+    Method method;
+    double s1;
+    const char* what;
+  } cases[] = {
       {0.5, 1, Method::Mrr2017, 0.6875, "near"},
       {1, 1, Method::Mrr2017, 1, "at 1"},
       {2, 1, Method::Mrr2017, 1.13 / 1.52, "middle"},

@@ -36,13 +36,16 @@ struct ExampleRow {
 
 const std::vector<ExampleRow>& examples() {
   static const std::vector<ExampleRow> rows = {
-      {"A", example_a(),
+      {"A",
+       example_a(),
        {1776, 1.432, 0.8526, 7.769, 1, 25.67, 3083, 8.885, 0.01403, 0.7316, 0.8593, 0.01206, 1.012, 3119},
        {2083, 0.1258, 0.1081, 250, 0.09948, 0.08549}},
-      {"B", example_b(),
+      {"B",
+       example_b(),
        {1776, 110.4, 0.2983, 1.827, 1.033, 21.19, 1589, 1.827, 0.07723, 3.558, 0.4492, 0.03469, 1.819, 2890},
        {589.1, 0.3658, 0.1643, 200, 0.3569, 0.1603}},
-      {"C", example_c(),
+      {"C",
+       example_c(),
        {1776, 2844, 0.09242, 0.7871, 1.681, 19.35, 435.4, 0.7871, 0.1468, 0.2541, 0.2561, 0.03759, 2.946, 1283},
        {335.4, 1.409, 0.3608, 30, 1.456, 0.3729}},
   };
@@ -199,8 +202,7 @@ TEST(DispersionModel, InputsWithoutResultAreRefused) {
       {"a rate that is not a number", [](DispersionInputs& in) { in.Mso2 = std::nanf(""); }, "Mso2"},
       {"an infinite grid step", [](DispersionInputs& in) { in.hy = INFINITY; }, "hy"},
       {"first field wins: height 0 and F of 6", [](DispersionInputs& in) { in.h = 0, in.bf = 6; }, "h"},
-      {"overflow of the concentration",
-       [](DispersionInputs& in) { in.Mno2 = 3e38f, in.Mso2 = 3e38f; }, "h"},
+      {"overflow of the concentration", [](DispersionInputs& in) { in.Mno2 = 3e38f, in.Mso2 = 3e38f; }, "h"},
   };
   Surface surface;
   Painter small_font(surface);

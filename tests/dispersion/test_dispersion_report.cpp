@@ -12,10 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "../support/test_support.h"
-#include "dispersion/dispersion_report_file.h"
-#include "platform/report_file.h"
-#include "dispersion_examples.h"
 #include "core/text/cp866.h"
+#include "dispersion/dispersion_report_file.h"
+#include "dispersion_examples.h"
+#include "platform/report_file.h"
 
 namespace km {
 namespace {

@@ -23,10 +23,10 @@ TEST(DispersionTypedRun, GoldenCaseTypedIntoTheFormWritesTheGoldenReport) {
   fs::current_path(scratch.path());
 
   const std::string keys =
-      "20{Enter}80{Enter}"                                                 // emission rates
+      "20{Enter}80{Enter}"                                                        // emission rates
       "120{Enter}7.2{Enter}18.2{Enter}6.5{Enter}115{Enter}6.02{Enter}140{Enter}"  // page 1
-      "1.4{Enter}160{Enter}1{Enter}200{Enter}25{Enter}20{Enter}"           // page 2
-      "{Space}";                                                          // closes the results
+      "1.4{Enter}160{Enter}1{Enter}200{Enter}25{Enter}20{Enter}"                  // page 2
+      "{Space}";                                                                  // closes the results
   test::ScreenHarness h(keys);
   const auto exit = h.run(run_dispersion_calculation);
   const std::string report = read_file(kDispersionReportName);

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,12 +14,12 @@
 
 #include "../support/test_support.h"
 #include "core/dispersion/dispersion_report.h"
-#include "platform/key_codes.h"
+#include "core/text/cp866.h"
 #include "dispersion/dispersion_screens.h"
 #include "dispersion/results_panel.h"
 #include "dispersion/results_screen.h"
 #include "dispersion_examples.h"
-#include "core/text/cp866.h"
+#include "platform/key_codes.h"
 #include "platform/png_writer.h"
 #include "shell/palette_setup.h"
 
@@ -134,7 +134,8 @@ class ScreensRun : public ::testing::Test {
 };
 
 TEST_F(ScreensRun, KeyThenReportThenCalculationMenu) {
-  test::ScreenHarness h(std::vector<int>{km::keys::kExtended, km::keys::kUp});  // an arrow: its second code stays for the menu
+  test::ScreenHarness h(
+      std::vector<int>{km::keys::kExtended, km::keys::kUp});  // an arrow: its second code stays for the menu
   const DispersionInputs in = test::example_a();
   const DispersionResults res = test::results_of(in);
   ASSERT_FALSE(h.run([&](App& app) { run_dispersion_screens(app, in, res); }));
@@ -166,7 +167,7 @@ TEST_F(ScreensRun, ReportThatCannotBeWrittenIsShownUntilTheNextKey) {
   EXPECT_EQ(h.machine.codes_read(), 2u);
   EXPECT_TRUE(fs::is_directory(kDispersionReportName));
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);  // no temporary left
-  EXPECT_EQ(h.pixel(620, 435), 5);  // and the return goes on
+  EXPECT_EQ(h.pixel(620, 435), 5);                                                     // and the return goes on
 }
 
 }  // namespace

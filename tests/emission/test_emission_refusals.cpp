@@ -10,8 +10,8 @@
 
 #include "core/emission/emission_fields.h"
 #include "core/fields/field_limits.h"
-#include "emission_examples.h"
 #include "core/text/cp866.h"
+#include "emission_examples.h"
 #include "platform/painter.h"
 #include "platform/surface.h"
 
@@ -86,7 +86,8 @@ TEST(EmissionRefusals, TheChosenWording) {
   EXPECT_EQ(calculate_emission(in).problem.reason, "РАСХОД ТОПЛИВА, кг/с: 0, А ДОЛЖНО БЫТЬ БОЛЬШЕ 0");
   in = vti_example();
   in.q4 = 100;
-  EXPECT_EQ(calculate_emission(in).problem.reason, "ПОТЕРЯ С МЕХ. НЕДОЖОГОМ, %: 100, А ДОЛЖНО БЫТЬ НЕ МЕНЬШЕ 0 И МЕНЬШЕ 100");
+  EXPECT_EQ(calculate_emission(in).problem.reason,
+            "ПОТЕРЯ С МЕХ. НЕДОЖОГОМ, %: 100, А ДОЛЖНО БЫТЬ НЕ МЕНЬШЕ 0 И МЕНЬШЕ 100");
   // A code outside the field row's accepted codes: its label and those codes.
   in = vti_example();
   in.topl = 0;
@@ -112,10 +113,11 @@ TEST(EmissionRefusals, BoundaryValuesStillHaveResults) {
 }
 
 bool all_finite_non_negative(const EmissionResults& r) {
-  const float v[] = {r.Mno2, r.Cno2, r.Mso2, r.Cso2, r.M3, r.C3, r.Mv2o5, r.Cv2o5, r.Cco, r.Mco,
-                     r.ground.Cno2V, r.ground.Cso2V, r.ground.C3V, r.ground.CcoV, r.ground.Cv2o5V,
-                     r.ground.g, r.ground.Cno2, r.ground.Cso2, r.ground.C3, r.ground.Cco, r.ground.summa,
-                     r.ground.Ci[0], r.ground.Ci[1], r.ground.Ci[2], r.ground.Ci[3], r.ground.Ci[4]};
+  const float v[] = {r.Mno2,         r.Cno2,        r.Mso2,          r.Cso2,         r.M3,           r.C3,
+                     r.Mv2o5,        r.Cv2o5,       r.Cco,           r.Mco,          r.ground.Cno2V, r.ground.Cso2V,
+                     r.ground.C3V,   r.ground.CcoV, r.ground.Cv2o5V, r.ground.g,     r.ground.Cno2,  r.ground.Cso2,
+                     r.ground.C3,    r.ground.Cco,  r.ground.summa,  r.ground.Ci[0], r.ground.Ci[1], r.ground.Ci[2],
+                     r.ground.Ci[3], r.ground.Ci[4]};
   for (float x : v)
     if (!std::isfinite(x) || x < 0) return false;
   return r.ground.ff >= 1;
@@ -153,9 +155,9 @@ TEST(EmissionRefusals, NoInputGivesANonFiniteOrNegativeResult) {
       ++accepted;
       const EmissionResults& r = *o.results;
       ASSERT_TRUE(all_finite_non_negative(r))
-          << "trial " << trial << " M " << r.Mno2 << " " << r.Mso2 << " " << r.M3 << " " << r.Mco << " "
-          << r.Mv2o5 << " g " << r.ground.g << " Ci " << r.ground.Ci[0] << " " << r.ground.Ci[3] << " Cco "
-          << r.Cco << " C3 " << r.C3;
+          << "trial " << trial << " M " << r.Mno2 << " " << r.Mso2 << " " << r.M3 << " " << r.Mco << " " << r.Mv2o5
+          << " g " << r.ground.g << " Ci " << r.ground.Ci[0] << " " << r.ground.Ci[3] << " Cco " << r.Cco << " C3 "
+          << r.C3;
     } else {
       ASSERT_NE(emission_field(o.problem.key), nullptr) << "trial " << trial;
       ASSERT_FALSE(o.problem.reason.empty()) << "trial " << trial;

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "core/emission/emission_report.h"
-#include "platform/report_file.h"
-#include "emission_examples.h"
 #include "core/text/cp866.h"
+#include "emission_examples.h"
+#include "platform/report_file.h"
 #include "test_support.h"
 
 namespace km::test {
@@ -87,7 +87,9 @@ std::string line_starting(const std::vector<std::string>& lines, const std::stri
 
 TEST(EmissionReport, LimitsAndColumns) {
   const std::vector<std::string> lines = lines_of(emission_report(vti_example(), results_of(vti_example())));
-  auto line_starting = [&](const std::string& prefix_utf8, int nth) { return test::line_starting(lines, prefix_utf8, nth); };
+  auto line_starting = [&](const std::string& prefix_utf8, int nth) {
+    return test::line_starting(lines, prefix_utf8, nth);
+  };
   // Nitrogen oxides' limit with three decimals; vanadium's 0.002 as " 0.00".
   const std::string no2 = line_starting("1. ОКСИДЫ АЗОТА", 1);
   EXPECT_EQ(no2.substr(no2.size() - 6), " 0.085");

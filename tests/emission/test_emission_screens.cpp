@@ -8,15 +8,15 @@
 #include <sstream>
 #include <string>
 
-#include "emission/emission_form.h"
 #include "cases/worked_examples.h"
 #include "core/emission/emission_report.h"
+#include "core/text/cp866.h"
+#include "emission/emission_form.h"
 #include "emission/emission_screens.h"
 #include "emission/results_screen.h"
 #include "emission/vybros.h"
 #include "emission_examples.h"
 #include "form_probe.h"
-#include "core/text/cp866.h"
 #include "platform/program_exit.h"
 #include "shell/desktop.h"
 #include "test_support.h"

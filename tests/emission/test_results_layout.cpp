@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/results/substances.h"
+#include "core/text/cp866.h"
 #include "core/text/number_text.h"
 #include "emission/results_layout.h"
 #include "emission/toxicity_sectors.h"
-#include "core/results/substances.h"
 #include "emission_examples.h"
-#include "core/text/cp866.h"
 
 namespace km::test {
 namespace {
@@ -25,10 +25,17 @@ TEST(ResultsLayout, ShownNumbers) {
     const char* shown;
   };
   const Case cases[] = {
-      {278.159424f, 4, "278.2"}, {703.951418f, 4, "704"},       {2.24302268f, 2, "2.2"},
-      {22.5429416f, 2, "23"},    {0.0f, 4, "0"},               {0.0186271612f, 3, "0.0186"},
-      {0.000187277692f, 4, "0.0001873"}, {0.00001234f, 4, "1.234e-05"}, {24790254.0f, 4, "2.479e+07"},
-      {1023.20898f, 4, "1023"},  {12345.0f, 4, "1.234e+04"},
+      {278.159424f, 4, "278.2"},
+      {703.951418f, 4, "704"},
+      {2.24302268f, 2, "2.2"},
+      {22.5429416f, 2, "23"},
+      {0.0f, 4, "0"},
+      {0.0186271612f, 3, "0.0186"},
+      {0.000187277692f, 4, "0.0001873"},
+      {0.00001234f, 4, "1.234e-05"},
+      {24790254.0f, 4, "2.479e+07"},
+      {1023.20898f, 4, "1023"},
+      {12345.0f, 4, "1.234e+04"},
   };
   for (const Case& c : cases) EXPECT_EQ(significant(c.value, c.digits), c.shown) << c.value;
 }
@@ -62,14 +69,14 @@ TEST(ResultsLayout, VtiWorkedExample) {
   EXPECT_EQ(row(t, 180), (Row{text("ОКСИДА УГЛЕРОДА", 300, 180), text("2.2", 490, 180), text("23", 560, 180)}));
   EXPECT_EQ(row(t, 200), (Row{text("ПЕНТАОКСИДА ВАНАДИЯ", 300, 200), text("0", 490, 200), text("0", 560, 200)}));
   EXPECT_EQ(row(t, 230), (Row{text("ПРИМЕЧАНИЕ:", 300, 230, 4), text("Расчет выпонен по методике ВТИ", 375, 230)}));
-  EXPECT_EQ(row(t, 260), (Row{text("КОНЦЕНТРАЦИЯ, C [мг/м3]", 300, 260), text("РЕЗУЛЬТАТ", 480, 260),
-                              text(" ПДК", 560, 260)}));
+  EXPECT_EQ(row(t, 260),
+            (Row{text("КОНЦЕНТРАЦИЯ, C [мг/м3]", 300, 260), text("РЕЗУЛЬТАТ", 480, 260), text(" ПДК", 560, 260)}));
   EXPECT_EQ(row(t, 290), (Row{text("ОКСИДОВ АЗОТА", 300, 290), text("0.02322", 490, 290), text("0.085", 560, 290)}));
   EXPECT_EQ(row(t, 310), (Row{text("ОКСИДОВ СЕРЫ", 300, 310), text("0.04297", 490, 310), text("0.5", 565, 310)}));
   EXPECT_EQ(row(t, 330), (Row{text("ЗОЛОВЫХ ЧАСТИЦ", 300, 330), text("0.0186", 490, 330), text("0.5", 565, 330)}));
-  EXPECT_EQ(row(t, 350),
-            (Row{text("ОКСИДА УГЛЕРОДА", 300, 350), text("0.0001873", 490, 350), text("1.0", 565, 350)}));
-  EXPECT_EQ(row(t, 370), (Row{text("ПРИМЕЧАНИЕ:", 300, 370, 4), text("Представленная диаграмма характеризу-", 375, 370)}));
+  EXPECT_EQ(row(t, 350), (Row{text("ОКСИДА УГЛЕРОДА", 300, 350), text("0.0001873", 490, 350), text("1.0", 565, 350)}));
+  EXPECT_EQ(row(t, 370),
+            (Row{text("ПРИМЕЧАНИЕ:", 300, 370, 4), text("Представленная диаграмма характеризу-", 375, 370)}));
   EXPECT_EQ(row(t, 385), (Row{text("ет относительную токсичность расчитанных выбросов,", 300, 385)}));
   EXPECT_EQ(row(t, 400), (Row{text("выраженную, как сумму отношений Ci/ПДКi = 100%", 300, 400)}));
   // The Latin letters in the texts the system has always shown.

@@ -2,9 +2,9 @@
 // line naming the file, never a crash; what reads runs through both
 // calculations and its JSON without a crash, and a file of one case takes
 // its values written back and reads back to them.
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <array>
 #include <string_view>
 
 #include "cases/case_json.h"
@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const km::Case& c : set->cases) {
       // A few profile points at most: a case may ask for 32767.
       km::Case small = c;
-      if (small.dispersion && (small.dispersion->values.n1 < 0 || small.dispersion->values.n1 > 50)) small.dispersion->values.n1 = 50;
+      if (small.dispersion && (small.dispersion->values.n1 < 0 || small.dispersion->values.n1 > 50))
+        small.dispersion->values.n1 = 50;
       const km::CaseRun run = km::run_case(small);
       if (km::case_json_line(c, ++number, run).empty()) __builtin_trap();
     }

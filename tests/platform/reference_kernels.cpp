@@ -67,8 +67,8 @@ std::vector<Point> arc_pixels(int x, int y, ArcSpan span, int rx, int ry) {
     if (raw.empty() || !(raw.back() == p)) raw.push_back(p);
   };
   for (long long k = 0; k <= steps; ++k) {
-    const double degrees = span.start + static_cast<double>(span.end - span.start) * static_cast<double>(k) /
-                                            static_cast<double>(steps);
+    const double degrees =
+        span.start + static_cast<double>(span.end - span.start) * static_cast<double>(k) / static_cast<double>(steps);
     const Point p = arc_point(x, y, rx, ry, degrees);
     if (!raw.empty() && !adjacent(raw.back(), p)) {
       const Point from = raw.back();
@@ -137,8 +137,10 @@ void bitmap_text(Surface& s, const DrawingState& state, int x, int y, std::strin
       for (int col = 0; col < 8; ++col) {
         if (!(glyph[row] & (0x80u >> col))) continue;
         const int pu = u + col;
-        if (vertical) s.set_pixel(x0 + row, y0 + (width - 1 - pu), colour);
-        else s.set_pixel(x0 + pu, y0 + row, colour);
+        if (vertical)
+          s.set_pixel(x0 + row, y0 + (width - 1 - pu), colour);
+        else
+          s.set_pixel(x0 + pu, y0 + row, colour);
       }
     }
     u += 8;
@@ -210,11 +212,11 @@ void floodfill(Surface& surface_, int x, int y, int border, int fill_pattern, in
     const auto* left_border = static_cast<const std::uint8_t*>(memrchr(row, stop, static_cast<std::size_t>(rx)));
     const auto* right_border =
         static_cast<const std::uint8_t*>(std::memchr(row + rx, stop, static_cast<std::size_t>(kScreenWidth - rx)));
-    const int left = std::max(left_border ? static_cast<int>(left_border - row) + 1 : 0,
-                              visited.previous_set(ry, rx) + 1);
-    const int right =
-        std::min(right_border ? static_cast<int>(right_border - row) : kScreenWidth, visited.next(ry, rx, kScreenWidth, true)) -
-        1;
+    const int left =
+        std::max(left_border ? static_cast<int>(left_border - row) + 1 : 0, visited.previous_set(ry, rx) + 1);
+    const int right = std::min(right_border ? static_cast<int>(right_border - row) : kScreenWidth,
+                               visited.next(ry, rx, kScreenWidth, true)) -
+                      1;
     style.fill_span(surface_, ry, left, right);
     visited.set(ry, left, right);
     if (ry > 0) pending.push_back({ry - 1, left, right});

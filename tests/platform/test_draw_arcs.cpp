@@ -48,10 +48,9 @@ struct ArcTest : ::testing::Test {
 struct ArcCase {
   int st, en, rx, ry;
 };
-const ArcCase kArcs[] = {{0, 90, 50, 20},  {90, 450, 90, 30}, {300, 60, 40, 40}, {135, 136, 90, 30},
-                         {0, 360, 0, 0},   {0, 360, 1, 0},    {0, 360, 0, 1},    {0, 360, 1, 1},
-                         {10, 200, 2, 1},  {45, 315, 3, 7},   {180, 360, 200, 5}, {-30, 30, 25, 60},
-                         {270, 271, 90, 30}, {400, 90, 30, 10}};
+const ArcCase kArcs[] = {{0, 90, 50, 20},    {90, 450, 90, 30}, {300, 60, 40, 40},  {135, 136, 90, 30}, {0, 360, 0, 0},
+                         {0, 360, 1, 0},     {0, 360, 0, 1},    {0, 360, 1, 1},     {10, 200, 2, 1},    {45, 315, 3, 7},
+                         {180, 360, 200, 5}, {-30, 30, 25, 60}, {270, 271, 90, 30}, {400, 90, 30, 10}};
 
 TEST_F(ArcTest, ArcsAreConnectedAndEndWhereTheRecordSays) {
   const int x = 320, y = 240;
@@ -109,7 +108,8 @@ TEST_F(ArcTest, ArcAndRadiiCloseAPieSliceOutline) {
       g.line(cx, cy, a.xstart, a.ystart);
       g.line(cx, cy, a.xend, a.yend);
       const double mid = (st + en) / 2.0 * std::numbers::pi / 180;
-      const int sx = static_cast<int>(cx + rx * 0.6 * std::cos(mid)), sy = static_cast<int>(cy - ry * 0.6 * std::sin(mid));
+      const int sx = static_cast<int>(cx + rx * 0.6 * std::cos(mid)),
+                sy = static_cast<int>(cy - ry * 0.6 * std::sin(mid));
       ASSERT_EQ(at(sx, sy), 0);
       g.setfillstyle(SOLID_FILL, 2);
       g.floodfill(sx, sy, 15);

@@ -22,7 +22,9 @@ struct Canvas : ::testing::Test {
 using BarTest = Canvas;
 
 TEST_F(BarTest, CornersInclusiveInAnyOrder) {
-  struct Case { int x1, y1, x2, y2; };
+  struct Case {
+    int x1, y1, x2, y2;
+  };
   for (Case c : {Case{10, 20, 14, 23}, Case{14, 23, 10, 20}, Case{14, 20, 10, 23}, Case{10, 23, 14, 20}}) {
     g.cleardevice();
     g.setfillstyle(SOLID_FILL, 4);
@@ -122,7 +124,9 @@ TEST_F(DeviceTest, ClearAndAspect) {
 using LineTest = Canvas;
 
 TEST_F(LineTest, SolidLinesAreConnectedAndHitBothEnds) {
-  struct Case { int x1, y1, x2, y2; };
+  struct Case {
+    int x1, y1, x2, y2;
+  };
   for (Case c : {Case{5, 5, 60, 17}, Case{60, 17, 5, 5}, Case{5, 60, 17, 5}, Case{30, 30, 30, 30}, Case{0, 9, 9, 0}}) {
     g.cleardevice();
     g.setcolor(14);

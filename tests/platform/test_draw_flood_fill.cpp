@@ -39,7 +39,8 @@ struct FloodFillTest : ::testing::Test {
     for (int py = 0; py < kScreenHeight; ++py)
       for (int px = 0; px < kScreenWidth; ++px) {
         const int want = in[py * kScreenWidth + px] ? g.fill_colour_at(px, py) : before[py * kScreenWidth + px];
-        if (at(px, py) != want && wrong++ < 5) ADD_FAILURE() << px << "," << py << " is " << at(px, py) << " not " << want;
+        if (at(px, py) != want && wrong++ < 5)
+          ADD_FAILURE() << px << "," << py << " is " << at(px, py) << " not " << want;
       }
   }
 };
@@ -101,7 +102,9 @@ TEST_F(FloodFillTest, GapInTheOutlineLeaksAndADiagonalJoinHolds) {
 }
 
 TEST_F(FloodFillTest, PatternSharingColoursWithInteriorOrBorderFillsTheWholeRegion) {
-  struct Case { int background, border, fill_colour; };
+  struct Case {
+    int background, border, fill_colour;
+  };
   // Interior already in the fill colour; the pattern's clear bits are the
   // border colour; the fill colour is the border colour.
   for (Case c : {Case{2, 15, 2}, Case{7, 0, 4}, Case{7, 3, 3}}) {

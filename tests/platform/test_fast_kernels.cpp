@@ -37,7 +37,8 @@ struct FastKernelTest : ::testing::Test {
     for (int y = 0; y < kScreenHeight; ++y)
       for (int x = 0; x < kScreenWidth; ++x) {
         const std::uint32_t r = random();
-        const auto c = static_cast<std::uint8_t>(r % 100 < static_cast<unsigned>(density_percent) ? (r >> 8) % colours : base);
+        const auto c =
+            static_cast<std::uint8_t>(r % 100 < static_cast<unsigned>(density_percent) ? (r >> 8) % colours : base);
         fast->row(y)[x] = slow->row(y)[x] = c;
       }
     fast->touch();
@@ -65,7 +66,8 @@ struct FastKernelTest : ::testing::Test {
       const std::size_t first = static_cast<std::size_t>(b) * Surface::kBandRows * kScreenWidth;
       const std::size_t last = std::min<std::size_t>(first + Surface::kBandRows * kScreenWidth, before.size());
       const bool changed = !std::equal(before.begin() + first, before.begin() + last, fast->pixels().begin() + first);
-      if (changed && fast->band_generation(b) == generations[b]) ADD_FAILURE() << what << ": band " << b << " changed unseen";
+      if (changed && fast->band_generation(b) == generations[b])
+        ADD_FAILURE() << what << ": band " << b << " changed unseen";
     }
   }
 };
@@ -78,7 +80,7 @@ TEST_F(FastKernelTest, LinesInEveryStyleAndDirectionClippedAnywhere) {
       int x2 = coordinate(kScreenWidth), y2 = coordinate(kScreenHeight);
       if (k % 8 == 0) y2 = y1;  // horizontal
       if (k % 8 == 1) x2 = x1;  // vertical
-      if (k % 8 == 2) {  // diagonal, where it fits in int
+      if (k % 8 == 2) {         // diagonal, where it fits in int
         const long long x = static_cast<long long>(x1) + y2 - y1;
         if (x >= -0x7FFFFFFF - 1 && x <= 0x7FFFFFFF) x2 = static_cast<int>(x);
       }
@@ -129,11 +131,15 @@ TEST_F(FastKernelTest, ArcsAndFilledEllipsesInEveryPattern) {
       draw_fast(what, [&] {
         g.setcolor(colour);
         g.setfillstyle(pattern, fill);
-        if (k % 2) g.ellipse(x, y, start, end, rx, ry);
-        else g.fillellipse(x, y, rx, ry);
+        if (k % 2)
+          g.ellipse(x, y, start, end, rx, ry);
+        else
+          g.fillellipse(x, y, rx, ry);
       });
-      if (k % 2) reference::ellipse(*slow, x, y, start, end, rx, ry, static_cast<std::uint8_t>(colour));
-      else reference::fillellipse(*slow, x, y, rx, ry, pattern, fill, static_cast<std::uint8_t>(colour));
+      if (k % 2)
+        reference::ellipse(*slow, x, y, start, end, rx, ry, static_cast<std::uint8_t>(colour));
+      else
+        reference::fillellipse(*slow, x, y, rx, ry, pattern, fill, static_cast<std::uint8_t>(colour));
       expect_same(what);
       if (HasFailure()) return;
     }

@@ -23,20 +23,17 @@ TEST_P(KeyScriptParses, GivesTheCodes) {
 INSTANTIATE_TEST_SUITE_P(
     Table, KeyScriptParses,
     testing::Values(
-        GoodScript{"Empty", "", {}},
-        GoodScript{"NamedKeys", "{Enter}{Esc}{Backspace}{Space}", {13, 27, 8, 32}},
+        GoodScript{"Empty", "", {}}, GoodScript{"NamedKeys", "{Enter}{Esc}{Backspace}{Space}", {13, 27, 8, 32}},
         GoodScript{"ArrowsGiveTwoCodes", "{Up}{Down}{Left}{Right}", {0, 72, 0, 80, 0, 75, 0, 77}},
         GoodScript{"RawCodes", "{0}{59}{255}{007}", {0, 59, 255, 7}},
         GoodScript{"CharactersTypeThemselves", "12.5/3Ph", {'1', '2', '.', '5', '/', '3', 'P', 'h'}},
         GoodScript{"CyrillicIsCp866", "Аяё", {0x80, 0xEF, 0xF1}},
         GoodScript{"WhitespaceSkipped", "  1 \t2\r\n\n 3 {Enter}\n", {'1', '2', '3', 13}},
         GoodScript{"CommentLines", "# typed below\n1\n   # indented comment {Bogus\n2", {'1', '2'}},
-        GoodScript{"HashInsideALineIsTyped", "1#", {'1', '#'}},
-        GoodScript{"ClosingBraceAlone", "}", {'}'}},
+        GoodScript{"HashInsideALineIsTyped", "1#", {'1', '#'}}, GoodScript{"ClosingBraceAlone", "}", {'}'}},
         GoodScript{"NoFinalNewline", "{Enter}", {13}},
         GoodScript{"LeadingZerosKeepTheValue", "{000001}{0000000000255}{000}", {1, 255, 0}},
-        GoodScript{"ByteOrderMarkAtTheStartSkipped", "\xEF\xBB\xBF# a comment after the mark\n{Enter}\n2",
-                   {13, '2'}},
+        GoodScript{"ByteOrderMarkAtTheStartSkipped", "\xEF\xBB\xBF# a comment after the mark\n{Enter}\n2", {13, '2'}},
         GoodScript{"LongestFormsAreCharacters", "\xD0\x90\x7F", {0x80, 0x7F}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -66,8 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"EmptyBraces", "{}", 1, "unknown key name {}"},
         BadScript{"LongNameIsCut", std::string("{").append(100000, 'x').append("}"), 1,
                   "unknown key name {xxxxxxxxxxxxxxxxxxxx...}"},
-        BadScript{"LongNameIsCutBetweenCharacters", "{xфффффффффффф}", 1,
-                  "unknown key name {xффффффффф...}"},
+        BadScript{"LongNameIsCutBetweenCharacters", "{xфффффффффффф}", 1, "unknown key name {xффффффффф...}"},
         BadScript{"Unclosed", "# c\n\n{Enter", 3, "unclosed '{'"},
         BadScript{"CodeAbove255", "{256}", 1, "key code 256 is above 255"},
         BadScript{"AboveWithLeadingZeros", "{0000256}", 1, "key code 0000256 is above 255"},

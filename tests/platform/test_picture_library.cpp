@@ -65,7 +65,8 @@ TEST(LibraryMemberName, UpperCasedAndPaddedTo8Dot3) {
 
 TEST(LibrarySearch, FindsByNameInAnySpelling) {
   const auto library = HandLibrary{}.add("RUVO    .PBR", "splash").add("1       .PBR", "menu").bytes;
-  for (const char* name : {"1.pbr", "1.PBR", "1       .PBR", "1 .pbr"}) EXPECT_EQ(found_text(library, name), "menu") << name;
+  for (const char* name : {"1.pbr", "1.PBR", "1       .PBR", "1 .pbr"})
+    EXPECT_EQ(found_text(library, name), "menu") << name;
   EXPECT_EQ(found_text(library, "ruvo.pbr"), "splash");
 }
 
@@ -111,8 +112,8 @@ TEST(LibrarySearch, FindsNothingInBadLibraries) {
       {"other extension", HandLibrary{}.add("1       .PCX", "x").bytes, "1.pbr"},
       {"member header cut", bytes_of(std::string(1, '\x70') + std::string(kLibraryHeaderSize + 40, '\1')), "1.pbr"},
       {"matching member cut short", HandLibrary{}.add("1       .PBR", "men", 4).bytes, "1.pbr"},
-      {"length runs far past the end", HandLibrary{}.add("2       .PBR", "x", 0xFFFFFFFF).add("1       .PBR", "menu").bytes,
-       "1.pbr"},
+      {"length runs far past the end",
+       HandLibrary{}.add("2       .PBR", "x", 0xFFFFFFFF).add("1       .PBR", "menu").bytes, "1.pbr"},
       {"a header that is not a member's", not_a_member, "1.pbr"},
   };
   for (const Case& c : cases) EXPECT_EQ(found_text(c.library, c.name), "<none>") << c.what;
@@ -146,8 +147,8 @@ struct LibraryFile : ::testing::Test {
 
   std::string write(const Bytes& bytes, const std::string& name = "pelmar.lib") {
     const fs::path path = dir.path() / name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path.string();
   }
   Bytes library_with(Bytes data) {

@@ -63,11 +63,11 @@ TEST(PcxRoundTrip, HeaderDescribesA16ColourPlanarPicture) {
   palette[5] = {0, 25, 25};
   const auto bytes = encode_pcx(mixed_image(17, 4), palette);
   ASSERT_GE(bytes.size(), 128u);
-  EXPECT_EQ(bytes[0], 10);  // ZSoft
-  EXPECT_EQ(bytes[2], 1);   // run-length encoded
-  EXPECT_EQ(bytes[3], 1);   // one bit per pixel and plane
-  EXPECT_EQ(bytes[65], 4);  // four planes
-  EXPECT_EQ(bytes[8] | bytes[9] << 8, 16);  // xmax
+  EXPECT_EQ(bytes[0], 10);                   // ZSoft
+  EXPECT_EQ(bytes[2], 1);                    // run-length encoded
+  EXPECT_EQ(bytes[3], 1);                    // one bit per pixel and plane
+  EXPECT_EQ(bytes[65], 4);                   // four planes
+  EXPECT_EQ(bytes[8] | bytes[9] << 8, 16);   // xmax
   EXPECT_EQ(bytes[10] | bytes[11] << 8, 3);  // ymax
   EXPECT_EQ(bytes[66] | bytes[67] << 8, 4);  // 17 pixels need 3 bytes, rounded up to even
   const Rgb8 cyan = to_rgb8(palette[5]);

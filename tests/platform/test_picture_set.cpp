@@ -5,13 +5,13 @@
 // above its area).
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <algorithm>
+#include <fstream>
 #include <iterator>
 #include <memory>
-#include <string_view>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "platform/pcx.h"
@@ -22,13 +22,13 @@ namespace {
 
 struct Placement {
   const char* name;
-  int x, y;                  // where the screen draws it
-  int max_x, max_y;          // the last column and row it may cover
+  int x, y;          // where the screen draws it
+  int max_x, max_y;  // the last column and row it may cover
 };
 
 const Placement kPlacements[] = {
-    {"ruvo.pbr", 80, 120, 639, 479},  {"karmit.pbr", 80, 65, 600, 430}, {"1.pbr", 35, 340, 67, 452},
-    {"2.pbr", 188, 367, 215, 420},    {"3.pbr", 130, 110, 229, 304},    {"4.pbr", 36, 85, 262, 422},
+    {"ruvo.pbr", 80, 120, 639, 479}, {"karmit.pbr", 80, 65, 600, 430}, {"1.pbr", 35, 340, 67, 452},
+    {"2.pbr", 188, 367, 215, 420},   {"3.pbr", 130, 110, 229, 304},    {"4.pbr", 36, 85, 262, 422},
     {"5.pbr", 70, 100, 262, 422},
 };
 
@@ -119,7 +119,8 @@ TEST_F(PictureSet, DrawsThroughTheLibraryFile) {
 TEST(DesktopIcon, IsDrawnInTheIconThemesSizes) {
   for (const int size : {64, 128}) {
     const std::string name = std::to_string(size) + "x" + std::to_string(size);
-    std::ifstream in(std::string(KARMITAS_BUILD_DIR) + "/icons/hicolor/" + name + "/apps/karmitas.png", std::ios::binary);
+    std::ifstream in(std::string(KARMITAS_BUILD_DIR) + "/icons/hicolor/" + name + "/apps/karmitas.png",
+                     std::ios::binary);
     ASSERT_TRUE(in) << name;
     const std::vector<unsigned char> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(png.size(), 33u);

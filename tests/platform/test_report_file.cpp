@@ -1,8 +1,8 @@
 // The safe report writer: what a replaced report keeps of the old one, and
 // the temporary files it leaves (none) or removes (those of killed runs).
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -44,7 +44,8 @@ TEST_F(ReportReplacement, KeepsTheOldReportsMode) {
     test::write_file(report, "old");
     ASSERT_EQ(::chmod(report.c_str(), mode), 0);
     later = !later;
-    ASSERT_TRUE(replace_report_file(report, "new", later ? ReportSync::kLater : ReportSync::kEachFile)) << std::oct << mode;
+    ASSERT_TRUE(replace_report_file(report, "new", later ? ReportSync::kLater : ReportSync::kEachFile))
+        << std::oct << mode;
     EXPECT_EQ(test::read_file(report), "new");
     EXPECT_EQ(status().st_mode & 07777, mode) << std::oct << mode;
   }
@@ -84,11 +85,11 @@ TEST_F(ReportReplacement, RemovesOnlyTheProvablyStaleLeftoversOfThisReport) {
   const std::string ended = std::to_string(ended_process());
   const std::string running = std::to_string(::getppid());
   const std::vector<std::string> kept = {
-      "rasseiv.out.tmp-" + ended + "-Ab3xY9",     // another report's
+      "rasseiv.out.tmp-" + ended + "-Ab3xY9",  // another report's
       "vybros.out.backup",
-      "vybros.out.tmp-" + ended + "-Ab3xY9z",     // not a temporary name
+      "vybros.out.tmp-" + ended + "-Ab3xY9z",  // not a temporary name
       "vybros.out.tmp-" + ended + "-short",
-      "vybros.out.tmp-" + running + "-Ab3xY9",    // a writer that still runs
+      "vybros.out.tmp-" + running + "-Ab3xY9",  // a writer that still runs
       "vybros.out.tmp-0" + ended + "-Ab3xY9",
   };
   for (const std::string& name : kept) test::write_file(dir.path() / name, "a complete copy");
@@ -127,7 +128,8 @@ TEST_F(ReportReplacement, WritersInOneDirectoryLeaveEachOthersFilesAlone) {
       for (int round = 0; round < kRounds; ++round) {
         const std::string text = "writer " + std::to_string(w) + " round " + std::to_string(round);
         failures += !replace_report_file(dir.path() / "shared.toml", text, ReportSync::kLater);
-        failures += !replace_report_file(dir.path() / (round % 2 ? "vybros.out" : "rasseiv.out"), text, ReportSync::kLater);
+        failures +=
+            !replace_report_file(dir.path() / (round % 2 ? "vybros.out" : "rasseiv.out"), text, ReportSync::kLater);
         failures += !replace_report_file(dir.path() / ("own-" + std::to_string(w)), text, ReportSync::kLater);
       }
       ::_exit(failures == 0 ? 0 : 1);
@@ -187,7 +189,8 @@ TEST_F(ReportReplacement, AFailureNamesItsReason) {
   }
   const Result<void> missing = replace_report_file(dir.path() / "missing" / "vybros.out", "new");
   ASSERT_FALSE(missing);
-  EXPECT_EQ(missing.error(), (dir.path() / "missing" / "vybros.out").string() + ": cannot write: No such file or directory");
+  EXPECT_EQ(missing.error(),
+            (dir.path() / "missing" / "vybros.out").string() + ": cannot write: No such file or directory");
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ Rows console_glyph(char32_t code_point) {
     for (; i + 1 < d.size(); i += 2) {
       const unsigned v = d[i] | d[i + 1] << 8;
       if (v == 0xFFFF) break;
-      if (v == 0xFFFE) sequence = true;
+      if (v == 0xFFFE)
+        sequence = true;
       else if (!sequence && v == code_point) {
         for (int r = 0; r < 8; ++r) rows[r] = d[4 + glyph * 8 + r];
         return rows;
@@ -104,7 +105,8 @@ TEST_F(BitmapFontTest, EachCharacterTakesAnEightByEightCell) {
   const std::string text = "AД1"_cp.str();
   draw(200, 100, text);
   for (int k = 0; k < 3; ++k)
-    EXPECT_EQ(read_cell(*surface, 200 + 8 * k, 100), console_glyph(cp866_code_point(static_cast<unsigned char>(text[k]))))
+    EXPECT_EQ(read_cell(*surface, 200 + 8 * k, 100),
+              console_glyph(cp866_code_point(static_cast<unsigned char>(text[k]))))
         << k;
   EXPECT_EQ(g.textwidth(text), 24);
   EXPECT_EQ(g.textheight(text), 8);

@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(BothFonts, JustifyTest,
                                            Style{"small", SMALL_FONT, HORIZ_DIR, 4}),
                          [](const auto& info) {
                            std::string n = info.param.name;
-                           for (char& c : n) if (c == '-') c = '_';
+                           for (char& c : n)
+                             if (c == '-') c = '_';
                            return n;
                          });
 

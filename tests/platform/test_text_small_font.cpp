@@ -72,8 +72,10 @@ TEST_F(SmallFontTest, LettersAreDistinctExceptTheLatinTwins) {
     const std::string name = cp866_to_utf8(std::string(1, static_cast<char>(code)));
     const auto [it, fresh] = seen.emplace(shape(code), name);
     const auto twin = twins.find(name);
-    if (twin != twins.end()) EXPECT_EQ(it->second, twin->second) << name << " differs from its Latin twin";
-    else EXPECT_TRUE(fresh) << name << " looks like " << it->second;
+    if (twin != twins.end())
+      EXPECT_EQ(it->second, twin->second) << name << " differs from its Latin twin";
+    else
+      EXPECT_TRUE(fresh) << name << " looks like " << it->second;
   }
 }
 
@@ -135,8 +137,10 @@ TEST_F(SmallFontTest, DescendersAndAscendersBelongToTheRightLetters) {
     const std::string name = cp866_to_utf8(std::string(1, static_cast<char>(code)));
     EXPECT_EQ(lowest(code) > baseline + 1, descending.count(name) == 1) << name;
     const bool small = code >= 0xA0 && code != 0xF0;  // а..п, р..я, ё; 0xF0 is Ё
-    if (small) EXPECT_EQ(highest(code) < x_height_top - 1, tall_small.count(name) == 1) << name;
-    else EXPECT_LE(highest(code), cap_top + 1) << name << " is a capital";
+    if (small)
+      EXPECT_EQ(highest(code) < x_height_top - 1, tall_small.count(name) == 1) << name;
+    else
+      EXPECT_LE(highest(code), cap_top + 1) << name << " is a capital";
   }
   EXPECT_LT(highest(static_cast<unsigned char>("Й"_cp.view()[0])), cap_top) << "the breve stands above";
   EXPECT_LT(highest(static_cast<unsigned char>("Ё"_cp.view()[0])), cap_top) << "the dots stand above";
@@ -153,20 +157,19 @@ TEST_F(SmallFontTest, CapitalsAndLineHeightFitTheTwentyPixelLines) {
   EXPECT_LE(g.textheight("x"), 11);
 }
 
-const char* const kHelpLines[] = {
-    "Программа  'КАРМИТАС'  предназначена  для расчета выбросов вредных веществ",
-    "и их рассеивания энергетическими, промышленными и отопительными котельными",
-    "агрегатами. К числу оцениваемых токсичных веществ относятся : оксиды азота,",
-    "оксиды  серы,  золовые  частицы,  пентаоксид  ванадия, оксид углерода. При",
-    "определении выбросов  вредных  веществ у пользователя  имеется возможность",
-    "выбора расчетной методики :",
-    "    1. ВТИ и НПО ЦКТИ,  позволяющая рассчитать количество вредных выбросов",
-    "       при  факельном  сжигании  топлива, а  также  оценить  эффективность ",
-    "       применения методов их подавления в топочных устройствах;",
-    "    2. Методика  Рихтера Л.А.,  позволяющая  расчитывать  выбросы  вредных",
-    "       веществ для работающих котлов с учетом их фактической нагрузки.",
-    "Основанием для выполнения соответствующих расчетов служат данные полученные",
-    "при тепловом и аэродинамических расчетах котельного агрегата."};
+const char* const kHelpLines[] = {"Программа  'КАРМИТАС'  предназначена  для расчета выбросов вредных веществ",
+                                  "и их рассеивания энергетическими, промышленными и отопительными котельными",
+                                  "агрегатами. К числу оцениваемых токсичных веществ относятся : оксиды азота,",
+                                  "оксиды  серы,  золовые  частицы,  пентаоксид  ванадия, оксид углерода. При",
+                                  "определении выбросов  вредных  веществ у пользователя  имеется возможность",
+                                  "выбора расчетной методики :",
+                                  "    1. ВТИ и НПО ЦКТИ,  позволяющая рассчитать количество вредных выбросов",
+                                  "       при  факельном  сжигании  топлива, а  также  оценить  эффективность ",
+                                  "       применения методов их подавления в топочных устройствах;",
+                                  "    2. Методика  Рихтера Л.А.,  позволяющая  расчитывать  выбросы  вредных",
+                                  "       веществ для работающих котлов с учетом их фактической нагрузки.",
+                                  "Основанием для выполнения соответствующих расчетов служат данные полученные",
+                                  "при тепловом и аэродинамических расчетах котельного агрегата."};
 
 TEST_F(SmallFontTest, HelpWindowLinesFitTheWindowAndDoNotOverlap) {
   int previous_bottom = 0;

@@ -56,8 +56,7 @@ std::string differences(const IndexedImage& want, const IndexedImage& got) {
     return ::testing::AssertionFailure() << "no golden " << golden << ": written from this run; look at it";
   }
   const auto want = read_png_indices(golden.string());
-  const std::string diff =
-      want ? differences(*want, *got) : std::string("the golden is not a readable paletted PNG");
+  const std::string diff = want ? differences(*want, *got) : std::string("the golden is not a readable paletted PNG");
   if (diff.empty()) return ::testing::AssertionSuccess();
   if (update) {
     fs::copy_file(shot, golden, fs::copy_options::overwrite_existing);

@@ -3,9 +3,9 @@
 // emission results.
 #include <gtest/gtest.h>
 
+#include "rig_keys.h"
 #include "shell/calc_menu.h"
 #include "shell/main_menu.h"
-#include "rig_keys.h"
 #include "test_support.h"
 
 namespace km::test {
@@ -28,14 +28,16 @@ struct CalcMenu {
   }
   int px(int x, int y) const { return rig.pixel(x, y); }
   bool item_frame_at(int item_y) const {
-    return px(183, item_y + 15) == 3 && px(250, item_y) == 3 && px(250, item_y + 30) == 15 && px(328, item_y + 15) == 15;
+    return px(183, item_y + 15) == 3 && px(250, item_y) == 3 && px(250, item_y + 30) == 15 &&
+           px(328, item_y + 15) == 15;
   }
   bool no_item_frame_at(int item_y) const {
-    return px(183, item_y + 15) == 7 && px(184, item_y + 15) == 7 && px(328, item_y + 15) == 7 && px(327, item_y + 15) == 7;
+    return px(183, item_y + 15) == 7 && px(184, item_y + 15) == 7 && px(328, item_y + 15) == 7 &&
+           px(327, item_y + 15) == 7;
   }
   bool question_shown() const {
-    return px(100, 200) == 15 && px(540, 200) == 3 && px(103, 150) == 3 && px(110, 150) == 1 && px(530, 160) == 1 && px(140, 195) == 4 &&
-           px(150, 190) == 15 && px(10, 400) == 5 && px(250, 400) == 5;
+    return px(100, 200) == 15 && px(540, 200) == 3 && px(103, 150) == 3 && px(110, 150) == 1 && px(530, 160) == 1 &&
+           px(140, 195) == 4 && px(150, 190) == 15 && px(10, 400) == 5 && px(250, 400) == 5;
   }
   ScreenHarness rig;
   int emission_runs = 0;

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "rig_keys.h"
 #include "shell/field_edit.h"
 #include "shell/field_editor.h"
-#include "rig_keys.h"
 #include "test_support.h"
 
 namespace km::test {
@@ -52,12 +52,11 @@ const EditorCase kCases[] = {
     {"MinusAndLettersAreIgnored", Editor::Decimal, 6, 0, typed("-3a") + codes({kEnter}), 3.0f, 0},
     {"TypedBackMarkerIsReturnedAsTyped", Editor::Decimal, 6, 0, typed("999") + codes({kEnter}), 999.0f, 0},
     // Backspace
-    {"BackspaceOnEmptyDoesNothing", Editor::Decimal, 4, 0, codes({kBackspace}) + typed("5") + codes({kEnter}),
-     5.0f, 0},
-    {"BackspaceCorrectsTheLastCharacter", Editor::Decimal, 4, 0, typed("12") + codes({kBackspace}) + typed("3") +
-     codes({kEnter}), 13.0f, 0},
-    {"BackspaceFreesRoomAtTheLimit", Editor::Decimal, 2, 0, typed("123") + codes({kBackspace}) + typed("4") +
-     codes({kEnter}), 14.0f, 0},
+    {"BackspaceOnEmptyDoesNothing", Editor::Decimal, 4, 0, codes({kBackspace}) + typed("5") + codes({kEnter}), 5.0f, 0},
+    {"BackspaceCorrectsTheLastCharacter", Editor::Decimal, 4, 0,
+     typed("12") + codes({kBackspace}) + typed("3") + codes({kEnter}), 13.0f, 0},
+    {"BackspaceFreesRoomAtTheLimit", Editor::Decimal, 2, 0,
+     typed("123") + codes({kBackspace}) + typed("4") + codes({kEnter}), 14.0f, 0},
     // Up
     {"UpWithoutDefaultGivesBackMarkerAndDropsText", Editor::Decimal, 4, 0, typed("42") + codes({kUp}), 999.0f, 0},
     {"UpOnEmptyWithDefaultGivesBackMarker", Editor::Decimal, 4, 1500, codes({kUp}), 999.0f, 0},
@@ -69,8 +68,8 @@ const EditorCase kCases[] = {
     {"DownWithoutDefaultIsIgnored", Editor::Decimal, 4, 0, codes({kDown}) + typed("4") + codes({kEnter}), 4.0f, 0},
     {"DownOnEmptyGivesTheDefault", Editor::Decimal, 4, 7, codes({kDown}), 7.0f, 0},
     {"DownAfterTypingTheDefaultGivesIt", Editor::Decimal, 4, 7, typed("7.0") + codes({kDown}), 7.0f, 0},
-    {"DownAfterTypingAnotherValueIsRefused", Editor::Decimal, 4, 7,
-     typed("8") + codes({kDown}) + codes({kDown}), 7.0f, 1},
+    {"DownAfterTypingAnotherValueIsRefused", Editor::Decimal, 4, 7, typed("8") + codes({kDown}) + codes({kDown}), 7.0f,
+     1},
     {"LetterPActsAsDown", Editor::Decimal, 4, 7, typed("P"), 7.0f, 0},
     // The whole-number editor
     {"WholeEnterReturnsDigits", Editor::Whole, 2, 0, typed("12") + codes({kEnter}), 12.0f, 0},
@@ -87,8 +86,7 @@ const EditorCase kCases[] = {
     {"CommaTypedAsTheDefaultGoesDown", Editor::Decimal, 4, 2.5f, typed("2,5") + codes({kDown}), 2.5f, 0},
     {"WholeRefusesComma", Editor::Whole, 2, 0, typed("1,5") + codes({kEnter}), 5.0f, 1},
     {"WholeRefusesPoint", Editor::Whole, 2, 0, typed("1.5") + codes({kEnter}), 5.0f, 1},
-    {"WholeRefusedSeparatorThenEnterKeepsTheDefault", Editor::Whole, 2, 3, typed("4,") + codes({kEnter}), 3.0f,
-     1},
+    {"WholeRefusedSeparatorThenEnterKeepsTheDefault", Editor::Whole, 2, 3, typed("4,") + codes({kEnter}), 3.0f, 1},
     {"WholeTypedZeroStaysZero", Editor::Whole, 2, 0, typed("0") + codes({kEnter}), 0.0f, 0},
     {"WholeEnterOnEmptyWithoutDefaultIsRefused", Editor::Whole, 2, 0, codes({kEnter}) + typed("3") + codes({kEnter}),
      3.0f, 1},
@@ -107,8 +105,10 @@ TEST_P(EditorResultTest, ReturnsAndBeeps) {
   ScreenHarness rig(c.keys);
   float result = -1;
   const int status = rig.exit_status([&](App& app) {
-    if (c.editor == Editor::Decimal) result = edit_decimal_field(app, kX, kY, c.n, c.d);
-    else result = edit_whole_field(app, kX, kY, c.n, static_cast<std::int16_t>(c.d));
+    if (c.editor == Editor::Decimal)
+      result = edit_decimal_field(app, kX, kY, c.n, c.d);
+    else
+      result = edit_whole_field(app, kX, kY, c.n, static_cast<std::int16_t>(c.d));
   });
   ASSERT_EQ(status, -1) << "the editor did not return";
   EXPECT_EQ(result, c.expected);
@@ -246,8 +246,10 @@ TEST(EditorEscape, EndsTheProgramWithTheClosingScreenAndStatusOne) {
     rig.painter.setfillstyle(SOLID_FILL, 7);
     rig.painter.bar(0, 0, 639, 479);
     const std::optional<ProgramExit> exit = rig.run([&](App& app) {
-      if (editor == Editor::Decimal) edit_decimal_field(app, kX, kY, 4, 3);
-      else edit_whole_field(app, kX, kY, 2, 3);
+      if (editor == Editor::Decimal)
+        edit_decimal_field(app, kX, kY, 4, 3);
+      else
+        edit_whole_field(app, kX, kY, 2, 3);
     });
     ASSERT_TRUE(exit);
     EXPECT_EQ(exit->status, kExitEditorEscape);

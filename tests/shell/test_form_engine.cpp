@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/text/cp866.h"
 #include "emission/emission_form.h"
 #include "form_probe.h"
-#include "core/text/cp866.h"
 #include "shell/form_engine.h"
 #include "shell/impossible_calculation_window.h"
 #include "test_support.h"
@@ -71,9 +71,9 @@ TEST(ImpossibleCalculationWindow, WrapsTheReasonInsideTheWindow) {
   ScreenHarness h(keys("{Up}"));
   ASSERT_FALSE(h.run([&](App& app) { impossible_calculation_window(app, reason); }));
   EXPECT_EQ(h.machine.codes_left(), 0u);
-  EXPECT_TRUE(any_pixel(h.surface, 200, 180, 530, 190, 3));  // first line
-  EXPECT_TRUE(any_pixel(h.surface, 200, 200, 530, 210, 3));  // wrapped on
-  EXPECT_FALSE(any_pixel(h.surface, 531, 165, 539, 275, 3));  // nothing past the right margin
+  EXPECT_TRUE(any_pixel(h.surface, 200, 180, 530, 190, 3));            // first line
+  EXPECT_TRUE(any_pixel(h.surface, 200, 200, 530, 210, 3));            // wrapped on
+  EXPECT_FALSE(any_pixel(h.surface, 531, 165, 539, 275, 3));           // nothing past the right margin
   for (int x = 104; x < 537; ++x) ASSERT_NE(h.pixel(x, 152), 7) << x;  // title bar intact
 }
 

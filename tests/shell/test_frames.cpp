@@ -2,8 +2,8 @@
 // erase frame over both highlight variants, etched and dotted frames.
 #include <gtest/gtest.h>
 
-#include "shell/frames.h"
 #include "rig_keys.h"
+#include "shell/frames.h"
 #include "test_support.h"
 
 namespace km::test {
@@ -70,7 +70,8 @@ TEST_P(FrameEdgesTest, EdgeWidthOneGivesTwoPixelEdges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, FrameEdgesTest,
-                         ::testing::Values(EdgeCase{"raised", raised_frame, 15, 3}, EdgeCase{"sunken", sunken_frame, 3, 15}),
+                         ::testing::Values(EdgeCase{"raised", raised_frame, 15, 3},
+                                           EdgeCase{"sunken", sunken_frame, 3, 15}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FramesTest, EraseFrameWithEdgeWidthOneRemovesBothHighlightVariants) {

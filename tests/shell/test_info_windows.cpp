@@ -3,8 +3,8 @@
 // closing and the wait.
 #include <gtest/gtest.h>
 
-#include "shell/entry.h"
 #include "rig_keys.h"
+#include "shell/entry.h"
 #include "test_support.h"
 
 namespace km::test {

@@ -3,8 +3,8 @@
 // the logo key, leaving.
 #include <gtest/gtest.h>
 
-#include "shell/entry.h"
 #include "rig_keys.h"
+#include "shell/entry.h"
 #include "test_support.h"
 
 namespace km::test {
@@ -23,7 +23,8 @@ struct Desktop {
     return px(a1, item_y + 15) == 3 && px(100, item_y) == 3 && px(100, item_y + 30) == 15 && px(178, item_y + 15) == 15;
   }
   bool no_frame_at(int item_y) const {
-    return px(24, item_y + 15) == 7 && px(25, item_y + 15) == 7 && px(178, item_y + 15) == 7 && px(177, item_y + 15) == 7;
+    return px(24, item_y + 15) == 7 && px(25, item_y + 15) == 7 && px(178, item_y + 15) == 7 &&
+           px(177, item_y + 15) == 7;
   }
   bool calc_panel_shown() const { return px(181, 390) == 15 && px(250, 360) == 15 && px(330, 390) == 3; }
   bool calc_panel_area_clear() const {
@@ -77,8 +78,10 @@ TEST_P(MainMenuMoveTest, HighlightLandsOnItem) {
       EXPECT_TRUE(d.no_frame_at(y)) << y;
     }
   }
-  if (c.item_y == 362) EXPECT_TRUE(d.calc_panel_shown());
-  else EXPECT_TRUE(d.calc_panel_area_clear());
+  if (c.item_y == 362)
+    EXPECT_TRUE(d.calc_panel_shown());
+  else
+    EXPECT_TRUE(d.calc_panel_area_clear());
 }
 
 const MoveCase kMoves[] = {

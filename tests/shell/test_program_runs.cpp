@@ -49,8 +49,8 @@ TEST(ProgramRun, MenuWrapsAndShowsTheCalculationPanelOnlyOnItsItem) {
   // Shots come before each code: [k] is the screen before code k.
   const RunResult run = run_karmitas("{Space} {Up} {Down} {Down}");
   ASSERT_GE(run.shots.size(), 8u);
-  auto on_exit = read_png_indices(run.shots[3]);    // after Up: wrapped to "ВЫХОД"
-  auto on_about = read_png_indices(run.shots[5]);   // after Down: back on "СПРАВКА"
+  auto on_exit = read_png_indices(run.shots[3]);      // after Up: wrapped to "ВЫХОД"
+  auto on_about = read_png_indices(run.shots[5]);     // after Down: back on "СПРАВКА"
   auto on_calc = read_png_indices(run.shots.back());  // after Down: "РАСЧЕТ"
   ASSERT_TRUE(on_exit && on_about && on_calc);
   EXPECT_EQ(on_exit->at(25, 437), 3);
@@ -102,11 +102,12 @@ TEST_P(ClockTest, DigitsStandInTheirCells) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Times, ClockTest,
-                         ::testing::Values(ClockCase{"NineOhFive", "9:05", {{580, "9"}, {598, ":"}, {610, "0"}, {620, "5"}}},
-                                           ClockCase{"HalfPastTwo", "14:30", {{580, "14"}, {598, ":"}, {610, "30"}}},
-                                           ClockCase{"Midnight", "00:00", {{580, "0"}, {598, ":"}, {610, "0"}, {620, "0"}}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Times, ClockTest,
+    ::testing::Values(ClockCase{"NineOhFive", "9:05", {{580, "9"}, {598, ":"}, {610, "0"}, {620, "5"}}},
+                      ClockCase{"HalfPastTwo", "14:30", {{580, "14"}, {598, ":"}, {610, "30"}}},
+                      ClockCase{"Midnight", "00:00", {{580, "0"}, {598, ":"}, {610, "0"}, {620, "0"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace km::test

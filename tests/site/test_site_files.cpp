@@ -92,14 +92,17 @@ TEST_P(SiteFileError, OneLineNamingTheLineAndKey) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, SiteFileError,
     ::testing::Values(
-        BadSite{"syntax", site_with("eta = 1", "eta = = 1"), "5:7: Error while parsing value: could not determine value type"},
-        BadSite{"unknown key", site_with("eta = 1", "etta = 1"), "5: unknown key 'etta' in [site] (nearest known key: 'eta')"},
+        BadSite{"syntax", site_with("eta = 1", "eta = = 1"),
+                "5:7: Error while parsing value: could not determine value type"},
+        BadSite{"unknown key", site_with("eta = 1", "etta = 1"),
+                "5: unknown key 'etta' in [site] (nearest known key: 'eta')"},
         BadSite{"missing key", site_with("u_max = 7", ""),
                 "1: [site] lacks the key 'u_max' (скорость ветра u*, повторяемость превышения которой 5 %, m/s)"},
         BadSite{"unknown method", site_with("method", "method = \"ОНД-87\""),
                 "3: method: 'ОНД-87' is not a method (\"МРР-2017\" or \"ОНД-86\")"},
         BadSite{"text for a number", site_with("A = 160", "A = \"160\""), "4: A: a number is expected, not a string"},
-        BadSite{"u* below 0.5", site_with("u_max = 7", "u_max = 0.4"), "7: u_max: 0.4 is not at least 0.5 and at most 100 m/s"},
+        BadSite{"u* below 0.5", site_with("u_max = 7", "u_max = 0.4"),
+                "7: u_max: 0.4 is not at least 0.5 and at most 100 m/s"},
         BadSite{"H not positive", site_with("H = 40", "H = 0"), "36: H: 0 is not above 0 and at most 1000 m"},
         BadSite{"D not positive", site_with("D = 1", "D = -1"), "37: D: -1 is not above 0 and at most 100 m"},
         BadSite{"w0 not positive", site_with("w0 = 8", "w0 = 0"), "38: w0: 0 is not above 0 and at most 200 m/s"},
@@ -114,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "30: substances: '0333' is not the code of a [[substance]] (nearest: '0330')"},
         BadSite{"substance twice in a group", site_with("substances", "substances = [\"0301\", \"0301\"]"),
                 "30: substances: '0301' is named twice"},
-        BadSite{"empty group code", site_with("code = \"6009\"", "code = \"\""), "29: [[group]] 1: code: the code is empty"},
+        BadSite{"empty group code", site_with("code = \"6009\"", "code = \"\""),
+                "29: [[group]] 1: code: the code is empty"},
         BadSite{"code used twice", site_with("code = \"6009\"", "code = \"0330\""),
                 "29: [[group]] 1: code: '0330' is already another substance's or group's"},
         BadSite{"grid too large", site_with("step = 100", "step = 0.4"),
@@ -123,19 +127,25 @@ INSTANTIATE_TEST_SUITE_P(
                 "40: [[source]] 1: from_case: no emission case named 'boiler' in the file"},
         BadSite{"both rates", site_with("Tg = 130", "Tg = 130\nfrom_case = \"boiler\""),
                 "40: [[source]] 1: give either emissions or from_case, not both"},
-        BadSite{"no grid", site_with("[grid]", "[grd]"), "9: unknown key 'grd' in the file's top level (nearest known key: 'grid')"},
+        BadSite{"no grid", site_with("[grid]", "[grd]"),
+                "9: unknown key 'grd' in the file's top level (nearest known key: 'grid')"},
         BadSite{"short boundary", site_with("Tv = 20", "Tv = 20\nboundary = [[0, 0], [1, 1]]"),
                 "7: boundary: a list of at least three [x, y] points is expected"},
         BadSite{"wind without speed", site_with("Tv = 20", "Tv = 20\nwind = { from = 90 }"),
                 "7: wind: both 'from' and 'speed' are needed"},
-        BadSite{"entry name not plain", "[[case]]\nname = \"../x\"\n" + [] {
-                  std::string t = kSite;
-                  for (const char* table : {"[site]", "[grid]", "[[substance]]", "[[group]]", "[[source]]", "[[point]]"}) {
-                    std::string from(table), to = from.find("[[") == 0 ? "[[case." + from.substr(2) : "[case." + from.substr(1);
-                    for (std::size_t at = 0; (at = t.find(from, at)) != std::string::npos; at += to.size()) t.replace(at, from.size(), to);
-                  }
-                  return t;
-                }(),
+        BadSite{"entry name not plain",
+                "[[case]]\nname = \"../x\"\n" +
+                    [] {
+                      std::string t = kSite;
+                      for (const char* table :
+                           {"[site]", "[grid]", "[[substance]]", "[[group]]", "[[source]]", "[[point]]"}) {
+                        std::string from(table),
+                            to = from.find("[[") == 0 ? "[[case." + from.substr(2) : "[case." + from.substr(1);
+                        for (std::size_t at = 0; (at = t.find(from, at)) != std::string::npos; at += to.size())
+                          t.replace(at, from.size(), to);
+                      }
+                      return t;
+                    }(),
                 "2: case 1: the name '../x' is not a plain file name"}));
 
 TEST(SiteFile, TheTemplateAndTheExampleAreValid) {
@@ -150,10 +160,11 @@ TEST(SiteFile, TheTemplateAndTheExampleAreValid) {
 }
 
 TEST(SiteFile, MapKeysAreKept) {
-  const Result<SiteSet> set = parse_site_text(
-      site_with("Tv = 20", "Tv = 20\nlevels = [1, 0.5]\ncrs = \"EPSG:32637\"\norigin = [500000, 6100000]\n"
-                           "boundary = [[0, 0], [100, 0], [100, 100]]"),
-      "site.toml");
+  const Result<SiteSet> set =
+      parse_site_text(site_with("Tv = 20",
+                                "Tv = 20\nlevels = [1, 0.5]\ncrs = \"EPSG:32637\"\norigin = [500000, 6100000]\n"
+                                "boundary = [[0, 0], [100, 0], [100, 100]]"),
+                      "site.toml");
   ASSERT_TRUE(set.ok()) << set.error();
   const site::SiteInputs& in = set->sites[0].inputs;
   EXPECT_EQ(in.levels, (std::vector<double>{0.5, 1}));
@@ -173,18 +184,33 @@ std::vector<std::string> names_in(const fs::path& dir) {
 TEST(SiteRun, TheExampleWritesItsFilesAndTheJsonNamesChecksRelyOn) {
   TempDir dir("km-site-run");
   RunOptions o;
-  o.args = {"run", (fs::path(KARMITAS_SOURCE_DIR) / "examples/site_boiler_house.toml").string(), "--out", "out", "--json"};
+  o.args = {"run", (fs::path(KARMITAS_SOURCE_DIR) / "examples/site_boiler_house.toml").string(), "--out", "out",
+            "--json"};
   o.workdir = dir.path().string();
   const RunResult run = run_binary(o);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   // The tables, and per substance and group the map files, and the site document.
-  EXPECT_EQ(names_in(dir.path() / "out"),
-            (std::vector<std::string>{"field-0301.asc", "field-0330.asc", "field-6009.asc", "field.csv",
-                                      "isolines-0301.geojson", "isolines-0330.geojson", "isolines-6009.geojson",
-                                      "map-0301.pdf", "map-0301.png", "map-0301.svg", "map-0330.pdf", "map-0330.png",
-                                      "map-0330.svg", "map-6009.pdf", "map-6009.png", "map-6009.svg", "points.csv",
-                                      "site.html", "site.pdf", "site.txt"}));
+  EXPECT_EQ(names_in(dir.path() / "out"), (std::vector<std::string>{"field-0301.asc",
+                                                                    "field-0330.asc",
+                                                                    "field-6009.asc",
+                                                                    "field.csv",
+                                                                    "isolines-0301.geojson",
+                                                                    "isolines-0330.geojson",
+                                                                    "isolines-6009.geojson",
+                                                                    "map-0301.pdf",
+                                                                    "map-0301.png",
+                                                                    "map-0301.svg",
+                                                                    "map-0330.pdf",
+                                                                    "map-0330.png",
+                                                                    "map-0330.svg",
+                                                                    "map-6009.pdf",
+                                                                    "map-6009.png",
+                                                                    "map-6009.svg",
+                                                                    "points.csv",
+                                                                    "site.html",
+                                                                    "site.pdf",
+                                                                    "site.txt"}));
   const std::string field = read_file(dir.path() / "out/field.csv");
   EXPECT_EQ(std::count(field.begin(), field.end(), '\n'), 1 + 61 * 61);
   EXPECT_EQ(field.find("nan"), std::string::npos);
@@ -206,7 +232,8 @@ TEST(SiteRun, TheExampleWritesItsFilesAndTheJsonNamesChecksRelyOn) {
     for (const char* key : {"name", "x", "y"}) EXPECT_TRUE(p.contains(key));
     for (const char* code : {"0301", "0330", "6009"}) {
       const auto& v = p.at("substances").at(code);
-      for (const char* what : {"c", "c_pdk", "wind_from", "wind_speed"}) EXPECT_TRUE(v.at(what).is_number()) << code << what;
+      for (const char* what : {"c", "c_pdk", "wind_from", "wind_speed"})
+        EXPECT_TRUE(v.at(what).is_number()) << code << what;
       const auto& parts = v.at("contributions");
       ASSERT_EQ(parts.size(), 3u);
       EXPECT_GE(parts[0].at("c").get<double>(), parts[1].at("c").get<double>());
@@ -231,13 +258,15 @@ TEST(SiteRun, EntriesGetADirectoryEachAndTakeRatesFromAnEmissionCase) {
   entry = "\n" + entry;
   for (const char* table : {"[site]", "[grid]", "[[substance]]", "[[group]]", "[[source]]", "[[point]]"}) {
     std::string from(table), to = from.find("[[") == 0 ? "[[case." + from.substr(2) : "[case." + from.substr(1);
-    for (std::size_t at = 0; (at = entry.find(from, at)) != std::string::npos; at += to.size()) entry.replace(at, from.size(), to);
+    for (std::size_t at = 0; (at = entry.find(from, at)) != std::string::npos; at += to.size())
+      entry.replace(at, from.size(), to);
   }
   std::string with_from = entry;
   with_from.replace(with_from.find("F = 1\n"), 6, "F = 1\nfrom = \"Mno2\"\n");
-  const std::string text = vti + "\n[[case]]\nname = \"north\"\n" + with_from.substr(with_from.find("[case.site]")) +
-                           "\n[[case]]\nname = \"fixed\"\n" +
-                           with_from.substr(with_from.find("[case.site]")).replace(0, 11, "[case.site]\nwind = { from = 270, speed = 3 }");
+  const std::string text =
+      vti + "\n[[case]]\nname = \"north\"\n" + with_from.substr(with_from.find("[case.site]")) +
+      "\n[[case]]\nname = \"fixed\"\n" +
+      with_from.substr(with_from.find("[case.site]")).replace(0, 11, "[case.site]\nwind = { from = 270, speed = 3 }");
   write_file(dir.path() / "sites.toml", text);
   RunOptions o;
   o.args = {"run", "sites.toml", "--out", "out", "--json"};

@@ -107,7 +107,7 @@ TEST(MapScreen, DrawsEverySiteObject) {
   test::ScreenHarness harness("{Esc}");
   harness.run([&](App& app) { run_site_map(app, site); });
   const std::filesystem::path shot = std::filesystem::path(KARMITAS_BUILD_DIR) / "tests" / "map_screen.png";
-  write_png(shot.string(), harness.surface);
+  EXPECT_TRUE(write_png(shot.string(), harness.surface).ok());
   // The 0.5 ПДК line crosses the row of the source twice, left and right of it.
   int left = 0, right = 0;
   for (int x = 8; x <= 442; ++x) (x < 270 ? left : right) += harness.pixel(x, 250) == level_colour_index(1);

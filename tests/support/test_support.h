@@ -45,18 +45,18 @@ class TempDir {
 struct RunResult {
   int status = -1;  // the exit status; -1 when killed (a timeout or a signal)
   bool timed_out = false;
-  std::string out;  // standard output
-  std::string err;  // standard error
-  std::vector<std::string> shots;  // shot files in order
-  std::filesystem::path workdir;   // where the program ran (report files land here)
+  std::string out;                   // standard output
+  std::string err;                   // standard error
+  std::vector<std::string> shots;    // shot files in order
+  std::filesystem::path workdir;     // where the program ran (report files land here)
   std::shared_ptr<TempDir> scratch;  // keeps the temporary directories alive
 };
 
 struct RunOptions {
-  std::vector<std::string> args;  // after the program name, as given
-  std::string workdir;            // empty: a fresh temporary directory
+  std::vector<std::string> args;                                        // after the program name, as given
+  std::string workdir;                                                  // empty: a fresh temporary directory
   std::vector<std::pair<std::string, std::optional<std::string>>> env;  // set (value) or unset (nullopt)
-  std::optional<std::string> stdin_text;  // none: /dev/null
+  std::optional<std::string> stdin_text;                                // none: /dev/null
   std::chrono::seconds timeout{60};
 };
 

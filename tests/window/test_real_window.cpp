@@ -49,7 +49,7 @@ int mismatches(const std::vector<std::uint32_t>& grabbed, int width, int height,
       std::uint32_t want = 0;
       if (x >= place.x && x < place.x + place.w && y >= place.y && y < place.y + place.h) {
         const Rgb8 c = picture.palette[picture.indices.at((x - place.x) * kScreenWidth / place.w,
-                                                           (y - place.y) * kScreenHeight / place.h)];
+                                                          (y - place.y) * kScreenHeight / place.h)];
         want = (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
       }
       wrong += grabbed[static_cast<std::size_t>(y) * width + x] != want;
@@ -71,7 +71,9 @@ class RealWindow : public testing::Test {
     std::vector<std::string> argv{KARMITAS_BINARY, "--keys", (dir_.path() / "keys.txt").string(), "--clock", "10:00"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     program_ = std::make_unique<test::Child>(
-        argv, std::vector<std::pair<std::string, std::string>>{{"DISPLAY", session_->name()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}},
+        argv,
+        std::vector<std::pair<std::string, std::string>>{
+            {"DISPLAY", session_->name()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}},
         dir_.path());
     ASSERT_TRUE(test::eventually([&] { return (window_ = session_->find_window("karmitas")) != 0; }, 30s))
         << program_->err();
@@ -89,7 +91,8 @@ class RealWindow : public testing::Test {
   std::string describe_window() {
     const auto g = session_->geometry(window_);
     return "window at (" + std::to_string(g.x) + ", " + std::to_string(g.y) + ") " + std::to_string(g.w) + "x" +
-           std::to_string(g.h) + ", " + std::to_string(mismatches(session_->grab(g.x, g.y, g.w, g.h), g.w, g.h, letterbox(g.w, g.h))) +
+           std::to_string(g.h) + ", " +
+           std::to_string(mismatches(session_->grab(g.x, g.y, g.w, g.h), g.w, g.h, letterbox(g.w, g.h))) +
            " pixels differ";
   }
 
@@ -108,13 +111,15 @@ class RealWindow : public testing::Test {
 
   void alt_enter_twice() {
     if (!XSession::can_type_keys()) GTEST_SKIP() << "xdotool is not installed";
-    ASSERT_TRUE(test::eventually([&] { return window_shows_main_menu(1); })) << "the window does not show the menu: " << describe_window();
+    ASSERT_TRUE(test::eventually([&] { return window_shows_main_menu(1); }))
+        << "the window does not show the menu: " << describe_window();
     const auto windowed = session_->geometry(window_);
     ASSERT_TRUE(session_->type_keys(window_, "alt+Return"));
     EXPECT_TRUE(test::eventually([&] { return screen_shows_main_menu_letterboxed(); }))
         << "full screen does not show the whole picture at scale 2, centred, black around";
     ASSERT_TRUE(session_->type_keys(window_, "alt+Return"));
-    EXPECT_TRUE(test::eventually([&] { return window_shows_main_menu(1); })) << "the windowed size did not come back: " << describe_window();
+    EXPECT_TRUE(test::eventually([&] { return window_shows_main_menu(1); }))
+        << "the windowed size did not come back: " << describe_window();
     const auto back = session_->geometry(window_);
     EXPECT_EQ(back.x, windowed.x);
     EXPECT_EQ(back.y, windowed.y);
@@ -177,8 +182,8 @@ TEST_F(RealWindow, ABrokenCaseFileIsShownInTheWindowUntilAKey) {
       dir_.path());
   ASSERT_TRUE(test::eventually([&] { return (window_ = session_->find_window("karmitas")) != 0; }, 30s))
       << program_->err();
-  const std::string line = "karmitas: " + bad.string() +
-                           ":2:9: '111,1' has a decimal comma: use a point as the decimal separator (111.1)\n";
+  const std::string line =
+      "karmitas: " + bad.string() + ":2:9: '111,1' has a decimal comma: use a point as the decimal separator (111.1)\n";
   // The window shows the warning while the program waits for a key.
   std::vector<std::uint32_t> waiting;
   ASSERT_TRUE(test::eventually([&] {
@@ -251,9 +256,7 @@ TEST_P(WindowGone, EndsWithTheClosingBoxAndStatus2) {
       XDestroyWindow(session_->display(), window_);
       XSync(session_->display(), False);
       break;
-    case Loss::kServerEnded:
-      session_->kill_server();
-      break;
+    case Loss::kServerEnded: session_->kill_server(); break;
   }
   const auto status = program_->wait(30s);
   EXPECT_EQ(status, 2);
@@ -261,7 +264,8 @@ TEST_P(WindowGone, EndsWithTheClosingBoxAndStatus2) {
   EXPECT_NE(program_->out().find("КАРМИТАС"), std::string::npos) << "no closing box:\n" << program_->out();
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, WindowGone, testing::Values(Loss::kClientKilled, Loss::kWindowDestroyed, Loss::kServerEnded),
+INSTANTIATE_TEST_SUITE_P(Ways, WindowGone,
+                         testing::Values(Loss::kClientKilled, Loss::kWindowDestroyed, Loss::kServerEnded),
                          [](const testing::TestParamInfo<Loss>& info) { return loss_name(info.param); });
 
 }  // namespace

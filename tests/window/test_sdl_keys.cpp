@@ -15,19 +15,14 @@ struct KeyCase {
 
 class SdlKeyCodes : public testing::TestWithParam<KeyCase> {};
 
-TEST_P(SdlKeyCodes, AreTheProgramsCodes) {
-  EXPECT_EQ(codes_for_key(GetParam().key, GetParam().mod), GetParam().codes);
-}
+TEST_P(SdlKeyCodes, AreTheProgramsCodes) { EXPECT_EQ(codes_for_key(GetParam().key, GetParam().mod), GetParam().codes); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SdlKeyCodes,
     testing::Values(KeyCase{"Enter", SDLK_RETURN, KMOD_NONE, {13}},
-                    KeyCase{"KeypadEnter", SDLK_KP_ENTER, KMOD_NUM, {13}},
-                    KeyCase{"Esc", SDLK_ESCAPE, KMOD_NONE, {27}},
-                    KeyCase{"Backspace", SDLK_BACKSPACE, KMOD_NONE, {8}},
-                    KeyCase{"Up", SDLK_UP, KMOD_NONE, {0, 72}},
-                    KeyCase{"Down", SDLK_DOWN, KMOD_NUM, {0, 80}},
-                    KeyCase{"Left", SDLK_LEFT, KMOD_NONE, {0, 75}},
+                    KeyCase{"KeypadEnter", SDLK_KP_ENTER, KMOD_NUM, {13}}, KeyCase{"Esc", SDLK_ESCAPE, KMOD_NONE, {27}},
+                    KeyCase{"Backspace", SDLK_BACKSPACE, KMOD_NONE, {8}}, KeyCase{"Up", SDLK_UP, KMOD_NONE, {0, 72}},
+                    KeyCase{"Down", SDLK_DOWN, KMOD_NUM, {0, 80}}, KeyCase{"Left", SDLK_LEFT, KMOD_NONE, {0, 75}},
                     KeyCase{"Right", SDLK_RIGHT, KMOD_NONE, {0, 77}},
                     KeyCase{"KeypadUpWithoutNumLock", SDLK_KP_8, KMOD_NONE, {0, 72}},
                     KeyCase{"KeypadRightWithoutNumLock", SDLK_KP_6, KMOD_NONE, {0, 77}},
@@ -36,10 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"KeypadCommaWithNumLockIsThePoint", SDLK_KP_COMMA, KMOD_NUM, {'.'}},
                     KeyCase{"KeypadDecimalSeparatorIsThePoint", SDLK_KP_DECIMAL, KMOD_NUM, {'.'}},
                     KeyCase{"KeypadDecimalWithoutNumLockIsDelete", SDLK_KP_PERIOD, KMOD_NONE, {0, 83}},
-                    KeyCase{"F1", SDLK_F1, KMOD_NONE, {0, 59}},
-                    KeyCase{"F10", SDLK_F10, KMOD_NONE, {0, 68}},
-                    KeyCase{"Delete", SDLK_DELETE, KMOD_NONE, {0, 83}},
-                    KeyCase{"LetterIsText", SDLK_a, KMOD_NONE, {}},
+                    KeyCase{"F1", SDLK_F1, KMOD_NONE, {0, 59}}, KeyCase{"F10", SDLK_F10, KMOD_NONE, {0, 68}},
+                    KeyCase{"Delete", SDLK_DELETE, KMOD_NONE, {0, 83}}, KeyCase{"LetterIsText", SDLK_a, KMOD_NONE, {}},
                     KeyCase{"ShiftAlone", SDLK_LSHIFT, KMOD_NONE, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "platform/program_exit.h"
-#include "platform/window/sdl_machine.h"
 #include "platform/shot_writer.h"
+#include "platform/window/sdl_machine.h"
 #include "test_support.h"
 
 namespace km {

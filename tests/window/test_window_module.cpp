@@ -73,8 +73,8 @@ struct Installation {
 
 // A damaged installation is one line and status 2, never a bus error.
 TEST(WindowModule, ADamagedModuleIsOneLineNamingIt) {
-  const std::size_t whole = std::filesystem::file_size(std::filesystem::path(KARMITAS_BINARY).parent_path() /
-                                                       "karmitas-window.so");
+  const std::size_t whole =
+      std::filesystem::file_size(std::filesystem::path(KARMITAS_BINARY).parent_path() / "karmitas-window.so");
   for (std::size_t bytes : {std::size_t{0}, std::size_t{30}, std::size_t{4096}, whole / 2, whole - 1}) {
     Installation installed(bytes);
     test::Child program({installed.program.string()}, {{"DISPLAY", ":0"}}, installed.dir.path());
@@ -108,7 +108,11 @@ TEST(WindowModule, ADamagedLibraryFromTheLibraryPathIsOneLineNamingIt) {
                       installed.dir.path());
   EXPECT_EQ(program.wait(std::chrono::seconds(30)), 2);
   const std::string err = program.err();
-  EXPECT_EQ(err.rfind("karmitas: " + (lib / name).string() + ", a library of the window module, is damaged: it is truncated", 0), 0u) << err;
+  EXPECT_EQ(
+      err.rfind("karmitas: " + (lib / name).string() + ", a library of the window module, is damaged: it is truncated",
+                0),
+      0u)
+      << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 

@@ -122,10 +122,9 @@ std::unique_ptr<XSession> XSession::start(bool with_window_manager, const std::f
   if (with_window_manager) {
     const auto config = scratch / "twmrc";
     std::ofstream(config) << kTwmConfig;
-    session->window_manager_ = std::make_unique<Child>(std::vector<std::string>{"twm", "-f", config.string()},
-                                                       std::vector<std::pair<std::string, std::string>>{
-                                                           {"DISPLAY", session->name_}},
-                                                       scratch);
+    session->window_manager_ =
+        std::make_unique<Child>(std::vector<std::string>{"twm", "-f", config.string()},
+                                std::vector<std::pair<std::string, std::string>>{{"DISPLAY", session->name_}}, scratch);
     // twm is ready when it has selected the root window's redirection.
     Display* display = session->display_;
     eventually([display] {
@@ -204,8 +203,8 @@ std::optional<std::pair<std::string, std::string>> XSession::property(::Window w
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display_, window, XInternAtom(display_, name, False), 0, 4096, False, AnyPropertyType,
-                         &type, &format, &count, &after, &data) != Success ||
+  if (XGetWindowProperty(display_, window, XInternAtom(display_, name, False), 0, 4096, False, AnyPropertyType, &type,
+                         &format, &count, &after, &data) != Success ||
       data == nullptr)
     return std::nullopt;
   std::string bytes(reinterpret_cast<const char*>(data), count * static_cast<unsigned long>(format / 8));
@@ -231,8 +230,8 @@ void XSession::request_close(::Window window) const {
 bool XSession::can_type_keys() { return installed("xdotool"); }
 
 bool XSession::type_keys(::Window window, const std::string& xdotool_keys) const {
-  const std::string command = "DISPLAY=" + name_ + " xdotool windowfocus --sync " + std::to_string(window) +
-                              " key " + xdotool_keys + " >/dev/null 2>&1";
+  const std::string command = "DISPLAY=" + name_ + " xdotool windowfocus --sync " + std::to_string(window) + " key " +
+                              xdotool_keys + " >/dev/null 2>&1";
   return std::system(command.c_str()) == 0;
 }
 

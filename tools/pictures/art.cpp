@@ -28,8 +28,9 @@ const std::map<unsigned char, Glyph>& glyphs() {
     const Glyph r{5, {{{0, 8}, {0, 0}, {3.6, 0}, {5, 1.4}, {5, 3.2}, {3.6, 4.6}, {0, 4.6}}}};
     const Glyph s{5, {{{5, 1.2}, {3.8, 0}, {1.2, 0}, {0, 1.2}, {0, 6.8}, {1.2, 8}, {3.8, 8}, {5, 6.8}}}};
     const Glyph te{5, {{{0, 0}, {5, 0}}, {{2.5, 0}, {2.5, 8}}}};
-    const Glyph ve{5, {{{0, 0}, {0, 8}, {3.8, 8}, {5, 6.8}, {5, 5.4}, {3.8, 4.2}, {0, 4.2}},
-                       {{0, 0}, {3.4, 0}, {4.5, 1.1}, {4.5, 3.1}, {3.4, 4.2}}}};
+    const Glyph ve{5,
+                   {{{0, 0}, {0, 8}, {3.8, 8}, {5, 6.8}, {5, 5.4}, {3.8, 4.2}, {0, 4.2}},
+                    {{0, 0}, {3.4, 0}, {4.5, 1.1}, {4.5, 3.1}, {3.4, 4.2}}}};
     const Glyph y{6.4, {{{0, 0}, {0, 8}, {3.2, 8}, {4.2, 7}, {4.2, 5.2}, {3.2, 4.2}, {0, 4.2}}, {{6.4, 0}, {6.4, 8}}}};
     const Glyph e{4.6, {{{4.6, 0}, {0, 0}, {0, 8}, {4.6, 8}}, {{0, 4}, {3.6, 4}}}};
     const Glyph n{5, {{{0, 0}, {0, 8}}, {{5, 0}, {5, 8}}, {{0, 4}, {5, 4}}}};
@@ -57,9 +58,7 @@ constexpr double kLetterGap = 1.7;
 
 }  // namespace
 
-int dither_colour(int x, int y, int a, int b, int level) {
-  return kBayer[y & 3][x & 3] < level ? b : a;
-}
+int dither_colour(int x, int y, int a, int b, int level) { return kBayer[y & 3][x & 3] < level ? b : a; }
 
 void dither_bar(Painter& g, int x1, int y1, int x2, int y2, int a, int b, int level) {
   for (int y = std::min(y1, y2); y <= std::max(y1, y2); ++y)
@@ -106,8 +105,10 @@ void cylinder_lying(Painter& g, int x1, int y1, int x2, int y2, const std::vecto
 
 void thick_line(Painter& g, double ax, double ay, double bx, double by, double width, int colour) {
   const double r = width / 2.0;
-  const int x0 = static_cast<int>(std::floor(std::min(ax, bx) - r)), x1 = static_cast<int>(std::ceil(std::max(ax, bx) + r));
-  const int y0 = static_cast<int>(std::floor(std::min(ay, by) - r)), y1 = static_cast<int>(std::ceil(std::max(ay, by) + r));
+  const int x0 = static_cast<int>(std::floor(std::min(ax, bx) - r)),
+            x1 = static_cast<int>(std::ceil(std::max(ax, bx) + r));
+  const int y0 = static_cast<int>(std::floor(std::min(ay, by) - r)),
+            y1 = static_cast<int>(std::ceil(std::max(ay, by) + r));
   const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) {

@@ -41,12 +41,12 @@ void thick_line(Painter& g, double ax, double ay, double bx, double by, double w
 void shaded_disc(Painter& g, int cx, int cy, int r, const std::vector<int>& colours, int density = 16);
 
 struct LetteringStyle {
-  int height = 48;        // letter height in pixels
-  double stroke = 8;      // stroke width
-  int face = 15;          // colour of the letters
-  int shadow = -1;        // colour of the drop shadow, -1 for none
+  int height = 48;    // letter height in pixels
+  double stroke = 8;  // stroke width
+  int face = 15;      // colour of the letters
+  int shadow = -1;    // colour of the drop shadow, -1 for none
   int shadow_offset = 3;
-  int highlight = -1;     // colour of a thin light edge on the upper left, -1 for none
+  int highlight = -1;  // colour of a thin light edge on the upper left, -1 for none
 };
 // The program's name and other words in large chamfered capitals. Letters
 // known: А К М И Р С Т В Ы Е Н О (Latin K A M P T C B E H O look alike and

@@ -50,17 +50,16 @@ void walls(Painter& g) {
       for (int y = y1 + 1; y < y2; y += 2) g.line(x1, y, x2, y);
     }
   };
-  wall(kFx1 - 5, kFy1 - 5, kFx1 - 1, kHopper);                 // front wall
-  wall(kFx2 + 1, kFy1 + 31, kFx2 + 5, kHopper);                // rear wall below the nose
-  wall(kFx2 + 1, kFy1 + 31, kCx1 - 1, kFy1 + 35);              // floor of the horizontal pass
-  wall(kFx1 - 5, kFy1 - 5, kCx2 + 5, kFy1 - 1);                 // roof over furnace and pass
-  wall(kCx2 + 1, kFy1 - 5, kCx2 + 5, kCy2);                     // back of the convective shaft
-  wall(kCx1 - 5, kFy1 + 31, kCx1 - 1, kCy2);                    // front of the convective shaft
+  wall(kFx1 - 5, kFy1 - 5, kFx1 - 1, kHopper);     // front wall
+  wall(kFx2 + 1, kFy1 + 31, kFx2 + 5, kHopper);    // rear wall below the nose
+  wall(kFx2 + 1, kFy1 + 31, kCx1 - 1, kFy1 + 35);  // floor of the horizontal pass
+  wall(kFx1 - 5, kFy1 - 5, kCx2 + 5, kFy1 - 1);    // roof over furnace and pass
+  wall(kCx2 + 1, kFy1 - 5, kCx2 + 5, kCy2);        // back of the convective shaft
+  wall(kCx1 - 5, kFy1 + 31, kCx1 - 1, kCy2);       // front of the convective shaft
   // The furnace's rear wall bends into a nose under the screens.
   g.setfillstyle(SOLID_FILL, 8);
   g.setcolor(3);
-  const Point nose[] = {{kFx2 + 1, kFy1 + 44}, {kFx2 - 12, kFy1 + 34}, {kFx2 - 12, kFy1 + 28},
-                        {kFx2 + 1, kFy1 + 28}};
+  const Point nose[] = {{kFx2 + 1, kFy1 + 44}, {kFx2 - 12, kFy1 + 34}, {kFx2 - 12, kFy1 + 28}, {kFx2 + 1, kFy1 + 28}};
   g.fillpoly(nose);
   // Ash hopper: the walls slope in to the ash outlet.
   const Point left[] = {{kFx1 - 5, kHopper}, {kFx1 - 1, kHopper}, {kFx1 + 22, kFy2}, {kFx1 + 18, kFy2}};
@@ -115,8 +114,8 @@ void heat_surfaces(Painter& g) {
       }
     }
   };
-  coil(kFy1 + 8, kFy1 + 56, 4, 12);     // superheater
-  coil(kFy1 + 82, kFy1 + 124, 1, 9);    // economiser
+  coil(kFy1 + 8, kFy1 + 56, 4, 12);   // superheater
+  coil(kFy1 + 82, kFy1 + 124, 1, 9);  // economiser
   // Tubular air heater: vertical tubes between two tube plates.
   solid_bar(g, kCx1, kFy1 + 146, kCx2, kFy1 + 148, 8);
   solid_bar(g, kCx1, kCy2 - 8, kCx2, kCy2 - 6, 8);
@@ -168,9 +167,10 @@ void arrow(Painter& g, int x1, int y1, int x2, int y2, int colour) {
   thick_line(g, x1, y1, x2, y2, 2.2, colour);
   const double dx = x2 - x1, dy = y2 - y1, len = std::hypot(dx, dy);
   const double ux = dx / len, uy = dy / len;
-  const Point head[] = {{x2 + static_cast<int>(std::lround(ux * 4)), y2 + static_cast<int>(std::lround(uy * 4))},
-                        {x2 - static_cast<int>(std::lround(ux * 4 - uy * 4)), y2 - static_cast<int>(std::lround(uy * 4 + ux * 4))},
-                        {x2 - static_cast<int>(std::lround(ux * 4 + uy * 4)), y2 - static_cast<int>(std::lround(uy * 4 - ux * 4))}};
+  const Point head[] = {
+      {x2 + static_cast<int>(std::lround(ux * 4)), y2 + static_cast<int>(std::lround(uy * 4))},
+      {x2 - static_cast<int>(std::lround(ux * 4 - uy * 4)), y2 - static_cast<int>(std::lround(uy * 4 + ux * 4))},
+      {x2 - static_cast<int>(std::lround(ux * 4 + uy * 4)), y2 - static_cast<int>(std::lround(uy * 4 - ux * 4))}};
   g.setfillstyle(SOLID_FILL, colour);
   g.setcolor(colour);
   g.fillpoly(head);

@@ -31,10 +31,10 @@ double tongue(double base_x, double base_y, double height, double half_width, do
 
 double flame_heat(const Flame& f, double x, double y) {
   const double middle = tongue(f.base_x, f.base_y, f.height, f.half_width, f.sway, x, y);
-  const double left = tongue(f.base_x - f.half_width * 0.7, f.base_y, f.height * 0.6, f.half_width * 0.5,
-                             -f.sway * 2.2, x, y);
-  const double right = tongue(f.base_x + f.half_width * 0.7, f.base_y, f.height * 0.68, f.half_width * 0.5,
-                              f.sway * 2.0, x, y);
+  const double left =
+      tongue(f.base_x - f.half_width * 0.7, f.base_y, f.height * 0.6, f.half_width * 0.5, -f.sway * 2.2, x, y);
+  const double right =
+      tongue(f.base_x + f.half_width * 0.7, f.base_y, f.height * 0.68, f.half_width * 0.5, f.sway * 2.0, x, y);
   return std::max({middle, left * 0.9, right * 0.9});
 }
 

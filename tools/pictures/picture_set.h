@@ -10,8 +10,8 @@
 namespace km::pictures {
 
 struct PictureRecipe {
-  const char* name;        // member name in the library
-  int x, y;                // upper-left corner on the screen
+  const char* name;  // member name in the library
+  int x, y;          // upper-left corner on the screen
   int width, height;
   int background;          // colour of the panel the picture lies on
   Palette palette;         // the palette in force when it is shown (for the PCX header)

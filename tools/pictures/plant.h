@@ -13,7 +13,7 @@ struct Stack {
   int cx;           // centre line
   int top, bottom;  // y of the mouth and the foot
   double top_half, bottom_half;
-  int band = 14;    // height of one colour band
+  int band = 14;  // height of one colour band
 };
 void draw_stack(Painter& g, const Stack& stack);
 
