@@ -15,7 +15,8 @@ constexpr const char* kFontFamily = "DejaVu Sans";
 
 // The page's areas in points.
 constexpr double kMargin = 18;
-constexpr double kFrameLeft = 52, kFrameTop = kMargin, kFrameRight = 612, kFrameBottom = 556;
+constexpr double kFrameLeft = kMapFrame.left, kFrameTop = kMapFrame.top, kFrameRight = kMapFrame.right,
+                 kFrameBottom = kMapFrame.bottom;
 constexpr double kColumnLeft = 628, kColumnRight = kA4LongSide - kMargin;
 
 using Rgb = MapColour;
@@ -93,35 +94,8 @@ double nice_length(double limit) {
 
 std::string metres(double length) { return length >= 1000 ? printed("%g км", length / 1000) : printed("%g м", length); }
 
-// Site metres to page points: the site's extent fitted into the map frame.
-struct View {
-  double scale = 1, x_min = 0, y_max = 0, left = 0, top = 0;
-  double px(double x) const { return left + (x - x_min) * scale; }
-  double py(double y) const { return top + (y_max - y) * scale; }
-};
-
-View fit(const SiteMap& site) {
-  double x0 = site.grid.x0, x1 = site.grid.x_max(), y0 = site.grid.y0, y1 = site.grid.y_max();
-  const auto include = [&](double x, double y) {
-    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-  };
-  for (const MapSource& s : site.sources) include(s.x, s.y);
-  for (const MapControlPoint& p : site.points) include(p.x, p.y);
-  for (const PlanePoint& p : site.boundary) include(p.x, p.y);
-  const double pad = 0.03 * std::max({x1 - x0, y1 - y0, 1.0});
-  x0 -= pad, x1 += pad, y0 -= pad, y1 += pad;
-  const double fw = kFrameRight - kFrameLeft, fh = kFrameBottom - kFrameTop;
-  View v;
-  v.scale = std::min(fw / (x1 - x0), fh / (y1 - y0));
-  v.x_min = x0 - (fw / v.scale - (x1 - x0)) / 2;
-  v.y_max = y1 + (fh / v.scale - (y1 - y0)) / 2;
-  v.left = kFrameLeft;
-  v.top = kFrameTop;
-  return v;
-}
-
 // Light lines every round number of metres across the map.
-void draw_grid_lines(cairo_t* cr, const View& v) {
+void draw_grid_lines(cairo_t* cr, const MapView& v) {
   const double width_m = (kFrameRight - kFrameLeft) / v.scale;
   const double step = nice_length(width_m / 6);
   cairo_set_line_width(cr, 0.3);
@@ -139,7 +113,7 @@ void draw_grid_lines(cairo_t* cr, const View& v) {
 }
 
 // The coordinates of draw_grid_lines' lines, outside the frame.
-void draw_axis_labels(cairo_t* cr, const View& v) {
+void draw_axis_labels(cairo_t* cr, const MapView& v) {
   const double width_m = (kFrameRight - kFrameLeft) / v.scale;
   const double step = nice_length(width_m / 6);
   const double x_end = v.x_min + width_m, y_min = v.y_max - (kFrameBottom - kFrameTop) / v.scale;
@@ -152,7 +126,8 @@ void draw_axis_labels(cairo_t* cr, const View& v) {
 }
 
 // A label along the line at `along` of its length (page points), upright.
-void label_line(cairo_t* cr, const View& v, const Isoline& line, double along, const std::string& label, Rgb colour) {
+void label_line(cairo_t* cr, const MapView& v, const Isoline& line, double along, const std::string& label,
+                Rgb colour) {
   double walked = 0;
   for (std::size_t k = 1; k < line.points.size(); ++k) {
     const double ax = v.px(line.points[k - 1].x), ay = v.py(line.points[k - 1].y);
@@ -181,14 +156,14 @@ void label_line(cairo_t* cr, const View& v, const Isoline& line, double along, c
   }
 }
 
-double page_length(const View& v, const Isoline& line) {
+double page_length(const MapView& v, const Isoline& line) {
   double length = 0;
   for (std::size_t k = 1; k < line.points.size(); ++k)
     length += std::hypot(line.points[k].x - line.points[k - 1].x, line.points[k].y - line.points[k - 1].y);
   return length * v.scale;
 }
 
-void draw_isolines(cairo_t* cr, const View& v, const SiteMap& site, const std::vector<Isoline>& lines) {
+void draw_isolines(cairo_t* cr, const MapView& v, const SiteMap& site, const std::vector<Isoline>& lines) {
   if (site.levels.empty()) return;
   const double lowest = *std::min_element(site.levels.begin(), site.levels.end());
   const double highest = *std::max_element(site.levels.begin(), site.levels.end());
@@ -310,7 +285,7 @@ class LabelPlacer {
   std::vector<Box> taken_;
 };
 
-void draw_site_objects(cairo_t* cr, const View& v, const SiteMap& site, const MapLayer& layer) {
+void draw_site_objects(cairo_t* cr, const MapView& v, const SiteMap& site, const MapLayer& layer) {
   if (site.boundary.size() >= 2) {
     boundary_style(cr);
     cairo_move_to(cr, v.px(site.boundary[0].x), v.py(site.boundary[0].y));
@@ -362,7 +337,7 @@ void draw_north_arrow(cairo_t* cr, double x, double y) {
   text(cr, "С", x, y - 3, 9, true, Anchor::kCentre);
 }
 
-void draw_scale_bar(cairo_t* cr, const View& v, double x, double y) {
+void draw_scale_bar(cairo_t* cr, const MapView& v, double x, double y) {
   const double length = nice_length((kFrameRight - kFrameLeft) / 4 / v.scale);
   const double w = length * v.scale;
   cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
@@ -501,7 +476,7 @@ void draw_map_page(cairo_t* cr, const SiteMap& site, const MapLayer& layer, cons
   cairo_save(cr);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
-  const View v = fit(site);
+  const MapView v = fit_map_view(site);
 
   cairo_save(cr);
   cairo_rectangle(cr, kFrameLeft, kFrameTop, kFrameRight - kFrameLeft, kFrameBottom - kFrameTop);

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "core/field_map/gis_text.h"
+#include "core/text/markup_text.h"
 
 namespace km {
 namespace {
@@ -81,23 +82,6 @@ const char* kNote =
     "Фон каждого вещества прибавлен к расчетному полю как постоянная величина; правило исключения вклада "
     "источника из фона не применялось. Значения групп суммации — суммы долей ПДК их веществ.";
 
-std::string html_text(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '<')
-      out += "&lt;";
-    else if (c == '>')
-      out += "&gt;";
-    else if (c == '&')
-      out += "&amp;";
-    else if (c == '"')
-      out += "&quot;";
-    else
-      out += c;
-  }
-  return out;
-}
-
 std::string base64(const std::string& bytes) {
   static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
@@ -122,7 +106,7 @@ std::string heading_text(const site::SiteResult& r) {
 std::string html(const site::SiteResult& r, const SiteMap& site, const std::vector<NamedFile>& files,
                  const MapTitle& title) {
   std::string out =
-      "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\"><title>" + html_text(heading_text(r)) +
+      "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\"><title>" + markup_text(heading_text(r)) +
       "</title>\n<style>\n@page { size: A4 landscape; margin: 12mm; }\n"
       "body { font-family: 'DejaVu Sans', sans-serif; font-size: 10pt; margin: 1.5em; }\n"
       "h1 { font-size: 15pt; } h2 { font-size: 12pt; margin-top: 1.4em; }\n"
@@ -131,20 +115,20 @@ std::string html(const site::SiteResult& r, const SiteMap& site, const std::vect
       "th { background: #eee; } td.n { text-align: right; }\n"
       "figure { margin: 1em 0; page-break-before: always; } img { width: 100%; max-width: 1100px; }\n"
       "@media print { body { margin: 0; } figure { page-break-inside: avoid; } }\n</style></head><body>\n";
-  out += "<h1>" + html_text(heading_text(r)) + "</h1>\n<p>" +
+  out += "<h1>" + markup_text(heading_text(r)) + "</h1>\n<p>" +
          (r.fixed_wind ? "При заданном ветре. " : "При наихудшем ветре в каждой точке. ") + "Сетка: шаг " +
          number(r.grid.step, "%g") + " м, " + std::to_string(r.grid.nx) + " × " + std::to_string(r.grid.ny) +
-         " узлов. Дата: " + html_text(title.date) + ". КАРМИТАС " + html_text(title.program_version) + ".</p>\n<p>" +
-         kNote + "</p>\n";
+         " узлов. Дата: " + markup_text(title.date) + ". КАРМИТАС " + markup_text(title.program_version) +
+         ".</p>\n<p>" + kNote + "</p>\n";
   for (const Table& t : tables(r)) {
-    out += "<h2>" + html_text(t.heading) + "</h2>\n<table><tr>";
-    for (const std::string& c : t.columns) out += "<th>" + html_text(c) + "</th>";
+    out += "<h2>" + markup_text(t.heading) + "</h2>\n<table><tr>";
+    for (const std::string& c : t.columns) out += "<th>" + markup_text(c) + "</th>";
     out += "</tr>\n";
     for (const auto& row : t.rows) {
       out += "<tr>";
       for (const std::string& cell : row) {
         const bool numeric = !cell.empty() && (std::isdigit(static_cast<unsigned char>(cell[0])) || cell[0] == '-');
-        out += (numeric ? "<td class=\"n\">" : "<td>") + html_text(cell) + "</td>";
+        out += (numeric ? "<td class=\"n\">" : "<td>") + markup_text(cell) + "</td>";
       }
       out += "</tr>\n";
     }
@@ -153,9 +137,9 @@ std::string html(const site::SiteResult& r, const SiteMap& site, const std::vect
   for (const MapLayer& layer : site.layers)
     for (const NamedFile& f : files)
       if (f.name == "map-" + layer.code + ".png")
-        out += "<figure><img alt=\"Карта " + html_text(layer.code) + "\" src=\"data:image/png;base64," +
+        out += "<figure><img alt=\"Карта " + markup_text(layer.code) + "\" src=\"data:image/png;base64," +
                base64(f.bytes) + "\"><figcaption>" +
-               html_text((layer.group ? "Группа суммации " : "") + layer.code + " " + layer.name) +
+               markup_text((layer.group ? "Группа суммации " : "") + layer.code + " " + layer.name) +
                "</figcaption></figure>\n";
   out += "</body></html>\n";
   return out;

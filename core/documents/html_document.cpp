@@ -4,23 +4,10 @@
 #include <cstdio>
 #include <numbers>
 
+#include "core/text/markup_text.h"
+
 namespace km {
 namespace {
-
-std::string escaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 std::string num(double v) {
   char text[32];
@@ -54,7 +41,7 @@ figcaption { font-size: 9pt; margin-bottom: 0.2em; }
 
 void put_table(std::string& out, const Table& t) {
   out += "<table>\n<thead><tr>";
-  for (const std::string& h : t.header) out += "<th>" + escaped(h) + "</th>";
+  for (const std::string& h : t.header) out += "<th>" + markup_text(h) + "</th>";
   out += "</tr></thead>\n<tbody>\n";
   for (std::size_t r = 0; r < t.rows.size(); ++r) {
     const bool marked = r < t.marked.size() && t.marked[r];
@@ -62,7 +49,7 @@ void put_table(std::string& out, const Table& t) {
     for (std::size_t c = 0; c < t.rows[r].size(); ++c) {
       const bool numeric = c < t.numeric.size() && t.numeric[c];
       out += numeric ? "<td class=\"n\">" : "<td>";
-      out += escaped(t.rows[r][c]) + "</td>";
+      out += markup_text(t.rows[r][c]) + "</td>";
     }
     out += "</tr>\n";
   }
@@ -106,7 +93,7 @@ std::string svg_figure(const Figure& f) {
                            : text->anchor == TextAnchor::End  ? "end"
                                                               : "start";
       out += "<text x=\"" + num(text->at.x) + "\" y=\"" + num(text->at.y) + "\" font-size=\"" + num(text->size) +
-             "\" text-anchor=\"" + anchor + "\">" + escaped(text->text) + "</text>\n";
+             "\" text-anchor=\"" + anchor + "\">" + markup_text(text->text) + "</text>\n";
     }
   }
   out += "</svg>";
@@ -115,21 +102,21 @@ std::string svg_figure(const Figure& f) {
 
 std::string html_document(const Document& d) {
   std::string out = "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-                    escaped(d.title + " — " + d.subtitle) + "</title>\n<style>" + kStyle +
+                    markup_text(d.title + " — " + d.subtitle) + "</title>\n<style>" + kStyle +
                     "</style>\n</head>\n<body>\n";
-  out += "<h1>" + escaped(d.title) + "</h1>\n<table class=\"facts\">\n";
+  out += "<h1>" + markup_text(d.title) + "</h1>\n<table class=\"facts\">\n";
   for (const auto& [what, value] : d.facts)
-    out += "<tr><td>" + escaped(what) + "</td><td>" + escaped(value) + "</td></tr>\n";
+    out += "<tr><td>" + markup_text(what) + "</td><td>" + markup_text(value) + "</td></tr>\n";
   out += "</table>\n";
   for (const Block& block : d.blocks) {
     if (const auto* h = std::get_if<Heading>(&block)) {
-      out += "<h2>" + escaped(h->text) + "</h2>\n";
+      out += "<h2>" + markup_text(h->text) + "</h2>\n";
     } else if (const auto* p = std::get_if<Paragraph>(&block)) {
-      out += std::string(p->note ? "<p class=\"note\">" : "<p>") + escaped(p->text) + "</p>\n";
+      out += std::string(p->note ? "<p class=\"note\">" : "<p>") + markup_text(p->text) + "</p>\n";
     } else if (const auto* t = std::get_if<Table>(&block)) {
       put_table(out, *t);
     } else if (const auto* f = std::get_if<Figure>(&block)) {
-      out += "<figure>\n<figcaption>" + escaped(f->caption) + "</figcaption>\n" + svg_figure(*f) + "\n</figure>\n";
+      out += "<figure>\n<figcaption>" + markup_text(f->caption) + "</figcaption>\n" + svg_figure(*f) + "\n</figure>\n";
     }
   }
   out += "</body>\n</html>\n";

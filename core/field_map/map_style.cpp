@@ -43,6 +43,24 @@ MapColour map_level_colour(double level, double lowest, double highest) {
   return along(kAbove, std::log(level) / high);
 }
 
+MapView fit_map_view(const SiteMap& site) {
+  double x0 = site.grid.x0, x1 = site.grid.x_max(), y0 = site.grid.y0, y1 = site.grid.y_max();
+  const auto include = [&](double x, double y) {
+    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  };
+  for (const MapSource& s : site.sources) include(s.x, s.y);
+  for (const MapControlPoint& p : site.points) include(p.x, p.y);
+  for (const PlanePoint& p : site.boundary) include(p.x, p.y);
+  const double pad = 0.03 * std::max({x1 - x0, y1 - y0, 1.0});
+  x0 -= pad, x1 += pad, y0 -= pad, y1 += pad;
+  const double fw = kMapFrame.right - kMapFrame.left, fh = kMapFrame.bottom - kMapFrame.top;
+  MapView v;
+  v.scale = std::min(fw / (x1 - x0), fh / (y1 - y0));
+  v.x_min = x0 - (fw / v.scale - (x1 - x0)) / 2;
+  v.y_max = y1 + (fh / v.scale - (y1 - y0)) / 2;
+  return v;
+}
+
 std::string map_share_text(double share) {
   if (!std::isfinite(share)) return "—";
   if (share != 0 && std::abs(share) < 0.001) return "<0.001";

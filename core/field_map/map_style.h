@@ -1,10 +1,30 @@
 // What the printed maps share however they are drawn (cairo, SVG text): the
-// colour of an isoline by its level and the way a share of the ПДК is written.
+// map frame on the page and the site fitted into it, the colour of an
+// isoline by its level and the way a share of the ПДК is written.
 #pragma once
 
 #include <string>
 
+#include "core/field_map/field_map.h"
+
 namespace km {
+
+// The map frame on the A4 landscape page, in points from its top left.
+struct PageBox {
+  double left, top, right, bottom;
+};
+inline constexpr PageBox kMapFrame{52, 18, 612, 556};
+
+// Site metres to page points.
+struct MapView {
+  double scale = 1, x_min = 0, y_max = 0;
+  double px(double x) const { return kMapFrame.left + (x - x_min) * scale; }
+  double py(double y) const { return kMapFrame.top + (y_max - y) * scale; }
+};
+
+// The site's extent (grid, sources, control points, boundary) with a margin,
+// centred in the map frame at one scale for both axes.
+MapView fit_map_view(const SiteMap& site);
 
 struct MapColour {
   double r = 0, g = 0, b = 0;  // 0 .. 1

@@ -6,31 +6,16 @@
 
 #include "core/field_map/gis_text.h"
 #include "core/field_map/map_style.h"
+#include "core/text/markup_text.h"
 
 namespace km {
 namespace {
 
 constexpr double kPageWidth = 842, kPageHeight = 595;
-constexpr double kFrameLeft = 52, kFrameTop = 18, kFrameRight = 612, kFrameBottom = 556;
+constexpr double kFrameLeft = kMapFrame.left, kFrameTop = kMapFrame.top, kFrameRight = kMapFrame.right,
+                 kFrameBottom = kMapFrame.bottom;
 constexpr double kColumnLeft = 628, kColumnRight = 824;
 constexpr double kCharWidth = 0.58;  // of the font size, for DejaVu Sans on average
-
-std::string xml_text(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '<')
-      out += "&lt;";
-    else if (c == '>')
-      out += "&gt;";
-    else if (c == '&')
-      out += "&amp;";
-    else if (c == '"')
-      out += "&quot;";
-    else
-      out += c;
-  }
-  return out;
-}
 
 std::string n(double v) {
   char text[32];
@@ -54,30 +39,6 @@ std::size_t characters(const std::string& utf8) {
   return count;
 }
 
-struct View {
-  double scale = 1, x_min = 0, y_max = 0;
-  double px(double x) const { return kFrameLeft + (x - x_min) * scale; }
-  double py(double y) const { return kFrameTop + (y_max - y) * scale; }
-};
-
-View fit(const SiteMap& site) {
-  double x0 = site.grid.x0, x1 = site.grid.x_max(), y0 = site.grid.y0, y1 = site.grid.y_max();
-  const auto include = [&](double x, double y) {
-    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-  };
-  for (const MapSource& s : site.sources) include(s.x, s.y);
-  for (const MapControlPoint& p : site.points) include(p.x, p.y);
-  for (const PlanePoint& p : site.boundary) include(p.x, p.y);
-  const double pad = 0.03 * std::max({x1 - x0, y1 - y0, 1.0});
-  x0 -= pad, x1 += pad, y0 -= pad, y1 += pad;
-  const double fw = kFrameRight - kFrameLeft, fh = kFrameBottom - kFrameTop;
-  View v;
-  v.scale = std::min(fw / (x1 - x0), fh / (y1 - y0));
-  v.x_min = x0 - (fw / v.scale - (x1 - x0)) / 2;
-  v.y_max = y1 + (fh / v.scale - (y1 - y0)) / 2;
-  return v;
-}
-
 double nice_length(double limit) {
   if (!(limit > 0)) return 1;
   const double power = std::pow(10.0, std::floor(std::log10(limit)));
@@ -87,12 +48,12 @@ double nice_length(double limit) {
 }
 
 void text(std::string& out, double x, double y, double size, const std::string& utf8, const char* extra = "") {
-  out += "<text x=\"" + n(x) + "\" y=\"" + n(y) + "\" font-size=\"" + n(size) + "\"" + extra + ">" + xml_text(utf8) +
+  out += "<text x=\"" + n(x) + "\" y=\"" + n(y) + "\" font-size=\"" + n(size) + "\"" + extra + ">" + markup_text(utf8) +
          "</text>\n";
 }
 
 // A label at the middle of a line's length, along it and upright.
-void line_label(std::string& out, const View& v, const Isoline& line, const std::string& fill) {
+void line_label(std::string& out, const MapView& v, const Isoline& line, const std::string& fill) {
   double length = 0;
   for (std::size_t k = 1; k < line.points.size(); ++k)
     length += std::hypot(line.points[k].x - line.points[k - 1].x, line.points[k].y - line.points[k - 1].y) * v.scale;
@@ -115,7 +76,7 @@ void line_label(std::string& out, const View& v, const Isoline& line, const std:
     out += "<g transform=\"translate(" + n(x) + " " + n(y) + ") rotate(" + n(angle) + ")\"><rect x=\"" + n(-w / 2) +
            "\" y=\"-4.5\" width=\"" + n(w) + "\" height=\"9\" fill=\"#fff\"/>";
     out += "<text x=\"0\" y=\"2.4\" font-size=\"6.5\" font-weight=\"bold\" text-anchor=\"middle\" fill=\"" + fill +
-           "\">" + xml_text(label) + "</text></g>\n";
+           "\">" + markup_text(label) + "</text></g>\n";
     return;
   }
 }
@@ -124,7 +85,7 @@ void line_label(std::string& out, const View& v, const Isoline& line, const std:
 
 std::string map_svg_text(const SiteMap& site, const MapLayer& layer, const std::vector<Isoline>& lines,
                          const SvgTitle& title) {
-  const View v = fit(site);
+  const MapView v = fit_map_view(site);
   const GridGeometry& g = site.grid;
   std::string out =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"842pt\" "
