@@ -7,25 +7,11 @@
 #include "cases/case_limits.h"
 #include "cases/field_value.h"
 #include "cases/nearest_key.h"
+#include "cases/plain_name.h"
 #include "cases/toml_text.h"
 
 namespace km {
-namespace {
-
-std::string unknown(std::string_view key, std::string_view where, std::span<const std::string_view> known) {
-  return "unknown key '" + printable_text(key) + "' in " + std::string(where) + " (nearest known key: '" +
-         std::string(nearest_key(key, known)) + "')";
-}
-
-bool plain_file_name(std::string_view name) {
-  if (name.empty() || name == "." || name == ".." || name.size() > 255) return false;
-  return std::none_of(name.begin(), name.end(), [](char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return c == '/' || c == '\\' || b < 0x20 || b == 0x7F;
-  });
-}
-
-}  // namespace
+namespace {}  // namespace
 
 const toml::array* CaseTables::read_root(const toml::table& root, bool entries_elsewhere, std::optional<Case>& single) {
   static constexpr std::string_view kKnown[] = {"emission", "dispersion", "limits", "case"};
@@ -44,7 +30,7 @@ const toml::array* CaseTables::read_root(const toml::table& root, bool entries_e
     const long line = line_of(key.source());
     if (key.str() == "case") continue;
     if (key.str() != "emission" && key.str() != "dispersion" && key.str() != "limits")
-      note(line, unknown(key.str(), "the file's top level", kKnown));
+      note(line, unknown_key_message(key.str(), "the file's top level", kKnown));
     else if (listed)
       note(line, std::string(1, '[').append(key.str()).append("] cannot stand beside [[case]] entries"));
   }
@@ -77,7 +63,7 @@ Case CaseTables::read_entry(const toml::table& entry, int number) {
       if (!plain_file_name(c.name))
         note(line, which + ": the name '" + printable_text(c.name, c.name.size()) + "' is not a plain file name");
     } else if (key.str() != "emission" && key.str() != "dispersion" && key.str() != "limits") {
-      note(line, unknown(key.str(), "[[case]]", kKnown));
+      note(line, unknown_key_message(key.str(), "[[case]]", kKnown));
     }
   }
   if (const toml::node* e = entry.get("emission")) c.emission = read_emission(*e, "[case.emission]");
@@ -122,7 +108,7 @@ std::optional<CaseInputs<Inputs, N>> CaseTables::read_inputs(const toml::node& n
     const long line = line_of(key.source());
     const std::size_t k = field_index(rows, key.str());
     if (k == N) {
-      note(line, unknown(key.str(), title, keys));
+      note(line, unknown_key_message(key.str(), title, keys));
       bad = true;
       continue;
     }

@@ -1,5 +1,7 @@
 #include "cases/nearest_key.h"
 
+#include "cases/toml_text.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -42,6 +44,11 @@ std::string_view nearest_key(std::string_view key, std::span<const std::string_v
     if (distance < best_distance) best = candidate, best_distance = distance;
   }
   return best;
+}
+
+std::string unknown_key_message(std::string_view key, std::string_view where, std::span<const std::string_view> known) {
+  return "unknown key '" + printable_text(key) + "' in " + std::string(where) + " (nearest known key: '" +
+         std::string(nearest_key(key, known)) + "')";
 }
 
 }  // namespace km

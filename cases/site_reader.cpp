@@ -14,6 +14,7 @@
 #include "cases/field_value.h"
 #include "cases/file_message.h"
 #include "cases/nearest_key.h"
+#include "cases/plain_name.h"
 #include "cases/toml_text.h"
 #include "core/emission/emission_calc.h"
 #include "core/emission/emission_fields.h"
@@ -34,14 +35,6 @@ std::string number_text(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.10g", v);
   return buf;
-}
-
-bool plain_file_name(std::string_view name) {
-  if (name.empty() || name == "." || name == ".." || name.size() > 255) return false;
-  return std::none_of(name.begin(), name.end(), [](char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return c == '/' || c == '\\' || b < 0x20 || b == 0x7F;
-  });
 }
 
 float emission_result(const EmissionResults& r, std::string_view key) {
@@ -84,7 +77,7 @@ class SiteReader {
         else
           note(line_of(key), which + ": name: a string is expected, not " + std::string(toml_type_name(value.type())));
       } else if (key.str() != "emission") {
-        note(line_of(key), unknown(key.str(), "[[case]] of a site file", kKnown));
+        note(line_of(key), unknown_key_message(key.str(), "[[case]] of a site file", kKnown));
       }
     }
     const toml::node* e = entry.get("emission");
@@ -108,7 +101,7 @@ class SiteReader {
     for (auto&& [key, value] : *table) {
       const std::size_t k = field_index(kEmissionFields, key.str());
       if (k == kEmissionFields.size()) {
-        note(line_of(key), unknown(key.str(), "[case.emission]", keys));
+        note(line_of(key), unknown_key_message(key.str(), "[case.emission]", keys));
         return;
       }
       FileNumber number;
@@ -186,11 +179,6 @@ class SiteReader {
     return listed ? "[[" + prefix_ + std::string(table) + "]]" : "[" + prefix_ + std::string(table) + "]";
   }
 
-  static std::string unknown(std::string_view key, std::string_view where, std::span<const std::string_view> known) {
-    return "unknown key '" + printable_text(key) + "' in " + std::string(where) + " (nearest known key: '" +
-           std::string(nearest_key(key, known)) + "')";
-  }
-
   const toml::table* table_of(const toml::table& holder, std::string_view name, long header) {
     const toml::node* n = holder.get(name);
     if (n == nullptr) {
@@ -234,7 +222,7 @@ class SiteReader {
       for (const SiteKey& r : site::kSiteKeys)
         if (r.table == table && r.key == key.str()) row = &r;
       if (row == nullptr) {
-        note(line_of(key), unknown(key.str(), which, known));
+        note(line_of(key), unknown_key_message(key.str(), which, known));
         strange = true;
         continue;
       }
@@ -366,7 +354,7 @@ class SiteReader {
       else if (key.str() == "speed")
         number_in(kSpeed, value, line_of(key), w.speed, "wind.speed");
       else
-        note(line_of(key), unknown(key.str(), "wind", kKnown));
+        note(line_of(key), unknown_key_message(key.str(), "wind", kKnown));
     }
     if (!t->contains("from") || !t->contains("speed")) note(line, "wind: both 'from' and 'speed' are needed");
     in.wind = w;
