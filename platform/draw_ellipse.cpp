@@ -219,6 +219,39 @@ struct Chain {
   const Pixel* end() const { return pixels.get() + size; }
 };
 
+// Where a walk of the samples stands: the next sample, the pixels kept so
+// far and the thinning's state.
+struct WalkPosition {
+  std::size_t k, kept;
+  int state;
+};
+
+// Walks the samples from `at` three neighbouring ones at a time until a gap
+// or the last three; the chain's storage has room for a pixel per sample.
+// Kept out of the loop around the gaps so that its few values stay in
+// registers (inlined there, the thinning's state went through the stack).
+[[gnu::noinline]] WalkPosition walk_neighbours(const int* ox, const int* oy, std::size_t samples, Pixel* out,
+                                               WalkPosition at) {
+  std::size_t k = at.k, kept = at.kept;
+  unsigned state = static_cast<unsigned>(at.state);
+  for (; k + 2 < samples; k += 3) {
+    const int dx1 = ox[k] - ox[k - 1], dx2 = ox[k + 1] - ox[k], dx3 = ox[k + 2] - ox[k + 1];
+    const int dy1 = oy[k - 1] - oy[k], dy2 = oy[k] - oy[k + 1], dy3 = oy[k + 1] - oy[k + 2];
+    if (!(near(dx1, 0) & near(dx2, 0) & near(dx3, 0) & near(dy1, 0) & near(dy2, 0) & near(dy3, 0))) [[unlikely]]
+      break;
+    const int moves = offset_code(dx1, dy1) * 81 + offset_code(dx2, dy2) * 9 + offset_code(dx3, dy3);
+    const unsigned next = kThinThree[static_cast<std::size_t>(moves) * 16 + state];
+    out[kept] = Pixel{ox[k - 1], -oy[k - 1]};
+    kept += (next >> 4) & 1;
+    out[kept] = Pixel{ox[k], -oy[k]};
+    kept += (next >> 5) & 1;
+    out[kept] = Pixel{ox[k + 1], -oy[k + 1]};
+    kept += (next >> 6) & 1;
+    state = next & 15;
+  }
+  return {k, kept, static_cast<int>(state)};
+}
+
 // The chain of the arc about the centre (0, 0): its samples placed at
 // (offset x, -offset y), consecutive repeats dropped, diagonal gaps of
 // rounding bridged, staircase corners thinned. Placed at any centre it is
@@ -256,21 +289,10 @@ Chain walk_arc(ArcSpan span, int rx, int ry) {
   std::vector<Point> gap;
   for (std::size_t k = 1; k < samples;) {
     // Three neighbouring samples at a time; a gap or the end stops it.
-    for (; k + 2 < samples; k += 3) {
-      const int dx1 = ox[k] - ox[k - 1], dx2 = ox[k + 1] - ox[k], dx3 = ox[k + 2] - ox[k + 1];
-      const int dy1 = oy[k - 1] - oy[k], dy2 = oy[k] - oy[k + 1], dy3 = oy[k + 1] - oy[k + 2];
-      if (!(near(dx1, 0) & near(dx2, 0) & near(dx3, 0) & near(dy1, 0) & near(dy2, 0) & near(dy3, 0))) [[unlikely]]
-        break;
-      const int moves = move_code(dx1, dy1) * 81 + move_code(dx2, dy2) * 9 + move_code(dx3, dy3);
-      const std::uint8_t next = kThinThree[static_cast<std::size_t>(moves * 16 + state)];
-      out[kept] = Pixel{ox[k - 1], -oy[k - 1]};
-      kept += (next >> 4) & 1;
-      out[kept] = Pixel{ox[k], -oy[k]};
-      kept += (next >> 5) & 1;
-      out[kept] = Pixel{ox[k + 1], -oy[k + 1]};
-      kept += (next >> 6) & 1;
-      state = next & 15;
-    }
+    const WalkPosition at = walk_neighbours(ox, oy, samples, out, {k, kept, state});
+    k = at.k;
+    kept = at.kept;
+    state = at.state;
     if (k >= samples) break;
     const Pixel held{ox[k - 1], -oy[k - 1]}, p{ox[k], -oy[k]};
     if (near(p.x, held.x) && near(p.y, held.y)) {
