@@ -1,6 +1,7 @@
 #include "app/site_map_outputs.h"
 
 #include <ctime>
+#include <future>
 
 #include "core/field_map/from_site.h"
 #include "maps/site_document.h"
@@ -25,18 +26,20 @@ void write_site_maps(const site::SiteResult& result, const std::filesystem::path
                      const std::function<void(const std::string&)>& failed) {
   const SiteMap site = site_map_from(result);
   const MapTitle title{today(), KARMITAS_VERSION};
+  // The site document's PDF draws its own maps, beside the map files.
+  std::future<Result<std::string>> pdf =
+      std::async(std::launch::async, [&] { return site_document_pdf(result, site, title); });
   Result<std::vector<NamedFile>> files = site_map_files(site, title);
+  Result<std::string> document = pdf.get();
   if (!files) {
     failed((dir / "map").string() + ": " + files.error());
     return;
   }
-  Result<SiteDocument> document = site_document(result, site, *files, title);
-  if (document) {
-    files->push_back({"site.html", std::move(document->html)});
-    files->push_back({"site.pdf", std::move(document->pdf)});
-  } else {
+  files->push_back({"site.html", site_document_html(result, site, *files, title)});
+  if (document)
+    files->push_back({"site.pdf", std::move(*document)});
+  else
     failed((dir / "site.pdf").string() + ": " + document.error());
-  }
   for (const NamedFile& file : *files)
     if (const Result<void> written = replace_report_file(dir / file.name, file.bytes, ReportSync::kLater); !written)
       failed(written.error());

@@ -4,10 +4,12 @@
 #include <tbb/combinable.h>
 #include <tbb/parallel_for.h>
 
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <vector>
 
@@ -104,15 +106,17 @@ int run_site(const BatchOptions& options) {
           failed(made.error());
           continue;
         }
-        const std::pair<const char*, std::string> outputs[] = {
-            {"field.csv", site_field_csv(done.result)},
-            {"points.csv", site_points_csv(done.result)},
-            {"site.txt", site_summary_text(sc.inputs, done.result)},
-        };
-        for (const auto& [file, text] : outputs)
+        // The texts are made while the maps are drawn.
+        using Texts = std::array<std::pair<const char*, std::string>, 3>;
+        std::future<Texts> texts = std::async(std::launch::async, [&] {
+          return Texts{{{"field.csv", site_field_csv(done.result)},
+                        {"points.csv", site_points_csv(done.result)},
+                        {"site.txt", site_summary_text(sc.inputs, done.result)}}};
+        });
+        write_site_maps(done.result, dir, failed);
+        for (const auto& [file, text] : texts.get())
           if (const Result<void> written = replace_report_file(dir / file, text, ReportSync::kLater); !written)
             failed(written.error());
-        write_site_maps(done.result, dir, failed);
       }
       if (options.json) {
         const std::string line = site_json_line(sc.inputs, done.result, sc.name) + "\n";

@@ -256,6 +256,15 @@ Result<std::string> pdf(const site::SiteResult& r, const SiteMap& site, const Ma
 
 }  // namespace
 
+Result<std::string> site_document_pdf(const site::SiteResult& result, const SiteMap& site, const MapTitle& title) {
+  return pdf(result, site, title);
+}
+
+std::string site_document_html(const site::SiteResult& result, const SiteMap& site,
+                               const std::vector<NamedFile>& map_files, const MapTitle& title) {
+  return html(result, site, map_files, title);
+}
+
 Result<SiteDocument> site_document(const site::SiteResult& result, const SiteMap& site,
                                    const std::vector<NamedFile>& map_files, const MapTitle& title) {
   Result<std::string> document = pdf(result, site, title);

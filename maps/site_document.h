@@ -19,7 +19,13 @@ struct SiteDocument {
   std::string html, pdf;
 };
 
-// `map_files`: site_map_files' output, whose PNGs the HTML shows.
+// The two halves, which need not wait for each other: the PDF draws its own
+// maps; the HTML shows the PNGs of `map_files` (site_map_files' output).
+Result<std::string> site_document_pdf(const site::SiteResult& result, const SiteMap& site, const MapTitle& title);
+std::string site_document_html(const site::SiteResult& result, const SiteMap& site,
+                               const std::vector<NamedFile>& map_files, const MapTitle& title);
+
+// Both.
 Result<SiteDocument> site_document(const site::SiteResult& result, const SiteMap& site,
                                    const std::vector<NamedFile>& map_files, const MapTitle& title);
 
