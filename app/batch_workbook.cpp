@@ -38,7 +38,7 @@ WorkbookRows workbook_rows(const Case& c, int number, const CaseRun& run) {
   WorkbookRows out;
   auto& cells = out.summary;
   const auto blank = [&](std::size_t n) { cells.insert(cells.end(), n, std::monostate{}); };
-  const auto put = [&](float v) { cells.push_back(static_cast<double>(v)); };
+  const auto put = [&](float v) { cells.emplace_back(std::in_place_type<double>, v); };
   cells.emplace_back(static_cast<double>(number));
   cells.emplace_back(c.name);
   cells.emplace_back(std::string(run.refusals.empty() ? "ok" : "refused"));

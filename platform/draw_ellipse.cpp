@@ -237,7 +237,8 @@ struct WalkPosition {
   for (; k + 2 < samples; k += 3) {
     const int dx1 = ox[k] - ox[k - 1], dx2 = ox[k + 1] - ox[k], dx3 = ox[k + 2] - ox[k + 1];
     const int dy1 = oy[k - 1] - oy[k], dy2 = oy[k] - oy[k + 1], dy3 = oy[k + 1] - oy[k + 2];
-    if (!(near(dx1, 0) & near(dx2, 0) & near(dx3, 0) & near(dy1, 0) & near(dy2, 0) & near(dy3, 0))) [[unlikely]]
+    if (!(static_cast<int>(near(dx1, 0)) & near(dx2, 0) & near(dx3, 0) & near(dy1, 0) & near(dy2, 0) & near(dy3, 0)))
+        [[unlikely]]
       break;
     const int moves = offset_code(dx1, dy1) * 81 + offset_code(dx2, dy2) * 9 + offset_code(dx3, dy3);
     const unsigned next = kThinThree[static_cast<std::size_t>(moves) * 16 + state];
@@ -275,7 +276,7 @@ Chain walk_arc(ArcSpan span, int rx, int ry) {
   // pixel decides whether the one before it (the held pixel) stays; the
   // first pixel always stays. The held pixel of sample k is sample k - 1.
   std::size_t capacity = samples + 1;
-  auto chain = std::make_unique_for_overwrite<Pixel[]>(capacity);
+  auto chain = std::unique_ptr<Pixel[]>(new Pixel[capacity]);
   Pixel* out = chain.get();
   std::size_t kept = 0;
   int state = kFar;
@@ -304,7 +305,7 @@ Chain walk_arc(ArcSpan span, int rx, int ry) {
       const std::size_t wanted_size = kept + gap.size() + (samples - k) + 2;
       if (capacity < wanted_size) {
         capacity = 2 * wanted_size;
-        auto larger = std::make_unique_for_overwrite<Pixel[]>(capacity);
+        auto larger = std::unique_ptr<Pixel[]>(new Pixel[capacity]);
         std::copy_n(chain.get(), kept, larger.get());
         chain = std::move(larger);
         out = chain.get();

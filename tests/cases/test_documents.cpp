@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -206,8 +205,13 @@ TEST(Workbook, OneRowPerCaseWithTheJsonsNumbers) {
   TempDir dir("km-workbook");
   // The load variants and one case refused (tertiary air of 40 % in Richter's method).
   std::string richter = read_file(example("emission_richter.toml"));
-  richter = std::regex_replace(richter, std::regex("\\[emission\\]"), "[[case]]\nname = \"refused\"\n[case.emission]");
-  richter = std::regex_replace(richter, std::regex("\nVtr = [^\n]*"), "\nVtr = 40");
+  const auto replace_line = [&](std::string_view from, std::string_view to) {
+    const std::size_t at = richter.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    richter.replace(at, richter.find('\n', at + from.size()) - at, to);
+  };
+  replace_line("[emission]", "[[case]]\nname = \"refused\"\n[case.emission]");
+  replace_line("\nVtr = ", "\nVtr = 40");
   richter = richter.substr(richter.find("[[case]]"));
   write_file(dir.path() / "cases.toml", read_file(example("load_variants.toml")) + "\n" + richter);
   const RunResult run = run_cases(dir.path(), {"cases.toml", "--out", "out", "--xlsx", "--json", "--no-reports"});
