@@ -50,7 +50,7 @@ WorkbookRows workbook_rows(const Case& c, int number, const CaseRun& run) {
   const std::size_t coefficient_columns = kVtiCoefficientRows.size() + kRichterCoefficientRows.size();
   if (run.emission_inputs) {
     if (run.emission)
-      cells.push_back(std::string(run.emission->metod == 1 ? "VTI" : "Richter"));
+      cells.emplace_back(std::in_place_type<std::string>, run.emission->metod == 1 ? "VTI" : "Richter");
     else
       blank(1);
     for (const EmissionField& row : kEmissionFields) put(row.get(*run.emission_inputs));

@@ -34,7 +34,10 @@ std::string csv_text(const std::string& s) {
 std::string layer_columns(const site::SiteResult& r) {
   std::string h;
   for (const site::Layer& l : r.layers)
-    for (const char* what : {"c", "c_pdk", "wind_from", "wind_speed"}) h += "," + csv_text(l.code + "_" + what);
+    for (const char* what : {"c", "c_pdk", "wind_from", "wind_speed"}) {
+      h += ',';
+      h += csv_text(l.code + "_" + what);
+    }
   return h;
 }
 
@@ -63,18 +66,26 @@ std::string site_points_csv(const site::SiteResult& r) {
   std::string out = "name,x,y" + layer_columns(r);
   for (const site::Layer& l : r.layers)
     for (std::size_t k = 1; k <= kContributionColumns; ++k)
-      out += "," + csv_text(l.code + "_source" + std::to_string(k)) + "," + csv_text(l.code + "_c" + std::to_string(k));
+      for (const char* what : {"_source", "_c"}) {
+        out += ',';
+        out += csv_text(l.code + what + std::to_string(k));
+      }
   out += "\n";
   for (const site::PointResult& p : r.points) {
     out += csv_text(p.name) + "," + num(p.x) + "," + num(p.y);
     for (const site::PointValue& v : p.values)
-      out += "," + num(v.c) + "," + num(v.c_pdk) + "," + num(v.wind_from) + "," + num(v.wind_speed);
+      for (double value : {v.c, v.c_pdk, v.wind_from, v.wind_speed}) {
+        out += ',';
+        out += num(value);
+      }
     for (const site::PointValue& v : p.values)
       for (std::size_t k = 0; k < kContributionColumns; ++k) {
-        if (k < v.contributions.size())
-          out += "," + csv_text(r.sources[v.contributions[k].source].name) + "," + num(v.contributions[k].c);
-        else
+        if (k < v.contributions.size()) {
+          (out += ',').append(csv_text(r.sources[v.contributions[k].source].name)) += ',';
+          out += num(v.contributions[k].c);
+        } else {
           out += ",,";
+        }
       }
     out += "\n";
   }

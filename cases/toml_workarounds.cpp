@@ -95,7 +95,7 @@ std::optional<std::string> probe_copy(std::string_view text) {
 void restore_stand_ins(std::string_view text, FileFault& fault, long first_line) {
   // The search goes on after each replacement, which may itself hold a stand-in.
   std::string original(character_at(text, fault.line - first_line + 1, fault.column.value_or(0)));
-  if (original.empty()) original = "?";
+  if (original.empty()) original.assign(1, '?');
   for (const char* stand_in : {"\xD4\x80", "\xEE\x80\x80"})
     for (std::size_t at = 0; (at = fault.text.find(stand_in, at)) != std::string::npos; at += original.size())
       fault.text.replace(at, std::strlen(stand_in), original);
@@ -119,7 +119,7 @@ void mend_decimal_comma(std::string_view text, FileFault& fault, long first_line
   while (end < row.size() && in_number(row[end])) ++end;
   std::string with_point(row.substr(begin, end - begin));
   with_point[comma - begin] = '.';
-  fault.text = "'" + std::string(row.substr(begin, end - begin)) +
+  fault.text = std::string("'").append(row.substr(begin, end - begin)) +
                "' has a decimal comma: use a point as the decimal separator (" + with_point + ")";
 }
 
