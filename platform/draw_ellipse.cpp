@@ -64,14 +64,20 @@ using Words = long long __attribute__((vector_size(16)));
 
 // The rounded offsets of the samples: x[k] = round(rx cos a), y[k] =
 // round(ry sin a) for k = 0 .. steps, at a = start + (end - start) k / steps
-// degrees. Both arrays hold steps + 2 entries (one beyond is scratch).
+// degrees. Both arrays hold steps + 2 entries (one beyond is scratch), as
+// does that of the moves from sample to sample the walk fills in.
 struct ArcOffsets {
   explicit ArcOffsets(long long steps)
-      : size(static_cast<std::size_t>(steps) + 2), storage(new int[2 * size]), x(storage.get()), y(x + size) {}
+      : size(static_cast<std::size_t>(steps) + 2),
+        storage(new int[3 * size]),
+        x(storage.get()),
+        y(x + size),
+        moves(y + size) {}
   std::size_t size;
   std::unique_ptr<int[]> storage;
   int* x;
   int* y;
+  int* moves;
 };
 
 // Sines and cosines between two samples taken from the library come from
@@ -253,6 +259,73 @@ struct WalkPosition {
   return {k, kept, static_cast<int>(state)};
 }
 
+// Four ints as one vector (SSE2 on x86-64).
+using Ints = int __attribute__((vector_size(16)));
+using Unsigned = unsigned __attribute__((vector_size(16)));
+
+// Places every sample at (offset x, -offset y) in `placed` and stores the
+// move from each sample to the next as its neighbour code (1 .. samples - 1;
+// a repeat is the code of (0, 0)). False when two consecutive samples are
+// not neighbours: such a gap is bridged by the general walk.
+bool place_samples(const int* ox, const int* oy, std::size_t samples, Pixel* placed, int* moves) {
+  Unsigned far = {0, 0, 0, 0};
+  std::size_t k = 1;
+  for (; k + 4 <= samples; k += 4) {
+    Ints x, y, x_before, y_before;
+    std::memcpy(&x, ox + k, sizeof x);
+    std::memcpy(&y, oy + k, sizeof y);
+    std::memcpy(&x_before, ox + k - 1, sizeof x);
+    std::memcpy(&y_before, oy + k - 1, sizeof y);
+    const Ints dx = x - x_before, dy = y_before - y;
+    far |= reinterpret_cast<Unsigned>(dx + 1) > 2u;
+    far |= reinterpret_cast<Unsigned>(dy + 1) > 2u;
+    const Ints code = dx * 3 + dy + 4;
+    std::memcpy(moves + k, &code, sizeof code);
+    const Ints screen_y = -y;
+    const Ints first = __builtin_shuffle(x, screen_y, Ints{0, 4, 1, 5});
+    const Ints second = __builtin_shuffle(x, screen_y, Ints{2, 6, 3, 7});
+    std::memcpy(placed + k, &first, sizeof first);
+    std::memcpy(placed + k + 2, &second, sizeof second);
+  }
+  bool gap = (far[0] | far[1] | far[2] | far[3]) != 0;
+  for (; k < samples; ++k) {
+    const int dx = ox[k] - ox[k - 1], dy = oy[k - 1] - oy[k];
+    gap |= !(near(dx, 0) && near(dy, 0));
+    moves[k] = offset_code(dx, dy);
+    placed[k] = Pixel{ox[k], -oy[k]};
+  }
+  placed[0] = Pixel{ox[0], -oy[0]};
+  return !gap;
+}
+
+// The thinned chain of placed samples whose moves are all neighbours or
+// repeats, written over them in place (a pixel is read before any write
+// reaches it); returns its length. Three moves at a time through the table.
+[[gnu::noinline]] std::size_t thin_neighbours(const int* moves, std::size_t samples, Pixel* chain) {
+  std::size_t kept = 0, k = 1;
+  unsigned state = kFar;
+  for (; k + 2 < samples; k += 3) {
+    const int three = moves[k] * 81 + moves[k + 1] * 9 + moves[k + 2];
+    const unsigned next = kThinThree[static_cast<std::size_t>(three) * 16 + state];
+    const Pixel a = chain[k - 1], b = chain[k], c = chain[k + 1];
+    chain[kept] = a;
+    kept += (next >> 4) & 1;
+    chain[kept] = b;
+    kept += (next >> 5) & 1;
+    chain[kept] = c;
+    kept += (next >> 6) & 1;
+    state = next & 15;
+  }
+  for (; k < samples; ++k) {
+    const ThinStep step = thin_step(static_cast<int>(state), moves[k]);
+    chain[kept] = chain[k - 1];
+    kept += step.keep;
+    state = static_cast<unsigned>(step.state);
+  }
+  chain[kept++] = chain[samples - 1];
+  return kept;
+}
+
 // The chain of the arc about the centre (0, 0): its samples placed at
 // (offset x, -offset y), consecutive repeats dropped, diagonal gaps of
 // rounding bridged, staircase corners thinned. Placed at any centre it is
@@ -270,13 +343,17 @@ Chain walk_arc(ArcSpan span, int rx, int ry) {
   arc_offsets(span, rx, ry, steps, offsets);
   const int* const ox = offsets.x;
   const int* const oy = offsets.y;
+  std::size_t capacity = samples + 1;
+  auto chain = std::unique_ptr<Pixel[]>(new Pixel[capacity]);
+  if (place_samples(ox, oy, samples, chain.get(), offsets.moves)) {
+    const std::size_t size = thin_neighbours(offsets.moves, samples, chain.get());
+    return {std::move(chain), size};
+  }
 
   // Samples arrive in order; a sample equal to the last is dropped; one not
   // touching the last is joined to it first by the pixels between. Each new
   // pixel decides whether the one before it (the held pixel) stays; the
   // first pixel always stays. The held pixel of sample k is sample k - 1.
-  std::size_t capacity = samples + 1;
-  auto chain = std::unique_ptr<Pixel[]>(new Pixel[capacity]);
   Pixel* out = chain.get();
   std::size_t kept = 0;
   int state = kFar;

@@ -1,4 +1,5 @@
 // The classic fill patterns as 8x8 bit rows and their resolution to colours.
+#include <bit>
 #include <cstring>
 
 #include "platform/fill_style.h"
@@ -27,16 +28,35 @@ PatternRows fill_pattern_rows(int pattern) {
   return kPatterns[static_cast<std::size_t>(pattern)];
 }
 
-FillStyle::FillStyle(int pattern, int colour) {
-  const PatternRows bits = fill_pattern_rows(pattern);
-  const auto fg = static_cast<std::uint8_t>(colour & 15);
-  uniform_ = true;
-  for (int y = 0; y < 8; ++y) {
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "pattern rows are built as little-endian words");
+
+// For every byte of pattern bits, eight bytes in memory order: 0xFF where
+// the bit is set (bit 7 first), 0 where it is clear.
+constexpr std::array<std::uint64_t, 256> kBitBytes = [] {
+  std::array<std::uint64_t, 256> table{};
+  for (int bits = 0; bits < 256; ++bits) {
     for (int x = 0; x < 8; ++x) {
-      rows_[y][x] = (bits[y] & (0x80 >> x)) ? fg : 0;
-      uniform_ = uniform_ && rows_[y][x] == rows_[0][0];
+      if (bits & (0x80 >> x)) table[static_cast<std::size_t>(bits)] |= std::uint64_t{0xFF} << (8 * x);
     }
   }
+  return table;
+}();
+
+}  // namespace
+
+FillStyle::FillStyle(int pattern, int colour) {
+  const PatternRows bits = fill_pattern_rows(pattern);
+  const std::uint64_t fg = static_cast<std::uint64_t>(colour & 15) * 0x0101010101010101u;
+  std::uint64_t rows[8];
+  for (int y = 0; y < 8; ++y) rows[y] = kBitBytes[bits[y]] & fg;
+  std::memcpy(rows_.data(), rows, sizeof rows);
+  // Uniform when every row is the first and the first is one byte repeated
+  // (memory order does not matter for that).
+  bool same = rows[0] == (rows[0] & 0xFF) * 0x0101010101010101u;
+  for (int y = 1; y < 8; ++y) same &= rows[y] == rows[0];
+  uniform_ = same;
 }
 
 void FillStyle::fill_span(Surface& surface, int y, int x0, int x1) const {
