@@ -61,6 +61,9 @@ constexpr int kTurns = 256;
 // Two doubles, and their bit patterns, as one vector (SSE2 on x86-64).
 using Doubles = double __attribute__((vector_size(16)));
 using Words = long long __attribute__((vector_size(16)));
+// Four ints, signed and unsigned, as one vector.
+using Ints = int __attribute__((vector_size(16)));
+using Unsigned = unsigned __attribute__((vector_size(16)));
 
 // The rounded offsets of the samples: x[k] = round(rx cos a), y[k] =
 // round(ry sin a) for k = 0 .. steps, at a = start + (end - start) k / steps
@@ -102,19 +105,34 @@ void arc_offsets(ArcSpan span, int rx, int ry, long long steps, ArcOffsets& offs
   const bool mirrored = (span.start + span.end) % 360 == 0;
   const long long last = mirrored ? steps / 2 : steps;  // the samples computed
 
-  // Rotations by j steps, four interleaved chains of products; the entries
-  // past those needed stay zero.
+  // Rotations by j steps: by one step from the library, doubled up to 16
+  // steps, then two at a time from those 16 before (chains of at most 15
+  // products, about 1e-14 off). One entry past those needed is zero for the
+  // odd count's scratch sample.
   const int turns = static_cast<int>(std::min<long long>(kTurns, last + 1));
-  alignas(16) std::array<double, kTurns> turn_cos{}, turn_sin{};
+  alignas(16) std::array<double, kTurns + 2> turn_cos, turn_sin;  // 17 entries at least
   const double step_angle = sweep / static_cast<double>(steps) * std::numbers::pi / 180.0;
-  for (int j = 0; j < std::min(turns, 5); ++j) {
-    turn_cos[j] = std::cos(j * step_angle);
-    turn_sin[j] = std::sin(j * step_angle);
+  turn_cos[0] = 1.0;
+  turn_sin[0] = 0.0;
+  turn_cos[1] = std::cos(step_angle);
+  turn_sin[1] = std::sin(step_angle);
+  constexpr int kSeeded = 16;
+  for (int m = 1; m < kSeeded; m *= 2) {
+    for (int j = m + 1; j <= 2 * m; ++j) {
+      turn_cos[j] = turn_cos[j - m] * turn_cos[m] - turn_sin[j - m] * turn_sin[m];
+      turn_sin[j] = turn_sin[j - m] * turn_cos[m] + turn_cos[j - m] * turn_sin[m];
+    }
   }
-  for (int j = 5; j < turns; ++j) {
-    turn_cos[j] = turn_cos[j - 4] * turn_cos[4] - turn_sin[j - 4] * turn_sin[4];
-    turn_sin[j] = turn_sin[j - 4] * turn_cos[4] + turn_cos[j - 4] * turn_sin[4];
+  const Doubles c16 = {turn_cos[kSeeded], turn_cos[kSeeded]}, s16 = {turn_sin[kSeeded], turn_sin[kSeeded]};
+  for (int j = kSeeded + 1; j < turns; j += 2) {
+    Doubles c, s;
+    std::memcpy(&c, turn_cos.data() + j - kSeeded, sizeof c);
+    std::memcpy(&s, turn_sin.data() + j - kSeeded, sizeof s);
+    const Doubles nc = c * c16 - s * s16, ns = s * c16 + c * s16;
+    std::memcpy(turn_cos.data() + j, &nc, sizeof nc);
+    std::memcpy(turn_sin.data() + j, &ns, sizeof ns);
   }
+  turn_cos[turns] = turn_sin[turns] = 0.0;
 
   // Adding 1.5 * 2^52 rounds to an integer (halves to even, but every value
   // that near a half is doubtful and taken again) held in the low bits of
@@ -164,7 +182,18 @@ void arc_offsets(ArcSpan span, int rx, int ry, long long steps, ArcOffsets& offs
     }
   }
   if (!mirrored) return;
-  for (long long k = last + 1; k <= steps; ++k) {
+  // The second half is the first read backwards, four at a time.
+  long long k = last + 1;
+  for (; k + 3 <= steps; k += 4) {
+    Ints x, y;
+    std::memcpy(&x, offsets.x + steps - k - 3, sizeof x);
+    std::memcpy(&y, offsets.y + steps - k - 3, sizeof y);
+    const Ints backwards = {3, 2, 1, 0};
+    const Ints mirror_x = __builtin_shuffle(x, backwards), mirror_y = -__builtin_shuffle(y, backwards);
+    std::memcpy(offsets.x + k, &mirror_x, sizeof x);
+    std::memcpy(offsets.y + k, &mirror_y, sizeof y);
+  }
+  for (; k <= steps; ++k) {
     offsets.x[k] = offsets.x[steps - k];
     offsets.y[k] = -offsets.y[steps - k];
   }
@@ -258,10 +287,6 @@ struct WalkPosition {
   }
   return {k, kept, static_cast<int>(state)};
 }
-
-// Four ints as one vector (SSE2 on x86-64).
-using Ints = int __attribute__((vector_size(16)));
-using Unsigned = unsigned __attribute__((vector_size(16)));
 
 // Places every sample at (offset x, -offset y) in `placed` and stores the
 // move from each sample to the next as its neighbour code (1 .. samples - 1;

@@ -1,6 +1,6 @@
 // Speed of the drawing primitives, each beside a minimal kernel doing the
-// same work on the same surface (the yardsticks; bench_main.cpp prints the
-// ratios and their targets): lines against a plain Bresenham loop, the
+// same work on the same surface (the yardsticks, measured in alternation
+// with them; bench_ratio.h): lines against a plain Bresenham loop, the
 // filled ellipse against a midpoint ellipse with span fills, the flood fill
 // of the work area against a bar of the same area. Also a full-screen bar
 // against a memset of the same bytes.
@@ -55,36 +55,38 @@ void BM_FullScreenPatternBar(benchmark::State& state) {
 }
 BENCHMARK(BM_FullScreenPatternBar);
 
+// Each kernel and yardstick draws on a surface of its own; a counter varies
+// the colour so that no call repeats the last one's pixels exactly.
+struct OwnSurface {
+  std::unique_ptr<Surface> surface = std::make_unique<Surface>();
+  int k = 0;
+};
+struct OwnPainter : OwnSurface {
+  Painter g{*surface};
+};
+
 // The work area (0, 26)-(640, 454) inside a one-pixel frame, filled from
 // its middle; every pass refills the same region.
-void BM_FloodFillWorkArea(benchmark::State& state) {
-  auto surface = std::make_unique<Surface>();
-  Painter g(*surface);
-  g.setcolor(3);
-  g.rectangle(0, 26, kScreenWidth - 1, 454);
-  int colour = 0;
-  for (auto _ : state) {
-    g.setfillstyle(static_cast<int>(state.range(0)), 4 + (++colour & 1));
-    g.floodfill(320, 240, 3);
-    benchmark::ClobberMemory();
+template <int Pattern>
+struct FloodFillWorkArea : OwnPainter {
+  FloodFillWorkArea() {
+    g.setcolor(3);
+    g.rectangle(0, 26, kScreenWidth - 1, 454);
   }
-  state.SetBytesProcessed(state.iterations() * kScreenWidth * (454 - 26 + 1));
-}
-BENCHMARK(BM_FloodFillWorkArea)->Arg(SOLID_FILL)->Arg(INTERLEAVE_FILL)->Apply(bench::ratio_runs);
+  void operator()() {
+    g.setfillstyle(Pattern, 4 + (++k & 1));
+    g.floodfill(320, 240, 3);
+  }
+};
 
 // The same work area as a bar: the 638x427 pixels inside the frame.
-void BM_BarWorkArea(benchmark::State& state) {
-  auto surface = std::make_unique<Surface>();
-  Painter g(*surface);
-  int colour = 0;
-  for (auto _ : state) {
-    g.setfillstyle(static_cast<int>(state.range(0)), 4 + (++colour & 1));
+template <int Pattern>
+struct BarWorkArea : OwnPainter {
+  void operator()() {
+    g.setfillstyle(Pattern, 4 + (++k & 1));
     g.bar(1, 27, kScreenWidth - 2, 453);
-    benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(state.iterations() * kScreenWidth * (454 - 26 + 1));
-}
-BENCHMARK(BM_BarWorkArea)->Arg(SOLID_FILL)->Arg(INTERLEAVE_FILL)->Apply(bench::ratio_runs);
+};
 
 // The yardstick line: the textbook integer Bresenham loop, no clipping, no
 // styles (its end points are on the surface).
@@ -124,71 +126,44 @@ const std::vector<Segment>& random_lines() {
   return lines;
 }
 
-void BM_LineHorizontal640(benchmark::State& state) {
-  auto surface = std::make_unique<Surface>();
-  Painter g(*surface);
-  int k = 0;
-  for (auto _ : state) {
+struct LineHorizontal640 : OwnPainter {
+  void operator()() {
     ++k;
     g.setcolor(k & 15);
     g.line(0, k & 255, kScreenWidth - 1, k & 255);
-    benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * kScreenWidth);
-}
-BENCHMARK(BM_LineHorizontal640)->Apply(bench::ratio_runs);
+};
 
-void BM_YardstickBresenhamHorizontal640(benchmark::State& state) {
-  auto surface = std::make_unique<Surface>();
-  int k = 0;
-  for (auto _ : state) {
+struct BresenhamHorizontal640 : OwnSurface {
+  void operator()() {
     ++k;
     bresenham(*surface, 0, k & 255, kScreenWidth - 1, k & 255, static_cast<std::uint8_t>(k & 15));
-    benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * kScreenWidth);
-}
-BENCHMARK(BM_YardstickBresenhamHorizontal640)->Apply(bench::ratio_runs);
+};
 
-void BM_LineRandom(benchmark::State& state) {
-  auto surface = std::make_unique<Surface>();
-  Painter g(*surface);
-  int k = 0;
-  for (auto _ : state) {
+struct LineRandom : OwnPainter {
+  void operator()() {
     g.setcolor(++k & 15);
     for (const Segment& l : random_lines()) g.line(l.x1, l.y1, l.x2, l.y2);
-    benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(random_lines().size()));
-}
-BENCHMARK(BM_LineRandom)->Apply(bench::ratio_runs);
+};
 
-void BM_YardstickBresenhamRandom(benchmark::State& state) {
-  auto surface = std::make_unique<Surface>();
-  int k = 0;
-  for (auto _ : state) {
+struct BresenhamRandom : OwnSurface {
+  void operator()() {
     const auto colour = static_cast<std::uint8_t>(++k & 15);
     for (const Segment& l : random_lines()) bresenham(*surface, l.x1, l.y1, l.x2, l.y2, colour);
-    benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(random_lines().size()));
-}
-BENCHMARK(BM_YardstickBresenhamRandom)->Apply(bench::ratio_runs);
+};
 
 // A 150x100-radius ellipse in the middle of the screen, filled solid and
 // outlined in another colour.
-void BM_FillEllipse150x100(benchmark::State& state) {
-  auto surface = std::make_unique<Surface>();
-  Painter g(*surface);
-  g.setcolor(15);
-  int k = 0;
-  for (auto _ : state) {
+struct FillEllipse150x100 : OwnPainter {
+  FillEllipse150x100() { g.setcolor(15); }
+  void operator()() {
     g.setfillstyle(SOLID_FILL, 1 + (++k & 1));
     g.fillellipse(320, 240, 150, 100);
-    benchmark::ClobberMemory();
   }
-}
-BENCHMARK(BM_FillEllipse150x100)->Apply(bench::ratio_runs);
+};
 
 // The yardstick ellipse: the midpoint algorithm, each row's span filled once
 // when the walk leaves it, the four mirrored outline pixels of every step.
@@ -241,15 +216,28 @@ void midpoint_filled_ellipse(Surface& s, int xc, int yc, int rx, int ry, std::ui
   }
 }
 
-void BM_YardstickMidpointEllipse150x100(benchmark::State& state) {
-  auto surface = std::make_unique<Surface>();
-  int k = 0;
-  for (auto _ : state) {
+struct MidpointEllipse150x100 : OwnSurface {
+  void operator()() {
     midpoint_filled_ellipse(*surface, 320, 240, 150, 100, static_cast<std::uint8_t>(1 + (++k & 1)), 15);
-    benchmark::ClobberMemory();
   }
-}
-BENCHMARK(BM_YardstickMidpointEllipse150x100)->Apply(bench::ratio_runs);
+};
+
+// The kernels alone, then each against its yardstick: the calls a side in a
+// round (a few dozen microseconds) and the ratio's target.
+BENCHMARK(bench::run_alone<LineHorizontal640>)->Name("BM_LineHorizontal640");
+BENCHMARK(bench::run_alone<LineRandom>)->Name("BM_LineRandom");
+BENCHMARK(bench::run_alone<FillEllipse150x100>)->Name("BM_FillEllipse150x100");
+BENCHMARK(bench::run_alone<FloodFillWorkArea<SOLID_FILL>>)->Name("BM_FloodFillWorkArea/1");
+BENCHMARK(bench::run_alone<FloodFillWorkArea<INTERLEAVE_FILL>>)->Name("BM_FloodFillWorkArea/9");
+
+const bool kPairs[] = {
+    bench::register_pair<LineHorizontal640, BresenhamHorizontal640>("line_horizontal_640", 64, 1.5),
+    bench::register_pair<LineRandom, BresenhamRandom>("line_random", 1, 1.5),
+    bench::register_pair<FillEllipse150x100, MidpointEllipse150x100>("fillellipse_150x100", 8, 2.0),
+    bench::register_pair<FloodFillWorkArea<SOLID_FILL>, BarWorkArea<SOLID_FILL>>("floodfill_work_area_solid", 4, 3.0),
+    bench::register_pair<FloodFillWorkArea<INTERLEAVE_FILL>, BarWorkArea<INTERLEAVE_FILL>>(
+        "floodfill_work_area_interleave", 2, 3.0),
+};
 
 }  // namespace
 }  // namespace km

@@ -81,35 +81,32 @@ void BM_TextWidthHelpLine(benchmark::State& state) {
 }
 BENCHMARK(BM_TextWidthHelpLine);
 
-void BM_BitmapTextLine(benchmark::State& state) {
-  auto surface = std::make_unique<Surface>();
-  Painter g(*surface);
-  const std::string& line = help_lines().front();
+// One line of the help text in the 8x8 font, on a surface of its own.
+struct BitmapTextLine {
+  std::unique_ptr<Surface> surface = std::make_unique<Surface>();
+  Painter g{*surface};
   int k = 0;
-  for (auto _ : state) {
+  void operator()() {
     g.setcolor(++k & 15);
-    g.outtextxy(20, 100, line);
-    benchmark::ClobberMemory();
+    g.outtextxy(20, 100, help_lines().front());
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(line.size()));
-}
-BENCHMARK(BM_BitmapTextLine)->Apply(bench::ratio_runs);
+};
 
 // The yardstick: every glyph row a 64-bit mask of 0xFF bytes where the ink
 // is, merged into the eight pixels under it.
-void BM_YardstickByteMaskTextLine(benchmark::State& state) {
-  auto surface = std::make_unique<Surface>();
-  static const auto masks = [] {
-    std::array<std::array<std::uint64_t, 8>, 256> out{};
-    for (int c = 0; c < 256; ++c)
-      for (int row = 0; row < 8; ++row)
-        for (int col = 0; col < 8; ++col)
-          if (font_tables::kBitmap8x8[c][row] & (0x80u >> col)) out[c][row] |= 0xFFull << (8 * col);
-    return out;
-  }();
-  const std::string& line = help_lines().front();
+struct ByteMaskTextLine {
+  std::unique_ptr<Surface> surface = std::make_unique<Surface>();
   int k = 0;
-  for (auto _ : state) {
+  void operator()() {
+    static const auto masks = [] {
+      std::array<std::array<std::uint64_t, 8>, 256> out{};
+      for (int c = 0; c < 256; ++c)
+        for (int row = 0; row < 8; ++row)
+          for (int col = 0; col < 8; ++col)
+            if (font_tables::kBitmap8x8[c][row] & (0x80u >> col)) out[c][row] |= 0xFFull << (8 * col);
+      return out;
+    }();
+    const std::string& line = help_lines().front();
     const std::uint64_t ink = 0x0101010101010101ull * static_cast<std::uint64_t>(++k & 15);
     for (int row = 0; row < 8; ++row) {
       std::uint8_t* p = surface->row(100 + row) + 20;
@@ -121,11 +118,11 @@ void BM_YardstickByteMaskTextLine(benchmark::State& state) {
         p += 8;
       }
     }
-    benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(line.size()));
-}
-BENCHMARK(BM_YardstickByteMaskTextLine)->Apply(bench::ratio_runs);
+};
+
+BENCHMARK(bench::run_alone<BitmapTextLine>)->Name("BM_BitmapTextLine");
+const bool kPair = bench::register_pair<BitmapTextLine, ByteMaskTextLine>("text_8x8_line", 32, 2.0);
 
 }  // namespace
 }  // namespace km
