@@ -12,6 +12,16 @@
 #include "platform/arc_raster.h"
 #include "platform/fill_style.h"
 
+// The arithmetic kernels are built twice, for the baseline and for AVX2,
+// and the loader picks the one the processor runs: the same operations in
+// the same order (no fused multiply-add), so the same results, in wider
+// registers.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__EMSCRIPTEN__)
+#define KM_WIDE_KERNEL __attribute__((target_clones("avx2", "default")))
+#else
+#define KM_WIDE_KERNEL
+#endif
+
 namespace km {
 namespace {
 
@@ -58,20 +68,23 @@ void bridge(Point from, Point to, std::vector<Point>& between) {
 // rotations of the library's sine and cosine at every kTurns-th step.
 constexpr int kTurns = 256;
 
-// Two doubles, and their bit patterns, as one vector (SSE2 on x86-64).
+// Two doubles as one vector (SSE2 on x86-64); four doubles, their bit
+// patterns and those as eight ints (two SSE2 registers, or one AVX2).
 using Doubles = double __attribute__((vector_size(16)));
-using Words = long long __attribute__((vector_size(16)));
+using Doubles4 = double __attribute__((vector_size(32)));
+using Words4 = long long __attribute__((vector_size(32)));
+using Ints8 = int __attribute__((vector_size(32)));
 // Four ints, signed and unsigned, as one vector.
 using Ints = int __attribute__((vector_size(16)));
 using Unsigned = unsigned __attribute__((vector_size(16)));
 
 // The rounded offsets of the samples: x[k] = round(rx cos a), y[k] =
 // round(ry sin a) for k = 0 .. steps, at a = start + (end - start) k / steps
-// degrees. Both arrays hold steps + 2 entries (one beyond is scratch), as
+// degrees. Both arrays hold steps + 4 entries (three beyond are scratch), as
 // does that of the moves from sample to sample the walk fills in.
 struct ArcOffsets {
   explicit ArcOffsets(long long steps)
-      : size(static_cast<std::size_t>(steps) + 2),
+      : size(static_cast<std::size_t>(steps) + 4),
         storage(new int[3 * size]),
         x(storage.get()),
         y(x + size),
@@ -90,7 +103,7 @@ struct ArcOffsets {
 // the library's sine and cosine give, without a sine or cosine per sample.
 // An arc symmetric about the x axis (start + end a multiple of 360) takes
 // its second half from the first: the same cosines, the sines negated.
-void arc_offsets(ArcSpan span, int rx, int ry, long long steps, ArcOffsets& offsets) {
+KM_WIDE_KERNEL void arc_offsets(ArcSpan span, int rx, int ry, long long steps, ArcOffsets& offsets) {
   const double sweep = static_cast<double>(span.end - span.start);
   const double frx = rx, fry = ry;
   auto angle = [&](long long k) {
@@ -107,10 +120,10 @@ void arc_offsets(ArcSpan span, int rx, int ry, long long steps, ArcOffsets& offs
 
   // Rotations by j steps: by one step from the library, doubled up to 16
   // steps, then two at a time from those 16 before (chains of at most 15
-  // products, about 1e-14 off). One entry past those needed is zero for the
-  // odd count's scratch sample.
+  // products, about 1e-14 off). Three entries past those needed are zero for the
+  // scratch samples past a count not a multiple of four.
   const int turns = static_cast<int>(std::min<long long>(kTurns, last + 1));
-  alignas(16) std::array<double, kTurns + 2> turn_cos, turn_sin;  // 17 entries at least
+  alignas(32) std::array<double, kTurns + 4> turn_cos, turn_sin;  // 17 entries at least
   const double step_angle = sweep / static_cast<double>(steps) * std::numbers::pi / 180.0;
   turn_cos[0] = 1.0;
   turn_sin[0] = 0.0;
@@ -132,45 +145,48 @@ void arc_offsets(ArcSpan span, int rx, int ry, long long steps, ArcOffsets& offs
     std::memcpy(turn_cos.data() + j, &nc, sizeof nc);
     std::memcpy(turn_sin.data() + j, &ns, sizeof ns);
   }
-  turn_cos[turns] = turn_sin[turns] = 0.0;
+  for (int j = turns; j < turns + 3; ++j) turn_cos[j] = turn_sin[j] = 0.0;
 
   // Adding 1.5 * 2^52 rounds to an integer (halves to even, but every value
   // that near a half is doubtful and taken again) held in the low bits of
   // the sum; taking the constant away again gives the rounded value.
   constexpr double kRound = 6755399441055744.0;
   constexpr double kSure = 0.5 - 1e-6;
-  const Words magnitude = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL};  // all but the sign
-  const Doubles round_v = {kRound, kRound}, frx_v = {frx, frx}, fry_v = {fry, fry};
+  constexpr long long kMagnitude = 0x7fffffffffffffffLL;  // all but the sign
+  const Words4 magnitude = {kMagnitude, kMagnitude, kMagnitude, kMagnitude};
+  const Doubles4 round_v = {kRound, kRound, kRound, kRound}, frx_v = {frx, frx, frx, frx}, fry_v = {fry, fry, fry, fry};
   std::vector<long long> doubts;  // the samples taken from the library
   for (long long k0 = 0; k0 <= last; k0 += kTurns) {
     const double a0 = angle(k0);
     const double c0 = std::cos(a0), s0 = std::sin(a0);
-    const Doubles c0_v = {c0, c0}, s0_v = {s0, s0};
+    const Doubles4 c0_v = {c0, c0, c0, c0}, s0_v = {s0, s0, s0, s0};
     const int count = static_cast<int>(std::min<long long>(kTurns, last + 1 - k0));
     int* const ox = offsets.x + k0;
     int* const oy = offsets.y + k0;
-    Doubles worst = {0, 0};  // the largest distance from a rounded value
-    // Pairs of samples; an odd count computes one past it into the scratch
-    // entry or the next block's first, which that block overwrites.
-    for (int j = 0; j < count; j += 2) {
-      Doubles tc, ts;
+    Doubles4 worst = {0, 0, 0, 0};  // the largest distance from a rounded value
+    // Four samples at a time; a count not a multiple of four computes up to
+    // three past it into the scratch entries or the next block's first,
+    // which that block overwrites.
+    for (int j = 0; j < count; j += 4) {
+      Doubles4 tc, ts;
       std::memcpy(&tc, turn_cos.data() + j, sizeof tc);
       std::memcpy(&ts, turn_sin.data() + j, sizeof ts);
-      const Doubles vx = frx_v * (c0_v * tc - s0_v * ts);
-      const Doubles vy = fry_v * (s0_v * tc + c0_v * ts);
-      const Doubles sum_x = vx + round_v, sum_y = vy + round_v;
-      const Doubles dx = vx - (sum_x - round_v), dy = vy - (sum_y - round_v);
-      const Doubles abs_x = reinterpret_cast<Doubles>(reinterpret_cast<Words>(dx) & magnitude);
-      const Doubles abs_y = reinterpret_cast<Doubles>(reinterpret_cast<Words>(dy) & magnitude);
+      const Doubles4 vx = frx_v * (c0_v * tc - s0_v * ts);
+      const Doubles4 vy = fry_v * (s0_v * tc + c0_v * ts);
+      const Doubles4 sum_x = vx + round_v, sum_y = vy + round_v;
+      const Doubles4 dx = vx - (sum_x - round_v), dy = vy - (sum_y - round_v);
+      const Doubles4 abs_x = reinterpret_cast<Doubles4>(reinterpret_cast<Words4>(dx) & magnitude);
+      const Doubles4 abs_y = reinterpret_cast<Doubles4>(reinterpret_cast<Words4>(dy) & magnitude);
       worst = worst > abs_x ? worst : abs_x;
       worst = worst > abs_y ? worst : abs_y;
-      const Words bits_x = reinterpret_cast<Words>(sum_x), bits_y = reinterpret_cast<Words>(sum_y);
-      ox[j] = static_cast<int>(bits_x[0]);
-      ox[j + 1] = static_cast<int>(bits_x[1]);
-      oy[j] = static_cast<int>(bits_y[0]);
-      oy[j + 1] = static_cast<int>(bits_y[1]);
+      // The rounded values are the low halves of the sums' bit patterns.
+      const Ints8 bits_x = reinterpret_cast<Ints8>(sum_x), bits_y = reinterpret_cast<Ints8>(sum_y);
+      const Ints rounded_x = __builtin_shufflevector(bits_x, bits_x, 0, 2, 4, 6);
+      const Ints rounded_y = __builtin_shufflevector(bits_y, bits_y, 0, 2, 4, 6);
+      std::memcpy(ox + j, &rounded_x, sizeof rounded_x);
+      std::memcpy(oy + j, &rounded_y, sizeof rounded_y);
     }
-    if (worst[0] > kSure || worst[1] > kSure) [[unlikely]] {
+    if (std::max({worst[0], worst[1], worst[2], worst[3]}) > kSure) [[unlikely]] {
       for (int j = 0; j < count; ++j) {
         const double vx = frx * (c0 * turn_cos[j] - s0 * turn_sin[j]);
         const double vy = fry * (s0 * turn_cos[j] + c0 * turn_sin[j]);
@@ -292,7 +308,7 @@ struct WalkPosition {
 // move from each sample to the next as its neighbour code (1 .. samples - 1;
 // a repeat is the code of (0, 0)). False when two consecutive samples are
 // not neighbours: such a gap is bridged by the general walk.
-bool place_samples(const int* ox, const int* oy, std::size_t samples, Pixel* placed, int* moves) {
+KM_WIDE_KERNEL bool place_samples(const int* ox, const int* oy, std::size_t samples, Pixel* placed, int* moves) {
   Unsigned far = {0, 0, 0, 0};
   std::size_t k = 1;
   for (; k + 4 <= samples; k += 4) {
@@ -326,7 +342,7 @@ bool place_samples(const int* ox, const int* oy, std::size_t samples, Pixel* pla
 // The thinned chain of placed samples whose moves are all neighbours or
 // repeats, written over them in place (a pixel is read before any write
 // reaches it); returns its length. Three moves at a time through the table.
-[[gnu::noinline]] std::size_t thin_neighbours(const int* moves, std::size_t samples, Pixel* chain) {
+KM_WIDE_KERNEL std::size_t thin_neighbours(const int* moves, std::size_t samples, Pixel* chain) {
   std::size_t kept = 0, k = 1;
   unsigned state = kFar;
   for (; k + 2 < samples; k += 3) {
@@ -427,7 +443,8 @@ Chain walk_arc(ArcSpan span, int rx, int ry) {
 
 // Sets the pixels of the chain of an arc, placed at the centre (x, y), on the
 // surface and reports their rows. The chain lies within rx and ry of (0, 0).
-void plot_chain(Surface& surface, const Chain& chain, int x, int y, int rx, int ry, std::uint8_t colour) {
+KM_WIDE_KERNEL void plot_chain(Surface& surface, const Chain& chain, int x, int y, int rx, int ry,
+                               std::uint8_t colour) {
   const long long left = static_cast<long long>(x) - rx, right = static_cast<long long>(x) + rx;
   const long long top = static_cast<long long>(y) - ry, bottom = static_cast<long long>(y) + ry;
   if (left >= 0 && top >= 0 && right < kScreenWidth && bottom < kScreenHeight) {
