@@ -482,15 +482,82 @@ void Painter::ellipse(int x, int y, int stangle, int endangle, int xradius, int 
   arc_ = {x, y, start.x, start.y, end.x, end.y};
 }
 
+namespace {
+
+// A whole ellipse inside the surface, centred at (x, y): its outline
+// plotted while the stretches of consecutive pixels on one row (runs, each
+// an interval) are gathered, then on each row only the pixels between its
+// two runs filled: the same pixels as filling from the leftmost to the
+// rightmost outline pixel and plotting the outline over it, without
+// painting the outline twice. False, with the outline plotted but nothing
+// filled, where a row has more than two runs (the chain's last run, which
+// closes it on the row it began, is one with its first).
+KM_WIDE_KERNEL bool fill_between_runs(Surface& surface, const Chain& outline, int x, int y, int ry,
+                                      const FillStyle& style, std::uint8_t colour) {
+  struct RowRuns {
+    int count;
+    int left[2], right[2];
+  };
+  const auto rows = std::unique_ptr<RowRuns[]>(new RowRuns[static_cast<std::size_t>(2 * ry + 1)]);
+  for (int r = 0; r <= 2 * ry; ++r) rows[static_cast<std::size_t>(r)].count = 0;
+  const Pixel* const chain = outline.pixels.get();
+  std::uint8_t* const centre = surface.row(y) + x;
+  bool two_at_most = true;
+  for (std::size_t i = 0; i < outline.size;) {
+    const int row = chain[i].y;
+    std::uint8_t* const line = centre + row * kScreenWidth;
+    int left = chain[i].x, right = left;
+    line[left] = colour;
+    for (++i; i < outline.size && chain[i].y == row; ++i) {
+      const int px = chain[i].x;
+      line[px] = colour;
+      left = std::min(left, px);
+      right = std::max(right, px);
+    }
+    RowRuns& runs = rows[static_cast<std::size_t>(row + ry)];
+    if (i == outline.size && row == chain[0].y) {
+      // The chain closes where it began: its last run continues its first.
+      runs.left[0] = std::min(runs.left[0], left);
+      runs.right[0] = std::max(runs.right[0], right);
+      continue;
+    }
+    if (runs.count < 2) {
+      runs.left[runs.count] = left;
+      runs.right[runs.count] = right;
+    } else {
+      two_at_most = false;
+    }
+    ++runs.count;
+  }
+  if (!two_at_most) return false;
+  for (int r = 0; r <= 2 * ry; ++r) {
+    const RowRuns& runs = rows[static_cast<std::size_t>(r)];
+    if (runs.count != 2) continue;
+    const int first = runs.left[0] <= runs.left[1] ? 0 : 1;
+    const int gap_left = runs.right[first] + 1, gap_right = runs.left[1 - first] - 1;
+    if (gap_left <= gap_right) style.paint_span(surface, y - ry + r, x + gap_left, x + gap_right);
+  }
+  surface.touch_rows(y - ry, y + ry);
+  return true;
+}
+
+}  // namespace
+
 // The interior is every pixel between the outline's leftmost and rightmost
 // pixels of each row, so it never reaches past the outline.
 void Painter::fillellipse(int x, int y, int xradius, int yradius) {
-  const int ry = clamp_radius(yradius);
+  const int rx = clamp_radius(xradius), ry = clamp_radius(yradius);
+  const Chain outline = walk_arc({0, 360}, rx, ry);
+  const FillStyle style(state_.fill_pattern, state_.fill_colour);
+  const auto colour = static_cast<std::uint8_t>(state_.colour);
+  const bool inside = static_cast<long long>(x) - rx >= 0 && static_cast<long long>(x) + rx < kScreenWidth &&
+                      static_cast<long long>(y) - ry >= 0 && static_cast<long long>(y) + ry < kScreenHeight;
+  if (inside && outline.size != 0 && fill_between_runs(surface_, outline, x, y, ry, style, colour)) return;
+
   struct Extent {
     int left = std::numeric_limits<int>::max(), right = std::numeric_limits<int>::min();
   };
   std::vector<Extent> rows(static_cast<std::size_t>(2 * ry + 1));
-  const Chain outline = walk_arc({0, 360}, xradius, yradius);
   // Consecutive pixels of the chain mostly share a row: each stretch of a
   // row is gathered before it meets the row's extent.
   const Pixel* const chain = outline.pixels.get();
@@ -506,7 +573,6 @@ void Painter::fillellipse(int x, int y, int xradius, int yradius) {
     e.right = std::max(e.right, x + right);
   }
   const int first_row = y - ry;
-  const FillStyle style(state_.fill_pattern, state_.fill_colour);
   int top = kScreenHeight, bottom = -1;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const int row = first_row + static_cast<int>(r);
@@ -516,7 +582,7 @@ void Painter::fillellipse(int x, int y, int xradius, int yradius) {
     bottom = std::max(bottom, row);
   }
   if (top <= bottom) surface_.touch_rows(top, bottom);
-  plot_chain(surface_, outline, x, y, clamp_radius(xradius), ry, static_cast<std::uint8_t>(state_.colour));
+  plot_chain(surface_, outline, x, y, rx, ry, colour);
 }
 
 }  // namespace km

@@ -146,6 +146,31 @@ TEST_F(FastKernelTest, ArcsAndFilledEllipsesInEveryPattern) {
   }
 }
 
+// Ellipses wholly on the surface take their own path (the outline plotted
+// as it is gathered, only the pixels between a row's runs filled): every
+// pair of small radii, where the runs are most irregular, then larger ones.
+TEST_F(FastKernelTest, FilledEllipsesWhollyOnTheSurface) {
+  noise(16, 30);
+  auto same_box = [&](int x, int y, int rx, int ry) {
+    for (int row = y - ry; row <= y + ry; ++row)
+      for (int col = x - rx; col <= x + rx; ++col)
+        if (fast->row(row)[col] != slow->row(row)[col]) return false;
+    return true;
+  };
+  for (int k = 0; k < 41 * 41 + 400; ++k) {
+    const bool small = k < 41 * 41;
+    const int rx = small ? k % 41 : uniform(0, 319), ry = small ? k / 41 : uniform(0, 239);
+    const int x = uniform(rx, kScreenWidth - 1 - rx), y = uniform(ry, kScreenHeight - 1 - ry);
+    const int colour = uniform(0, 15), pattern = uniform(0, 12), fill = uniform(0, 15);
+    g.setcolor(colour);
+    g.setfillstyle(pattern, fill);
+    g.fillellipse(x, y, rx, ry);
+    reference::fillellipse(*slow, x, y, rx, ry, pattern, fill, static_cast<std::uint8_t>(colour));
+    ASSERT_TRUE(same_box(x, y, rx, ry)) << "ellipse at " << x << "," << y << " radii " << rx << "x" << ry;
+  }
+  expect_same("the ellipses wholly on the surface");
+}
+
 TEST_F(FastKernelTest, BitmapTextInEveryDirectionAndJustificationClipped) {
   for (int scene = 0; scene < 200; ++scene) {
     noise(16, 100);
