@@ -498,24 +498,30 @@ KM_WIDE_KERNEL bool fill_between_runs(Surface& surface, const Chain& outline, in
     int count;
     int left[2], right[2];
   };
-  const auto rows = std::unique_ptr<RowRuns[]>(new RowRuns[static_cast<std::size_t>(2 * ry + 1)]);
-  for (int r = 0; r <= 2 * ry; ++r) rows[static_cast<std::size_t>(r)].count = 0;
+  // Everything the loops use is held in locals: the pixel stores may alias
+  // any memory, locals whose address is never taken they cannot.
+  const int rows = 2 * ry + 1;
+  const auto storage = std::unique_ptr<RowRuns[]>(new RowRuns[static_cast<std::size_t>(rows)]);
+  RowRuns* const row_runs = storage.get();
+  for (int r = 0; r < rows; ++r) row_runs[r].count = 0;
   const Pixel* const chain = outline.pixels.get();
+  const std::size_t n = outline.size;
+  const int first_row = chain[0].y;
   std::uint8_t* const centre = surface.row(y) + x;
   bool two_at_most = true;
-  for (std::size_t i = 0; i < outline.size;) {
+  for (std::size_t i = 0; i < n;) {
     const int row = chain[i].y;
     std::uint8_t* const line = centre + row * kScreenWidth;
     int left = chain[i].x, right = left;
     line[left] = colour;
-    for (++i; i < outline.size && chain[i].y == row; ++i) {
+    for (++i; i < n && chain[i].y == row; ++i) {
       const int px = chain[i].x;
       line[px] = colour;
       left = std::min(left, px);
       right = std::max(right, px);
     }
-    RowRuns& runs = rows[static_cast<std::size_t>(row + ry)];
-    if (i == outline.size && row == chain[0].y) {
+    RowRuns& runs = row_runs[row + ry];
+    if (i == n && row == first_row) {
       // The chain closes where it began: its last run continues its first.
       runs.left[0] = std::min(runs.left[0], left);
       runs.right[0] = std::max(runs.right[0], right);
@@ -530,12 +536,19 @@ KM_WIDE_KERNEL bool fill_between_runs(Surface& surface, const Chain& outline, in
     ++runs.count;
   }
   if (!two_at_most) return false;
-  for (int r = 0; r <= 2 * ry; ++r) {
-    const RowRuns& runs = rows[static_cast<std::size_t>(r)];
+  const bool solid = style.uniform();
+  const std::uint8_t solid_colour = style.colour_at(0, 0);
+  for (int r = 0; r < rows; ++r) {
+    const RowRuns& runs = row_runs[r];
     if (runs.count != 2) continue;
     const int first = runs.left[0] <= runs.left[1] ? 0 : 1;
     const int gap_left = runs.right[first] + 1, gap_right = runs.left[1 - first] - 1;
-    if (gap_left <= gap_right) style.paint_span(surface, y - ry + r, x + gap_left, x + gap_right);
+    if (gap_left > gap_right) continue;
+    if (solid)
+      std::memset(centre + (r - ry) * kScreenWidth + gap_left, solid_colour,
+                  static_cast<std::size_t>(gap_right - gap_left + 1));
+    else
+      style.paint_span(surface, y - ry + r, x + gap_left, x + gap_right);
   }
   surface.touch_rows(y - ry, y + ry);
   return true;

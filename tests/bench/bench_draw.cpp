@@ -233,7 +233,7 @@ BENCHMARK(bench::run_alone<FloodFillWorkArea<INTERLEAVE_FILL>>)->Name("BM_FloodF
 const bool kPairs[] = {
     bench::register_pair<LineHorizontal640, BresenhamHorizontal640>("line_horizontal_640", 64, 1.5),
     bench::register_pair<LineRandom, BresenhamRandom>("line_random", 1, 1.5),
-    bench::register_pair<FillEllipse150x100, MidpointEllipse150x100>("fillellipse_150x100", 8, 2.0),
+    bench::register_pair<FillEllipse150x100, MidpointEllipse150x100>("fillellipse_150x100", 4, 2.0),
     bench::register_pair<FloodFillWorkArea<SOLID_FILL>, BarWorkArea<SOLID_FILL>>("floodfill_work_area_solid", 4, 3.0),
     bench::register_pair<FloodFillWorkArea<INTERLEAVE_FILL>, BarWorkArea<INTERLEAVE_FILL>>(
         "floodfill_work_area_interleave", 2, 3.0),

@@ -29,7 +29,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (run.error_occurred || name.rfind(kPrefix, 0) != 0) continue;
       const auto ratio = run.counters.find("ratio"), target = run.counters.find("target");
       if (ratio == run.counters.end() || target == run.counters.end()) continue;
-      ratios_.push_back({name.substr(kPrefix.size()), ratio->second.value, target->second.value});
+      // The name is "ratio/WHAT" and maybe "/min_time:..." after it.
+      const std::string what = name.substr(kPrefix.size(), name.find('/', kPrefix.size()) - kPrefix.size());
+      ratios_.push_back({what, ratio->second.value, target->second.value});
     }
     ConsoleReporter::ReportRuns(runs);
   }

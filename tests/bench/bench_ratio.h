@@ -2,7 +2,8 @@
 // iteration is one round of a few calls of the one, then as many of the
 // other (the order swapped every round), and each side keeps its quickest
 // round. A slow spell of a shared machine then falls on both sides alike
-// instead of on whichever ran at that moment. The pair's benchmark is named
+// instead of on whichever ran at that moment, and the quickest rounds of
+// many show the cost of the work itself. The pair's benchmark is named
 // "ratio/WHAT" and reports the ratio and its target as counters, which
 // bench_main.cpp prints as "ratio:" and "missed:" lines.
 //
@@ -53,13 +54,17 @@ void run_pair(benchmark::State& state, int calls, double target) {
   state.counters["target"] = target;
 }
 
+// Each pair runs this long whatever the command line asks of the other
+// benchmarks: rounds enough to meet the machine's quiet moments.
+constexpr double kPairSeconds = 0.5;
+
 // Registers the pair "ratio/WHAT": `calls` calls a side each round, the
 // ratio at most `target`.
 template <class Kernel, class Yardstick>
 bool register_pair(const std::string& what, int calls, double target) {
   benchmark::RegisterBenchmark(("ratio/" + what).c_str(), [calls, target](benchmark::State& state) {
     run_pair<Kernel, Yardstick>(state, calls, target);
-  });
+  })->MinTime(kPairSeconds);
   return true;
 }
 
