@@ -11,16 +11,7 @@
 
 #include "platform/arc_raster.h"
 #include "platform/fill_style.h"
-
-// The arithmetic kernels are built twice, for the baseline and for AVX2,
-// and the loader picks the one the processor runs: the same operations in
-// the same order (no fused multiply-add), so the same results, in wider
-// registers.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__EMSCRIPTEN__)
-#define KM_WIDE_KERNEL __attribute__((target_clones("avx2", "default")))
-#else
-#define KM_WIDE_KERNEL
-#endif
+#include "platform/wide_kernel.h"
 
 namespace km {
 namespace {
