@@ -172,7 +172,7 @@ void draw_map(Painter& g, const SiteMap& site, const MapLayer& layer, const std:
     const Point at = screen(p.x, p.y);
     if (!inside(at.x, at.y)) continue;
     std::string label = cut(to_cp866(p.name), 12);
-    if (k < layer.points.size()) label += " " + value_text(layer.points[k].c_pdk);
+    if (k < layer.points.size()) label.append(" ").append(value_text(layer.points[k].c_pdk));
     labels.place(g, at, label, colours::kBlue);
   }
   if (const long top = grid_maximum_node(layer); top >= 0) {

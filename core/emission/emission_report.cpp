@@ -13,7 +13,8 @@ namespace {
 
 // "\nN. NAME" with the name padded to the column of the colon.
 std::string row_start(std::size_t k, const Substance& s) {
-  std::string start = "\n" + std::to_string(k + 1) + ". " + std::string(s.report_name);
+  std::string start = "\n";
+  start.append(std::to_string(k + 1)).append(". ").append(s.report_name);
   start.resize(start.size() + 20 - s.report_name.size(), ' ');
   return start;
 }
