@@ -83,15 +83,6 @@ std::string printed(const char* format, double value) {
   return buffer;
 }
 
-// 1, 2 or 5 times a power of ten, at most `limit`.
-double nice_length(double limit) {
-  if (!(limit > 0)) return 1;
-  const double power = std::pow(10.0, std::floor(std::log10(limit)));
-  for (double m : {5.0, 2.0, 1.0})
-    if (m * power <= limit) return m * power;
-  return power;
-}
-
 std::string metres(double length) { return length >= 1000 ? printed("%g км", length / 1000) : printed("%g м", length); }
 
 // Light lines every round number of metres across the map.

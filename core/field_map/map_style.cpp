@@ -73,4 +73,12 @@ std::string map_share_text(double share) {
   return t;
 }
 
+double nice_length(double limit) {
+  if (!(limit > 0)) return 1;
+  const double power = std::pow(10.0, std::floor(std::log10(limit)));
+  for (double m : {5.0, 2.0, 1.0})
+    if (m * power <= limit) return m * power;
+  return power;
+}
+
 }  // namespace km

@@ -36,6 +36,10 @@ MapColour map_level_colour(double level, double lowest, double highest);
 // "0.05", "1", "12.3", "<0.001": a share of the ПДК as the maps write it.
 std::string map_share_text(double share);
 
+// The scale bar's and the grid's length: 1, 2 or 5 times a power of ten,
+// at most `limit` (1 when limit is not positive).
+double nice_length(double limit);
+
 // The 1 ПДК line is drawn heavier than the others.
 bool is_limit_level(double level);
 

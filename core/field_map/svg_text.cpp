@@ -39,14 +39,6 @@ std::size_t characters(const std::string& utf8) {
   return count;
 }
 
-double nice_length(double limit) {
-  if (!(limit > 0)) return 1;
-  const double power = std::pow(10.0, std::floor(std::log10(limit)));
-  for (double m : {5.0, 2.0, 1.0})
-    if (m * power <= limit) return m * power;
-  return power;
-}
-
 void text(std::string& out, double x, double y, double size, const std::string& utf8, const char* extra = "") {
   out += "<text x=\"" + n(x) + "\" y=\"" + n(y) + "\" font-size=\"" + n(size) + "\"" + extra + ">" + markup_text(utf8) +
          "</text>\n";
