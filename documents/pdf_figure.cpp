@@ -1,4 +1,5 @@
 #include "documents/pdf_figure.h"
+#include "platform/print_text.h"
 
 #include <pango/pangocairo.h>
 
@@ -50,16 +51,8 @@ void draw_figure(cairo_t* cr, const Figure& f, double x, double y) {
         cairo_fill(cr);
       }
     } else if (const auto* text = std::get_if<TextShape>(&shape)) {
-      PangoLayout* l = pango_cairo_create_layout(cr);
-      PangoFontDescription* font = pango_font_description_new();
-      pango_font_description_set_family(font, kDocumentFont);
-      pango_font_description_set_absolute_size(font, text->size * PANGO_SCALE);
-      pango_layout_set_font_description(l, font);
-      pango_font_description_free(font);
-      pango_layout_set_text(l, text->text.data(), static_cast<int>(text->text.size()));
-      int w = 0, h = 0;
-      pango_layout_get_size(l, &w, &h);
-      const double width = static_cast<double>(w) / PANGO_SCALE;
+      PangoLayout* l = print_layout(cr, text->text, text->size);
+      const double width = print_size(l).width;
       const double baseline = static_cast<double>(pango_layout_get_baseline(l)) / PANGO_SCALE;
       double left = text->at.x;
       if (text->anchor == TextAnchor::Middle) left -= width / 2;

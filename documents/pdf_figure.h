@@ -8,9 +8,6 @@
 
 namespace km {
 
-// The documents' typeface (Debian fonts-dejavu-core), with Cyrillic.
-inline constexpr const char* kDocumentFont = "DejaVu Sans";
-
 void draw_figure(cairo_t* cr, const Figure& f, double x, double y);
 
 }  // namespace km

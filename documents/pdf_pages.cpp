@@ -6,6 +6,7 @@
 #include <cairo-pdf.h>
 
 #include "documents/pdf_figure.h"
+#include "platform/print_text.h"
 
 namespace km {
 namespace {
@@ -24,26 +25,10 @@ PdfPages::PdfPages(cairo_surface_t* surface, int total_pages) : cr_(cairo_create
 PdfPages::~PdfPages() { cairo_destroy(cr_); }
 
 PangoLayout* PdfPages::layout(std::string_view text, double size, bool bold, double width) {
-  PangoLayout* l = pango_cairo_create_layout(cr_);
-  PangoFontDescription* font = pango_font_description_new();
-  pango_font_description_set_family(font, kDocumentFont);
-  pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
-  if (bold) pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
-  pango_layout_set_font_description(l, font);
-  pango_font_description_free(font);
-  if (width > 0) {
-    pango_layout_set_width(l, static_cast<int>(width * PANGO_SCALE));
-    pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
-  }
-  pango_layout_set_text(l, text.data(), static_cast<int>(text.size()));
-  return l;
+  return print_layout(cr_, text, size, bold, width);
 }
 
-double PdfPages::text_height(PangoLayout* l) const {
-  int w = 0, h = 0;
-  pango_layout_get_size(l, &w, &h);
-  return static_cast<double>(h) / PANGO_SCALE;
-}
+double PdfPages::text_height(PangoLayout* l) const { return print_size(l).height; }
 
 void PdfPages::draw(PangoLayout* l, double x, double y) {
   cairo_move_to(cr_, x, y);

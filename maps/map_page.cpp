@@ -7,11 +7,10 @@
 #include <cstdio>
 
 #include "core/field_map/map_style.h"
+#include "platform/print_text.h"
 
 namespace km {
 namespace {
-
-constexpr const char* kFontFamily = "DejaVu Sans";
 
 // The page's areas in points.
 constexpr double kMargin = 18;
@@ -32,23 +31,13 @@ struct TextBox {
 // Text with its top at y; `x` is its left, centre or right.
 TextBox text(cairo_t* cr, const std::string& utf8, double x, double y, double size, bool bold = false,
              Anchor anchor = Anchor::kLeft, bool measure_only = false) {
-  PangoLayout* layout = pango_cairo_create_layout(cr);
-  PangoFontDescription* font = pango_font_description_new();
-  pango_font_description_set_family(font, kFontFamily);
-  pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
-  pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_layout_set_font_description(layout, font);
-  pango_layout_set_text(layout, utf8.c_str(), -1);
-  int w = 0, h = 0;
-  pango_layout_get_size(layout, &w, &h);
-  const TextBox box{static_cast<double>(w) / PANGO_SCALE, static_cast<double>(h) / PANGO_SCALE};
+  PangoLayout* layout = print_layout(cr, utf8, size, bold);
+  const PrintSize extent = print_size(layout);
+  const TextBox box{extent.width, extent.height};
   if (!measure_only) {
     const double left = anchor == Anchor::kLeft ? x : anchor == Anchor::kCentre ? x - box.width / 2 : x - box.width;
-    cairo_move_to(cr, left, y);
-    pango_cairo_show_layout(cr, layout);
-    cairo_new_path(cr);
+    draw_print_layout(cr, layout, left, y);
   }
-  pango_font_description_free(font);
   g_object_unref(layout);
   return box;
 }
@@ -56,25 +45,11 @@ TextBox text(cairo_t* cr, const std::string& utf8, double x, double y, double si
 // Text wrapped to `width` with its top left at (x, y); gives its height.
 double wrapped_text(cairo_t* cr, const std::string& utf8, double x, double y, double width, double size,
                     bool bold = false, bool measure_only = false) {
-  PangoLayout* layout = pango_cairo_create_layout(cr);
-  PangoFontDescription* font = pango_font_description_new();
-  pango_font_description_set_family(font, kFontFamily);
-  pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
-  pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_layout_set_font_description(layout, font);
-  pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
-  pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-  pango_layout_set_text(layout, utf8.c_str(), -1);
-  int w = 0, h = 0;
-  pango_layout_get_size(layout, &w, &h);
-  if (!measure_only) {
-    cairo_move_to(cr, x, y);
-    pango_cairo_show_layout(cr, layout);
-    cairo_new_path(cr);
-  }
-  pango_font_description_free(font);
+  PangoLayout* layout = print_layout(cr, utf8, size, bold, width);
+  const double height = print_size(layout).height;
+  if (!measure_only) draw_print_layout(cr, layout, x, y);
   g_object_unref(layout);
-  return static_cast<double>(h) / PANGO_SCALE;
+  return height;
 }
 
 std::string printed(const char* format, double value) {

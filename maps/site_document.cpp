@@ -8,6 +8,7 @@
 
 #include "core/field_map/gis_text.h"
 #include "core/text/markup_text.h"
+#include "platform/print_text.h"
 
 namespace km {
 namespace {
@@ -156,24 +157,11 @@ class TablePages {
   explicit TablePages(cairo_t* cr) : cr_(cr) {}
 
   double text(const std::string& utf8, double x, double width, double size, bool bold, bool draw) {
-    PangoLayout* layout = pango_cairo_create_layout(cr_);
-    PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans");
-    pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
-    pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_layout_set_font_description(layout, font);
-    pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_text(layout, utf8.c_str(), -1);
-    int w = 0, h = 0;
-    pango_layout_get_size(layout, &w, &h);
-    if (draw) {
-      cairo_move_to(cr_, x, y_);
-      pango_cairo_show_layout(cr_, layout);
-      cairo_new_path(cr_);
-    }
-    pango_font_description_free(font);
+    PangoLayout* layout = print_layout(cr_, utf8, size, bold, width);
+    const double height = print_size(layout).height;
+    if (draw) draw_print_layout(cr_, layout, x, y_);
     g_object_unref(layout);
-    return static_cast<double>(h) / PANGO_SCALE;
+    return height;
   }
 
   void paragraph(const std::string& utf8, double size, bool bold, double after) {

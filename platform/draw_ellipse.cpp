@@ -300,25 +300,27 @@ struct WalkPosition {
 // a repeat is the code of (0, 0)). False when two consecutive samples are
 // not neighbours: such a gap is bridged by the general walk.
 KM_WIDE_KERNEL bool place_samples(const int* ox, const int* oy, std::size_t samples, Pixel* placed, int* moves) {
-  Unsigned far = {0, 0, 0, 0};
+  using Unsigned8 = unsigned __attribute__((vector_size(32)));
+  Unsigned8 far8 = {};
   std::size_t k = 1;
-  for (; k + 4 <= samples; k += 4) {
-    Ints x, y, x_before, y_before;
+  for (; k + 8 <= samples; k += 8) {
+    Ints8 x, y, x_before, y_before;
     std::memcpy(&x, ox + k, sizeof x);
     std::memcpy(&y, oy + k, sizeof y);
     std::memcpy(&x_before, ox + k - 1, sizeof x);
     std::memcpy(&y_before, oy + k - 1, sizeof y);
-    const Ints dx = x - x_before, dy = y_before - y;
-    far |= reinterpret_cast<Unsigned>(dx + 1) > 2u;
-    far |= reinterpret_cast<Unsigned>(dy + 1) > 2u;
-    const Ints code = dx * 3 + dy + 4;
+    const Ints8 dx = x - x_before, dy = y_before - y;
+    far8 |= reinterpret_cast<Unsigned8>(dx + 1) > 2u;
+    far8 |= reinterpret_cast<Unsigned8>(dy + 1) > 2u;
+    const Ints8 code = dx * 3 + dy + 4;
     std::memcpy(moves + k, &code, sizeof code);
-    const Ints screen_y = -y;
-    const Ints first = __builtin_shuffle(x, screen_y, Ints{0, 4, 1, 5});
-    const Ints second = __builtin_shuffle(x, screen_y, Ints{2, 6, 3, 7});
+    const Ints8 screen_y = -y;
+    const Ints8 first = __builtin_shuffle(x, screen_y, Ints8{0, 8, 1, 9, 2, 10, 3, 11});
+    const Ints8 second = __builtin_shuffle(x, screen_y, Ints8{4, 12, 5, 13, 6, 14, 7, 15});
     std::memcpy(placed + k, &first, sizeof first);
-    std::memcpy(placed + k + 2, &second, sizeof second);
+    std::memcpy(placed + k + 4, &second, sizeof second);
   }
+  const Unsigned far = {far8[0] | far8[4], far8[1] | far8[5], far8[2] | far8[6], far8[3] | far8[7]};
   bool gap = (far[0] | far[1] | far[2] | far[3]) != 0;
   for (; k < samples; ++k) {
     const int dx = ox[k] - ox[k - 1], dy = oy[k - 1] - oy[k];
@@ -497,34 +499,35 @@ KM_WIDE_KERNEL bool fill_between_runs(Surface& surface, const Chain& outline, in
   for (int r = 0; r < rows; ++r) row_runs[r].count = 0;
   const Pixel* const chain = outline.pixels.get();
   const std::size_t n = outline.size;
-  const int first_row = chain[0].y;
   std::uint8_t* const centre = surface.row(y) + x;
   bool two_at_most = true;
+  // The chain closes where it began: a last run on the first run's row
+  // continues the first run (an interval through the same pixel).
+  std::size_t closing = n;
+  while (closing > 1 && chain[closing - 1].y == chain[0].y) --closing;
+  if (closing <= 1) closing = n;
   for (std::size_t i = 0; i < n;) {
     const int row = chain[i].y;
     std::uint8_t* const line = centre + row * kScreenWidth;
     int left = chain[i].x, right = left;
     line[left] = colour;
-    for (++i; i < n && chain[i].y == row; ++i) {
+    const std::size_t end = i < closing ? closing : n;
+    for (++i; i < end && chain[i].y == row; ++i) {
       const int px = chain[i].x;
       line[px] = colour;
       left = std::min(left, px);
       right = std::max(right, px);
     }
     RowRuns& runs = row_runs[row + ry];
-    if (i == n && row == first_row) {
-      // The chain closes where it began: its last run continues its first.
+    if (i > closing) {
       runs.left[0] = std::min(runs.left[0], left);
       runs.right[0] = std::max(runs.right[0], right);
-      continue;
-    }
-    if (runs.count < 2) {
+    } else if (runs.count < 2) {
       runs.left[runs.count] = left;
-      runs.right[runs.count] = right;
+      runs.right[runs.count++] = right;
     } else {
       two_at_most = false;
     }
-    ++runs.count;
   }
   if (!two_at_most) return false;
   const bool solid = style.uniform();
