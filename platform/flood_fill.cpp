@@ -124,6 +124,25 @@ int skip_colour(const std::uint8_t* row, int x, int limit, std::uint8_t colour) 
   return x;
 }
 
+// The run of fillable pixels through column x of a row, between columns low
+// and high (exclusive): its ends where a `stop` pixel or those limits come.
+struct Run {
+  int left, right;
+};
+Run find_run(const std::uint8_t* row, int x, int low, int high, std::uint8_t stop) {
+  // Runs often start next to their left end: look there before searching.
+  int left = x;
+  for (int k = 0; k < 8 && left > low && row[left - 1] != stop; ++k) --left;
+  if (left > low && row[left - 1] != stop) {
+    const auto* border =
+        static_cast<const std::uint8_t*>(memrchr(row + low, stop, static_cast<std::size_t>(left - low)));
+    left = border ? static_cast<int>(border - row) + 1 : low;
+  }
+  const auto* right_border =
+      static_cast<const std::uint8_t*>(std::memchr(row + x, stop, static_cast<std::size_t>(high - x)));
+  return {left, (right_border ? static_cast<int>(right_border - row) : high) - 1};
+}
+
 struct Segment {
   int y, x0, x1;  // columns [x0, x1] of row y still to be looked at,
   int dy;         // below the filled run [x0, x1] of row y - dy
@@ -141,29 +160,22 @@ void Painter::floodfill(int x, int y, int border) {
   std::vector<Segment> pending;
   pending.reserve(256);
 
+  int top = y, bottom = y;  // rows painted
+  auto paint = [&](int ry, Run run) __attribute__((always_inline)) {
+    if (uniform)
+      std::memset(surface_.row(ry) + run.left, solid, static_cast<std::size_t>(run.right - run.left + 1));
+    else
+      style.paint_span(surface_, ry, run.left, run.right);
+    visited.set(ry, run.left, run.right);
+  };
   // Paints the whole run through the fillable pixel (rx, ry): it ends at a
   // border pixel, a visited one or the edge of the surface.
-  int top = y, bottom = y;  // rows painted
   auto fill_run = [&](int rx, int ry, int& left, int& right) __attribute__((always_inline)) {
-    const std::uint8_t* row = surface_.row(ry);
-    const int low = visited.previous_set(ry, rx) + 1;
-    const int high = visited.next_set(ry, rx, kScreenWidth);
-    // Runs often start next to their left end: look there before searching.
-    left = rx;
-    for (int k = 0; k < 8 && left > low && row[left - 1] != stop; ++k) --left;
-    if (left > low && row[left - 1] != stop) {
-      const auto* border =
-          static_cast<const std::uint8_t*>(memrchr(row + low, stop, static_cast<std::size_t>(left - low)));
-      left = border ? static_cast<int>(border - row) + 1 : low;
-    }
-    const auto* right_border =
-        static_cast<const std::uint8_t*>(std::memchr(row + rx, stop, static_cast<std::size_t>(high - rx)));
-    right = (right_border ? static_cast<int>(right_border - row) : high) - 1;
-    if (uniform)
-      std::memset(surface_.row(ry) + left, solid, static_cast<std::size_t>(right - left + 1));
-    else
-      style.paint_span(surface_, ry, left, right);
-    visited.set(ry, left, right);
+    const Run run =
+        find_run(surface_.row(ry), rx, visited.previous_set(ry, rx) + 1, visited.next_set(ry, rx, kScreenWidth), stop);
+    paint(ry, run);
+    left = run.left;
+    right = run.right;
     top = std::min(top, ry);
     bottom = std::max(bottom, ry);
   };
@@ -195,21 +207,10 @@ void Painter::floodfill(int x, int y, int border) {
           cx = skip_colour(row, cx, s.x1 + 1, stop);
           continue;
         }
-        left = cx;
-        for (int k = 0; k < 8 && left > low && row[left - 1] != stop; ++k) --left;
-        if (left > low && row[left - 1] != stop) {
-          const auto* border =
-              static_cast<const std::uint8_t*>(memrchr(row + low, stop, static_cast<std::size_t>(left - low)));
-          left = border ? static_cast<int>(border - row) + 1 : low;
-        }
-        const auto* right_border =
-            static_cast<const std::uint8_t*>(std::memchr(row + cx, stop, static_cast<std::size_t>(kScreenWidth - cx)));
-        right = (right_border ? static_cast<int>(right_border - row) : kScreenWidth) - 1;
-        if (uniform)
-          std::memset(surface_.row(s.y) + left, solid, static_cast<std::size_t>(right - left + 1));
-        else
-          style.paint_span(surface_, s.y, left, right);
-        visited.set(s.y, left, right);
+        const Run run = find_run(row, cx, low, kScreenWidth, stop);
+        paint(s.y, run);
+        left = run.left;
+        right = run.right;
         const int beyond = s.y + s.dy;
         if (beyond >= 0 && beyond < kScreenHeight) {
           if (have)
