@@ -379,6 +379,14 @@ class SiteReader {
     }
   }
 
+  // A substance's or group's code: not empty, and not another's.
+  void check_code(const toml::table& t, const std::string& which, const std::string& code) {
+    if (t.contains("code") && code.empty()) note(line_of(*t.get("code")), which + ": code: the code is empty");
+    if (!code.empty() && !codes_.insert(code).second)
+      note(line_of(*t.get("code")),
+           which + ": code: '" + printable_text(code) + "' is already another substance's or group's");
+  }
+
   site::Substance read_substance(const toml::table& t, const std::string& which) {
     site::Substance s;
     read_keys(t, "substance", which, [&](const SiteKey& row, const toml::node& v, long line) {
@@ -395,10 +403,7 @@ class SiteReader {
           note(line, "from: '" + printable_text(s.from) + "' is not an emission result (Mno2, Mso2, M3, Mco or Mv2o5)");
       }
     });
-    if (t.contains("code") && s.code.empty()) note(line_of(*t.get("code")), which + ": code: the code is empty");
-    if (!s.code.empty() && !codes_.insert(s.code).second)
-      note(line_of(*t.get("code")),
-           which + ": code: '" + printable_text(s.code) + "' is already another substance's or group's");
+    check_code(t, which, s.code);
     return s;
   }
 
@@ -433,10 +438,7 @@ class SiteReader {
         }
       }
     });
-    if (t.contains("code") && g.code.empty()) note(line_of(*t.get("code")), which + ": code: the code is empty");
-    if (!g.code.empty() && !codes_.insert(g.code).second)
-      note(line_of(*t.get("code")),
-           which + ": code: '" + printable_text(g.code) + "' is already another substance's or group's");
+    check_code(t, which, g.code);
     return g;
   }
 
