@@ -195,8 +195,8 @@ KM_WIDE_KERNEL void arc_offsets(ArcSpan span, int rx, int ry, long long steps, A
     Ints x, y;
     std::memcpy(&x, offsets.x + steps - k - 3, sizeof x);
     std::memcpy(&y, offsets.y + steps - k - 3, sizeof y);
-    const Ints backwards = {3, 2, 1, 0};
-    const Ints mirror_x = __builtin_shuffle(x, backwards), mirror_y = -__builtin_shuffle(y, backwards);
+    const Ints mirror_x = __builtin_shufflevector(x, x, 3, 2, 1, 0),
+               mirror_y = -__builtin_shufflevector(y, y, 3, 2, 1, 0);
     std::memcpy(offsets.x + k, &mirror_x, sizeof x);
     std::memcpy(offsets.y + k, &mirror_y, sizeof y);
   }
@@ -315,8 +315,8 @@ KM_WIDE_KERNEL bool place_samples(const int* ox, const int* oy, std::size_t samp
     const Ints8 code = dx * 3 + dy + 4;
     std::memcpy(moves + k, &code, sizeof code);
     const Ints8 screen_y = -y;
-    const Ints8 first = __builtin_shuffle(x, screen_y, Ints8{0, 8, 1, 9, 2, 10, 3, 11});
-    const Ints8 second = __builtin_shuffle(x, screen_y, Ints8{4, 12, 5, 13, 6, 14, 7, 15});
+    const Ints8 first = __builtin_shufflevector(x, screen_y, 0, 8, 1, 9, 2, 10, 3, 11);
+    const Ints8 second = __builtin_shufflevector(x, screen_y, 4, 12, 5, 13, 6, 14, 7, 15);
     std::memcpy(placed + k, &first, sizeof first);
     std::memcpy(placed + k + 4, &second, sizeof second);
   }
