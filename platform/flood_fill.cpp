@@ -35,7 +35,7 @@ class VisitedMask {
     in_words_.fill(false);
   }
 
-  void set(int y, int x0, int x1) {  // columns [x0, x1]
+  [[gnu::always_inline]] void set(int y, int x0, int x1) {  // columns [x0, x1]
     if (last_[y] < 0) {
       first_[y] = static_cast<std::int16_t>(x0);
       last_[y] = static_cast<std::int16_t>(x1);
@@ -129,7 +129,7 @@ int skip_colour(const std::uint8_t* row, int x, int limit, std::uint8_t colour) 
 struct Run {
   int left, right;
 };
-Run find_run(const std::uint8_t* row, int x, int low, int high, std::uint8_t stop) {
+[[gnu::always_inline]] inline Run find_run(const std::uint8_t* row, int x, int low, int high, std::uint8_t stop) {
   // Runs often start next to their left end: look there before searching.
   int left = x;
   for (int k = 0; k < 8 && left > low && row[left - 1] != stop; ++k) --left;
