@@ -88,7 +88,7 @@ struct ArcOffsets {
 };
 
 // Sines and cosines between two samples taken from the library come from
-// turning those by a table of rotations; their error (about 1e-9 pixels)
+// turning those by a table of rotations; their error (below 1e-9 pixels)
 // cannot change a rounding unless the value lies within 1e-6 of a half, and
 // such a sample is taken from the library too. So every offset is the one
 // the library's sine and cosine give, without a sine or cosine per sample.
@@ -111,8 +111,8 @@ KM_WIDE_KERNEL void arc_offsets(ArcSpan span, int rx, int ry, long long steps, A
 
   // Rotations by j steps: by one step from the library, doubled up to 16
   // steps, then two at a time from those 16 before (chains of at most 15
-  // products, about 1e-14 off). Three entries past those needed are zero for the
-  // scratch samples past a count not a multiple of four.
+  // products, about 1e-14 off). The three entries past those needed are
+  // zero, for the scratch samples of a count not a multiple of four.
   const int turns = static_cast<int>(std::min<long long>(kTurns, last + 1));
   alignas(32) std::array<double, kTurns + 4> turn_cos, turn_sin;  // 17 entries at least
   const double step_angle = sweep / static_cast<double>(steps) * std::numbers::pi / 180.0;
@@ -493,9 +493,9 @@ KM_WIDE_KERNEL bool fill_between_runs(Surface& surface, const Chain& outline, in
   };
   // Everything the loops use is held in locals: the pixel stores may alias
   // any memory, locals whose address is never taken they cannot.
-  const int rows = 2 * ry + 1;
-  const auto storage = std::unique_ptr<RowRuns[]>(new RowRuns[static_cast<std::size_t>(rows)]);
-  RowRuns* const row_runs = storage.get();
+  const int rows = 2 * ry + 1;  // at most the surface's height
+  std::array<RowRuns, kScreenHeight> storage;
+  RowRuns* const row_runs = storage.data();
   for (int r = 0; r < rows; ++r) row_runs[r].count = 0;
   const Pixel* const chain = outline.pixels.get();
   const std::size_t n = outline.size;
