@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cases/nearest_key.h"
+#include "cases/toml_text.h"
 
 namespace km {
 
@@ -31,17 +32,13 @@ std::optional<SubstanceLimits> read_limits(const toml::node& node, std::string_v
       bad = true;
       continue;
     }
-    double number = 0;
-    if (const auto* whole = value.as_integer())
-      number = static_cast<double>(whole->get());
-    else if (const auto* real = value.as_floating_point())
-      number = real->get();
-    else {
+    const std::optional<double> number = file_double(value);
+    if (!number) {
       note(line, std::string(key.str()) + ": a number is expected (mg/m³)");
       bad = true;
       continue;
     }
-    const float limit = static_cast<float>(number);
+    const float limit = static_cast<float>(*number);
     if (!(limit > 0) || !std::isfinite(limit)) {
       note(line, std::string(key.str()) + ": a limit must be a positive number of mg/m³");
       bad = true;

@@ -112,17 +112,13 @@ std::optional<CaseInputs<Inputs, N>> CaseTables::read_inputs(const toml::node& n
       bad = true;
       continue;
     }
-    FileNumber number;
-    if (const auto* whole = value.as_integer())
-      number = whole->get();
-    else if (const auto* real = value.as_floating_point())
-      number = real->get();
-    else {
+    const std::optional<FileNumber> number = file_number(value);
+    if (!number) {
       note(line, std::string(rows[k].key) + ": a number is expected, not " + std::string(toml_type_name(value.type())));
       bad = true;
       continue;
     }
-    const Result<float> v = field_value(rows[k], number);
+    const Result<float> v = field_value(rows[k], *number);
     if (!v) {
       note(line, v.error());
       bad = true;

@@ -7,6 +7,7 @@
 
 #include "cases/field_value.h"
 #include "cases/limits_text.h"
+#include "cases/toml_text.h"
 #include "cases/worked_examples.h"
 #include "core/text/cp866.h"
 
@@ -88,13 +89,6 @@ class TextPlaces {
   std::vector<std::size_t> line_starts_;
 };
 
-// The number a value node holds, if it holds one.
-std::optional<FileNumber> number_of(const toml::node& node) {
-  if (const auto* whole = node.as_integer()) return FileNumber{whole->get()};
-  if (const auto* real = node.as_floating_point()) return FileNumber{real->get()};
-  return std::nullopt;
-}
-
 template <class Inputs, std::size_t N>
 void update_table(std::string_view old_text, const TextPlaces& places, const toml::table& root, std::string_view name,
                   const std::array<FieldRow<Inputs>, N>& rows, const CaseInputs<Inputs, N>& in,
@@ -120,7 +114,7 @@ void update_table(std::string_view old_text, const TextPlaces& places, const tom
     }
     last_line = std::max<std::size_t>(last_line, value->source().end.line);
     // A value that reads to the same stays as the user wrote it.
-    if (const std::optional<FileNumber> number = number_of(*value)) {
+    if (const std::optional<FileNumber> number = file_number(*value)) {
       const Result<float> old_value = field_value(rows[k], *number);
       if (old_value && *old_value == rows[k].get(in.values)) continue;
     }

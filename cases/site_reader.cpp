@@ -104,17 +104,13 @@ class SiteReader {
         note(line_of(key), unknown_key_message(key.str(), "[case.emission]", keys));
         return;
       }
-      FileNumber number;
-      if (const auto* whole = value.as_integer())
-        number = whole->get();
-      else if (const auto* real = value.as_floating_point())
-        number = real->get();
-      else {
+      const std::optional<FileNumber> number = file_number(value);
+      if (!number) {
         note(line_of(key),
              std::string(key.str()) + ": a number is expected, not " + std::string(toml_type_name(value.type())));
         return;
       }
-      const Result<float> v = field_value(kEmissionFields[k], number);
+      const Result<float> v = field_value(kEmissionFields[k], *number);
       if (!v) {
         note(line_of(key), v.error());
         return;
@@ -246,15 +242,12 @@ class SiteReader {
   }
 
   bool number_in(const SiteKey& row, const toml::node& v, long line, double& out, std::string_view what) {
-    double x = 0;
-    if (const auto* i = v.as_integer())
-      x = static_cast<double>(i->get());
-    else if (const auto* f = v.as_floating_point())
-      x = f->get();
-    else {
+    const std::optional<double> number = file_double(v);
+    if (!number) {
       note(line, std::string(what) + ": a number is expected, not " + std::string(toml_type_name(v.type())));
       return false;
     }
+    const double x = *number;
     if (!std::isfinite(x) || (row.low_open ? !(x > row.low) : !(x >= row.low)) || !(x <= row.high)) {
       note(line, std::string(what) + ": " + number_text(x) + " is not " + range_text(row));
       return false;

@@ -51,4 +51,16 @@ std::string printable_text(std::string_view text, std::size_t limit) {
   return out;
 }
 
+std::optional<FileNumber> file_number(const toml::node& node) {
+  if (const auto* whole = node.as_integer()) return FileNumber{whole->get()};
+  if (const auto* real = node.as_floating_point()) return FileNumber{real->get()};
+  return std::nullopt;
+}
+
+std::optional<double> file_double(const toml::node& node) {
+  if (const auto* whole = node.as_integer()) return static_cast<double>(whole->get());
+  if (const auto* real = node.as_floating_point()) return real->get();
+  return std::nullopt;
+}
+
 }  // namespace km
