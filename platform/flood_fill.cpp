@@ -183,6 +183,18 @@ void Painter::floodfill(int x, int y, int border) {
     if (row >= 0 && row < kScreenHeight && x0 <= x1) pending.push_back({row, x0, x1, dy});
   };
 
+  // The row beyond a run just filled from segment s: the first such row
+  // is followed on at once (`ahead`), the others wait on the stack.
+  auto go_on = [&](const Segment& s, int left, int right, Segment& ahead, bool& have) __attribute__((always_inline)) {
+    const int beyond = s.y + s.dy;
+    if (beyond < 0 || beyond >= kScreenHeight) return;
+    if (have)
+      pending.push_back({beyond, left, right, s.dy});
+    else
+      ahead = {beyond, left, right, s.dy};
+    have = true;
+  };
+
   int left, right;
   fill_run(x, y, left, right);
   queue(y - 1, left, right, -1);
@@ -211,14 +223,7 @@ void Painter::floodfill(int x, int y, int border) {
         paint(s.y, run);
         left = run.left;
         right = run.right;
-        const int beyond = s.y + s.dy;
-        if (beyond >= 0 && beyond < kScreenHeight) {
-          if (have)
-            pending.push_back({beyond, left, right, s.dy});
-          else
-            ahead = {beyond, left, right, s.dy};
-          have = true;
-        }
+        go_on(s, left, right, ahead, have);
         if (left < s.x0) queue(s.y - s.dy, left, s.x0 - 1, -s.dy);
         if (right > s.x1) queue(s.y - s.dy, s.x1 + 1, right, -s.dy);
         low = right + 1;
@@ -237,14 +242,7 @@ void Painter::floodfill(int x, int y, int border) {
         continue;
       }
       fill_run(cx, s.y, left, right);
-      const int beyond = s.y + s.dy;
-      if (beyond >= 0 && beyond < kScreenHeight) {
-        if (have)
-          pending.push_back({beyond, left, right, s.dy});
-        else
-          ahead = {beyond, left, right, s.dy};
-        have = true;
-      }
+      go_on(s, left, right, ahead, have);
       // Back into the row it came from, past the ends of the run there.
       queue(s.y - s.dy, left, s.x0 - 1, -s.dy);
       queue(s.y - s.dy, s.x1 + 1, right, -s.dy);
