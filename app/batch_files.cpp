@@ -6,8 +6,17 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 namespace km {
+
+Result<void> make_output_directory(const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (std::filesystem::is_directory(dir)) return {};
+  return Failure{dir.string() + ": cannot make the directory: " +
+                 (ec ? ec : std::make_error_code(std::errc::not_a_directory)).message()};
+}
 
 Result<void> make_case_directory(const std::filesystem::path& dir) {
   if (::mkdir(dir.c_str(), 0777) == 0) return {};

@@ -10,6 +10,9 @@
 
 namespace km {
 
+// Makes the output directory `dir` of a run and its missing parents.
+Result<void> make_output_directory(const std::filesystem::path& dir);
+
 // Makes the directory `dir` when missing (its parent must exist); a symbolic
 // link in its place is refused, never followed.
 Result<void> make_case_directory(const std::filesystem::path& dir);

@@ -266,12 +266,11 @@ int run_batch(const BatchOptions& options, std::string_view program_path) {
       std::fprintf(stderr, "karmitas: %s\n", plan.error().c_str());
       return kExitUsage;
     }
-    std::error_code ec;
-    if (files) fs::create_directories(options.out_dir, ec);
-    if (files && !fs::is_directory(options.out_dir)) {
-      std::fprintf(stderr, "karmitas: %s: cannot make the directory: %s\n", options.out_dir.c_str(),
-                   (ec ? ec : std::make_error_code(std::errc::not_a_directory)).message().c_str());
-      return kExitUsage;
+    if (files) {
+      if (const Result<void> made = make_output_directory(options.out_dir); !made) {
+        std::fprintf(stderr, "karmitas: %s\n", made.error().c_str());
+        return kExitUsage;
+      }
     }
     const std::string library = options.png ? locate_picture_library(program_path) : std::string();
     return BatchRun(options, *plan, library, signals).run();

@@ -85,12 +85,11 @@ int run_site(const BatchOptions& options) {
     sets.push_back(std::move(*set));
   }
   const bool files = options.reports;
-  std::error_code ec;
-  if (files) fs::create_directories(options.out_dir, ec);
-  if (files && !fs::is_directory(options.out_dir)) {
-    std::fprintf(stderr, "karmitas: %s: cannot make the directory: %s\n", options.out_dir.c_str(),
-                 (ec ? ec : std::make_error_code(std::errc::not_a_directory)).message().c_str());
-    return kExitUsage;
+  if (files) {
+    if (const Result<void> made = make_output_directory(options.out_dir); !made) {
+      std::fprintf(stderr, "karmitas: %s\n", made.error().c_str());
+      return kExitUsage;
+    }
   }
   int status = kExitNormal;
   const auto failed = [&](const std::string& message) {
