@@ -17,10 +17,15 @@ packages=(
 )
 # The site maps (maps/): cairo and pango, and a font with Cyrillic.
 packages+=(libcairo2-dev libpango1.0-dev fonts-dejavu-core)
+# Word files (libzip), and the GIS files: projections (PROJ) and the GeoPackage (GDAL).
+packages+=(libzip-dev libproj-dev libgdal-dev)
 if ! $program_only; then
 # The map tests read their PDFs back (pdfinfo, pdftotext); the documents'
 # and workbook's tests read them back too.
 packages+=(poppler-utils python3-openpyxl)
+# The Word files read back (python3-docx), the GIS files opened by GDAL's
+# own tools (gdal-bin), a site split over parts (GNU parallel).
+packages+=(python3-docx gdal-bin parallel)
 # The small font's legibility measurement (tools/ocr_small_font.sh).
 packages+=(tesseract-ocr tesseract-ocr-rus imagemagick)
 # The browser build and its tests (tools/web.sh, tests/web); npm only where

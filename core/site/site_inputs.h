@@ -26,18 +26,34 @@ struct Grid {
   double step = 0;
 };
 
+// The background by the wind: `background` below for speeds up to 2 m/s
+// (calm), above 2 m/s the value of the sector the wind blows from.
+struct BackgroundSectors {
+  double N = 0;  // from 315° up to 45°
+  double E = 0;  // from 45° up to 135°
+  double S = 0;  // from 135° up to 225°
+  double W = 0;  // from 225° up to 315°
+};
+
 struct Substance {
   std::string code;  // e.g. "0301"
   std::string name;
   double pdk = 0;         // mg/m³
   double F = 1;           // settling coefficient
-  double background = 0;  // mg/m³, added to the computed field
-  std::string from;       // the emission result ("Mno2" ...) for sources with from_case; empty: none
+  double background = 0;  // mg/m³: the constant background, or the calm one with sectors
+  std::string from{};     // the emission result ("Mno2", "NO2", "NO" ...) for sources with from_case; empty: none
+  std::optional<BackgroundSectors> background_sectors{};
+  // The given background already holds the site's own sources: their share
+  // is taken out (the exclusion rule).
+  bool background_includes_site = false;
+  std::vector<double> levels{};  // isoline levels of its maps, ПДК shares; empty: the site's
 };
 
 struct Group {
   std::string code;                     // e.g. "6009"
   std::vector<std::string> substances;  // codes
+  double coefficient = 1;               // of incomplete summation: the sum of shares is divided by it
+  std::vector<double> levels{};         // isoline levels of its maps; empty: the site's
 };
 
 struct Emission {
@@ -45,20 +61,41 @@ struct Emission {
   double rate = 0;   // g/s
 };
 
+// A stack, or a rectangle (a store, a car park: `Area`; a road: `Line`)
+// given by its centre line from (x1, y1) to (x2, y2) and its width.
+enum class SourceKind { Point, Area, Line };
+
 struct Source {
   std::string name;
-  double x = 0, y = 0;
-  double H = 0;   // m
-  double D = 0;   // mouth diameter, m
-  double w0 = 0;  // exit velocity, m/s
-  double Tg = 0;  // gas temperature, °C
+  double x = 0, y = 0;  // a stack's mouth; a rectangle's centre
+  double H = 0;         // m
+  double D = 0;         // mouth diameter, m
+  double w0 = 0;        // exit velocity, m/s (0 for an unorganised source)
+  double Tg = 0;        // gas temperature, °C
   std::vector<Emission> emissions;
   std::string from_case;  // the emission case the rates came from; empty: given
+  SourceKind kind = SourceKind::Point;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, width = 0;  // a rectangle's centre line and width, m
+  std::optional<double> eta{};                       // the terrain coefficient here, instead of the site's
+  std::optional<double> hours{};                     // operating hours a year (for t/year)
 };
 
 struct Point {
   std::string name;
   double x = 0, y = 0;
+};
+
+// A sanitary protection zone, a housing area, the works' boundary ...: its
+// worst values are found on its boundary and inside it.
+struct Zone {
+  std::string name;
+  std::string kind;  // "СЗЗ", "жилая зона", "граница предприятия" or any text
+  std::vector<std::array<double, 2>> polygon;  // m
+};
+
+// What the documents' title block and signatures say; every item optional.
+struct SiteImprint {
+  std::string object, organisation, project, stage, author, checked;
 };
 
 struct SiteInputs {
@@ -74,6 +111,11 @@ struct SiteInputs {
   std::vector<Group> groups;
   std::vector<Source> sources;
   std::vector<Point> points;
+  std::vector<Zone> zones;
+  // Shares of an emission case's nitrogen oxides (Mno2) taken as NO2 and NO.
+  double nox_to_no2 = 0.8, nox_to_no = 0.13;
+  SiteImprint imprint;
+  std::optional<double> scale;  // the maps' scale denominator (10000 for 1:10 000); none: the largest that fits
   // For maps: isoline levels (shares of ПДК), the coordinate system, the
   // site origin's easting and northing in it, the site's boundary polygon.
   std::vector<double> levels;
