@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/field_map/label_index.h"
 #include "core/text/cp866.h"
 #include "core/text/number_text.h"
 #include "platform/colours.h"
@@ -11,7 +12,7 @@
 #include "shell/desktop.h"
 #include "shell/frames.h"
 #include "shell/palette_setup.h"
-#include "site_map/map_view.h"
+#include "site_map/map_screen_view.h"
 
 namespace km {
 namespace {
@@ -76,41 +77,52 @@ void map_line(Painter& g, double x1, double y1, double x2, double y2) {
 
 bool inside(int x, int y) { return x >= kMapBox.left && x <= kMapBox.right && y >= kMapBox.top && y <= kMapBox.bottom; }
 
+struct ScreenBox {
+  int left, top, right, bottom;  // pixels inclusive
+  bool overlaps(const ScreenBox& o) const {
+    return left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom;
+  }
+};
+
 // Labels beside their symbols, each where it covers no label or symbol
-// placed before it and stays in the map area (else at the first place tried).
+// placed before it and stays in the map area (else at the first place
+// tried, or, when `only_free`, nowhere).
 class LabelPlaces {
  public:
-  void symbol(Point at, int radius) { taken_.push_back({at.x - radius, at.y - radius, at.x + radius, at.y + radius}); }
+  void symbol(Point at, int radius) { taken_.add({at.x - radius, at.y - radius, at.x + radius, at.y + radius}); }
 
-  void place(Painter& g, Point at, const std::string& cp866, int colour) {
+  // Whether the label was drawn.
+  bool place(Painter& g, Point at, const std::string& cp866, int colour, bool only_free = false) {
     const int w = g.textwidth(cp866), h = 9;
     const Point tries[] = {{at.x + 6, at.y - h / 2 - 2},     {at.x + 6, at.y - h - 3},     {at.x + 6, at.y + 2},
                            {at.x - 6 - w, at.y - h / 2 - 2}, {at.x - 6 - w, at.y - h - 3}, {at.x - 6 - w, at.y + 2},
                            {at.x - w / 2, at.y - h - 7},     {at.x - w / 2, at.y + 6}};
-    Point chosen = tries[0];
+    const Point* chosen = nullptr;
     for (const Point& t : tries) {
-      const PixelBox box{t.x - 1, t.y, t.x + w, t.y + h};
-      bool free = box.left >= kMapBox.left && box.right <= kMapBox.right && box.top >= kMapBox.top &&
-                  box.bottom <= kMapBox.bottom;
-      for (const PixelBox& b : taken_)
-        free = free && !(box.left <= b.right && b.left <= box.right && box.top <= b.bottom && b.top <= box.bottom);
-      if (free) {
-        chosen = t;
+      const ScreenBox box{t.x - 1, t.y, t.x + w, t.y + h};
+      if (box.left >= kMapBox.left && box.right <= kMapBox.right && box.top >= kMapBox.top &&
+          box.bottom <= kMapBox.bottom && taken_.free(box)) {
+        chosen = &t;
         break;
       }
     }
-    taken_.push_back({chosen.x - 1, chosen.y, chosen.x + w, chosen.y + h});
-    if (chosen.x + w > kMapBox.right || chosen.x < kMapBox.left) return;  // no room on the map
+    if (!chosen && only_free) return false;
+    const Point at_label = chosen ? *chosen : tries[0];
+    taken_.add({at_label.x - 1, at_label.y, at_label.x + w, at_label.y + h});
+    if (at_label.x + w > kMapBox.right || at_label.x < kMapBox.left) return false;  // no room on the map
     g.setcolor(colour);
-    g.outtextxy(chosen.x, chosen.y, cp866);
+    g.outtextxy(at_label.x, at_label.y, cp866);
+    return true;
   }
 
  private:
-  std::vector<PixelBox> taken_;
+  static constexpr double kCellPixels = 8;
+  LabelIndex<ScreenBox> taken_{kMapBox.left, kMapBox.top, kMapBox.right, kMapBox.bottom, kCellPixels};
 };
 
-void draw_map(Painter& g, const SiteMap& site, const MapLayer& layer, const std::vector<Isoline>& lines,
-              const MapView& view) {
+// Draws the map area; gives the number of sources in view left without a label.
+std::size_t draw_map(Painter& g, const SiteMap& site, const MapLayer& layer, const std::vector<Isoline>& lines,
+                     const MapScreenView& view) {
   g.solid_bar(kMapBox.left, kMapBox.top, kMapBox.right, kMapBox.bottom, kMapPaper);
   g.setlinestyle(SOLID_LINE, 0xFFFF, 1);
   const GridGeometry& grid = site.grid;
@@ -142,12 +154,12 @@ void draw_map(Painter& g, const SiteMap& site, const MapLayer& layer, const std:
   g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
   g.settextjustify(LEFT_TEXT, TOP_TEXT);
   LabelPlaces labels;
-  const auto screen = [&](double x, double y) {
-    return Point{static_cast<int>(std::lround(view.px(x))), static_cast<int>(std::lround(view.py(y)))};
-  };
+  const auto screen = [&](double x, double y) { return Point{screen_pixel(view.px(x)), screen_pixel(view.py(y))}; };
+  std::size_t in_view = 0;
   for (const MapSource& s : site.sources) {
     const Point at = screen(s.x, s.y);
     if (!inside(at.x, at.y)) continue;
+    ++in_view;
     g.setcolor(colours::kText);
     g.setfillstyle(SOLID_FILL, colours::kText);
     g.fillellipse(at.x, at.y, 3, 3);
@@ -163,9 +175,13 @@ void draw_map(Painter& g, const SiteMap& site, const MapLayer& layer, const std:
     g.fillpoly(triangle);
     labels.symbol(at, 4);
   }
+  // Past kMostSourceLabels sources in view, labels go only where they fit, up to that many.
+  const bool crowded = in_view > kMostSourceLabels;
+  std::size_t labelled = 0;
   for (const MapSource& s : site.sources) {
+    if (crowded && labelled == kMostSourceLabels) break;
     const Point at = screen(s.x, s.y);
-    if (inside(at.x, at.y)) labels.place(g, at, cut(to_cp866(s.name), 14), colours::kText);
+    if (inside(at.x, at.y) && labels.place(g, at, cut(to_cp866(s.name), 14), colours::kText, crowded)) ++labelled;
   }
   for (std::size_t k = 0; k < site.points.size(); ++k) {
     const MapControlPoint& p = site.points[k];
@@ -176,8 +192,8 @@ void draw_map(Painter& g, const SiteMap& site, const MapLayer& layer, const std:
     labels.place(g, at, label, colours::kBlue);
   }
   if (const long top = grid_maximum_node(layer); top >= 0) {
-    const int x = static_cast<int>(std::lround(view.px(grid.x(static_cast<int>(top % grid.nx)))));
-    const int y = static_cast<int>(std::lround(view.py(grid.y(static_cast<int>(top / grid.nx)))));
+    const int x = screen_pixel(view.px(grid.x(static_cast<int>(top % grid.nx))));
+    const int y = screen_pixel(view.py(grid.y(static_cast<int>(top / grid.nx))));
     if (inside(x, y)) {
       g.setcolor(colours::kLightMagenta);
       map_line(g, x - 4, y - 4, x + 4, y + 4);
@@ -195,9 +211,10 @@ void draw_map(Painter& g, const SiteMap& site, const MapLayer& layer, const std:
   g.setcolor(colours::kRed);
   map_line(g, cx - 1, cy, cx + 1, cy);
   map_line(g, cx, cy - 1, cx, cy + 1);
+  return crowded ? in_view - labelled : 0;
 }
 
-void draw_panel(Painter& g, const SiteMap& site, std::size_t index, const MapView& view) {
+void draw_panel(Painter& g, const SiteMap& site, std::size_t index, const MapScreenView& view, std::size_t unlabelled) {
   const MapLayer& layer = site.layers[index];
   g.solid_bar(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, colours::kGrey);
   raised_frame(g, kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, 1);
@@ -252,6 +269,11 @@ void draw_panel(Painter& g, const SiteMap& site, std::size_t index, const MapVie
   std::string zoom = "МАСШТАБ x"_cp.str();
   append_whole(zoom, view.zoom());
   g.outtextxy(kTextLeft, y, zoom);
+  if (unlabelled > 0) {
+    std::string count = "БЕЗ ПОДПИСИ "_cp.str();
+    append_whole(count, static_cast<long>(unlabelled));
+    g.outtextxy(kTextLeft, y + 11, cut(count + " ИСТ."_cp.str(), kPanelColumns));
+  }
 
   g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
   g.outtextxy(kTextLeft, kPanelBottom - 44, "Стрелки: курсор"_cp);
@@ -260,13 +282,13 @@ void draw_panel(Painter& g, const SiteMap& site, std::size_t index, const MapVie
 }
 
 void draw_screen(App& app, const SiteMap& site, std::size_t index, const std::vector<Isoline>& lines,
-                 const MapView& view) {
+                 const MapScreenView& view) {
   Painter& g = app.g;
   draw_desktop(app);
   press_start_button(g);
   sunken_frame(g, kMapBox.left - 2, kMapBox.top - 2, kMapBox.right + 2, kMapBox.bottom + 2, 0);
-  draw_map(g, site, site.layers[index], lines, view);
-  draw_panel(g, site, index, view);
+  const std::size_t unlabelled = draw_map(g, site, site.layers[index], lines, view);
+  draw_panel(g, site, index, view, unlabelled);
   g.settextstyle(SMALL_FONT, HORIZ_DIR, 4);
   g.settextjustify(LEFT_TEXT, TOP_TEXT);
   g.setcolor(colours::kText);
@@ -304,7 +326,7 @@ MapScreenEnd run_site_map(App& app, const SiteMap& site) {
   if (site.layers.empty()) return {};
   // Each layer's isolines are traced when it is first shown.
   std::vector<std::optional<std::vector<Isoline>>> lines(site.layers.size());
-  MapView view(site.grid, kMapBox);
+  MapScreenView view(site.grid, kMapBox);
   std::size_t index = 0;
   for (;;) {
     if (!lines[index]) lines[index] = layer_isolines(site, site.layers[index]);

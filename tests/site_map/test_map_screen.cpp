@@ -4,12 +4,15 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <utility>
 
+#include "core/site/site_field.h"
 #include "core/text/cp866.h"
 #include "core/text/number_text.h"
 #include "platform/colours.h"
 #include "platform/png_writer.h"
-#include "site_map/map_view.h"
+#include "site_map/map_screen_view.h"
 #include "site_map/site_map_screen.h"
 #include "test_support.h"
 
@@ -86,7 +89,7 @@ TEST(MapScreen, KeysMoveTheCursorStepLayersZoomAndLeave) {
 
 TEST(MapScreen, ZoomKeepsTheCursorInPlaceOnScreen) {
   const GridGeometry grid{-500, -400, 10, 101, 81};
-  MapView view(grid, PixelBox{8, 34, 442, 446});
+  MapScreenView view(grid, PixelBox{8, 34, 442, 446});
   view.place_cursor(70, 45);
   const double x = view.px(grid.x(70)), y = view.py(grid.y(45));
   view.zoom_in();
@@ -100,6 +103,81 @@ TEST(MapScreen, ZoomKeepsTheCursorInPlaceOnScreen) {
   for (int k = 0; k < 5; ++k) view.zoom_in();
   EXPECT_NEAR(view.px(grid.x0), 8 + 0.0, 0.6);
   EXPECT_NEAR(view.py(grid.y0), 446, 0.6);
+}
+
+// Every view move ends, whatever the grid's extent against the rounding of
+// its coordinates: each extent at every zoom with every cursor move keeps the
+// cursor on the grid and the transform finite.
+TEST(MapScreen, EveryViewMoveEndsOnEveryExtentAndZoom) {
+  const struct {
+    const char* what;
+    GridGeometry grid;
+  } extents[] = {
+      {"far below the coordinates' rounding", {9999999, 9999999, 1e-8, 11, 11}},
+      {"below the rounding, one way only", {-1e15, 0, 1e-3, 101, 101}},
+      {"one node", {250, -40, 10, 1, 1}},
+      {"one row", {0, 0, 5, 2000, 1}},
+      {"the largest grid, square", {-1e6, -1e6, 1000, 2000, 2000}},
+      {"the largest grid, one row", {0, 0, 0.5, static_cast<int>(site::kMostGridNodes), 1}},
+  };
+  const struct {
+    const char* what;
+    int di, dj;
+  } moves[] = {{"left", -1, 0}, {"right", 1, 0}, {"up", 0, 1}, {"down", 0, -1}};
+  for (const auto& extent : extents) {
+    const GridGeometry& grid = extent.grid;
+    for (int zooms = 0; zooms <= 6; ++zooms) {
+      for (const auto& move : moves) {
+        MapScreenView view(grid, PixelBox{8, 34, 442, 446});
+        for (int k = 0; k < zooms; ++k) view.zoom_in();
+        for (int k = 0; k < 40; ++k) view.move_cursor(move.di, move.dj);
+        view.place_cursor(grid.nx, grid.ny);
+        view.zoom_out();
+        view.move_cursor(-move.di, -move.dj);
+        const std::string where = std::string(extent.what) + ", " + std::to_string(zooms) + " zooms, " + move.what;
+        EXPECT_GE(view.cursor_i(), 0) << where;
+        EXPECT_LT(view.cursor_i(), grid.nx) << where;
+        EXPECT_GE(view.cursor_j(), 0) << where;
+        EXPECT_LT(view.cursor_j(), grid.ny) << where;
+        EXPECT_EQ(view.zoom(), std::max(1, (1 << std::min(zooms, 5)) / 2)) << where;
+        EXPECT_TRUE(std::isfinite(view.px(grid.x(view.cursor_i())))) << where;
+        EXPECT_TRUE(std::isfinite(view.py(grid.y(view.cursor_j())))) << where;
+      }
+    }
+  }
+}
+
+// Where the coordinates can tell the nodes apart, the cursor stays in view
+// after every move.
+TEST(MapScreen, TheCursorStaysInViewAtEveryZoom) {
+  const GridGeometry grid{-500, -400, 10, 101, 81};
+  for (int zooms = 0; zooms <= 5; ++zooms) {
+    MapScreenView view(grid, PixelBox{8, 34, 442, 446});
+    for (int k = 0; k < zooms; ++k) view.zoom_in();
+    for (const auto& [di, dj] : {std::pair{-1, 0}, {0, 1}, {1, 0}, {0, -1}}) {
+      for (int k = 0; k < 60; ++k) {
+        view.move_cursor(di, dj);
+        const double x = view.px(grid.x(view.cursor_i())), y = view.py(grid.y(view.cursor_j()));
+        ASSERT_TRUE(x >= 8 && x <= 442 && y >= 34 && y <= 446)
+            << zooms << " zooms, at " << view.cursor_i() << ", " << view.cursor_j();
+      }
+    }
+  }
+}
+
+// The screen itself over a grid below the rounding of its coordinates: six
+// zooms, then the arrows, then Esc.
+TEST(MapScreen, AGridBelowTheRoundingIsShownAndLeft) {
+  SiteMap site = ring_site();
+  site.grid = GridGeometry{9999999, 9999999, 1e-8, 11, 11};
+  site.sources = {{"Т1", 9999999, 9999999}};
+  site.points = {{"КТ1", 9999999 + 5e-8, 9999999}};
+  site.boundary.clear();
+  for (MapLayer& layer : site.layers) layer.nodes.resize(site.grid.nodes(), layer.nodes.front());
+  test::ScreenHarness harness("++++++{Left}{Up}{Right}{Down}-{Left}{Esc}");
+  MapScreenEnd end;
+  EXPECT_FALSE(harness.run([&](App& app) { end = run_site_map(app, site); }));
+  EXPECT_EQ(end.zoom, 16);
 }
 
 TEST(MapScreen, DrawsEverySiteObject) {

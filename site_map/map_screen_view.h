@@ -1,6 +1,7 @@
 // Where the map screen looks: the cursor's grid node, the zoom and the
 // part of the site in view, and the metres-to-pixels transform they give.
-// No drawing here.
+// No drawing here. Every move ends in a fixed number of steps, whatever the
+// grid's extent against the rounding of its coordinates.
 #pragma once
 
 #include "core/field_map/field_map.h"
@@ -16,9 +17,9 @@ struct PixelBox {
 
 inline constexpr int kMaxMapZoom = 32;  // powers of two from 1
 
-class MapView {
+class MapScreenView {
  public:
-  MapView(const GridGeometry& grid, PixelBox box);
+  MapScreenView(const GridGeometry& grid, PixelBox box);
 
   int cursor_i() const { return i_; }
   int cursor_j() const { return j_; }
@@ -50,5 +51,10 @@ class MapView {
   int i_ = 0, j_ = 0;
   int zoom_ = 1;
 };
+
+// A screen coordinate rounded to a pixel and held within ±kFarPixels, so
+// that a point far off the screen still converts to an int.
+inline constexpr double kFarPixels = 1 << 20;
+int screen_pixel(double position);
 
 }  // namespace km
