@@ -11,14 +11,15 @@ Result<std::vector<DocumentFile>> case_documents(const Case& c, const CaseRun& r
     return {};
   };
   if (run.emission) {
-    if (Result<void> added = add(document_files(emission_document(info, *run.emission_inputs, *run.emission, limits),
-                                                kEmissionDocumentStem));
+    if (Result<void> added =
+            add(document_files(emission_document(info, *run.emission_inputs, *run.emission, limits, c.emission_options),
+                               kEmissionDocumentStem));
         !added)
       return Failure{added.error()};
   }
   if (run.dispersion) {
-    const Document d =
-        dispersion_document(info, *run.dispersion_inputs, *run.dispersion, limits, c.emission.has_value());
+    const Document d = dispersion_document(info, *run.dispersion_inputs, *run.dispersion, limits,
+                                           c.emission.has_value(), c.emission_options);
     if (Result<void> added = add(document_files(d, kDispersionDocumentStem)); !added) return Failure{added.error()};
   }
   return files;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/detail/conversions/to_chars.hpp>
 
+#include "core/documents/stack_by_site_model.h"
 #include "core/results/result_rows.h"
 
 namespace km {
@@ -100,7 +101,52 @@ const Refusal& refusal_of(const CaseRun& run, std::string_view calculation) {
   return run.refusals.front();  // not reached: a calculation without results has its refusal
 }
 
-void emission_json(CaseJsonWriter& out, const CaseRun& run, const SubstanceLimits& limits) {
+// The values the documents use (core/emission/corrected_emission.h), under
+// "corrected": rates, t/year, flue-gas and ground-level concentrations
+// against the case's limits, the toxicity shares of those.
+void corrected_json(CaseJsonWriter& out, const EmissionInputs& in, const EmissionResults& res,
+                    const SubstanceLimits& limits, const EmissionOptions& options) {
+  const CorrectedEmission c = corrected_emission(in, res, options);
+  out.key("corrected");
+  out.begin();
+  out.key("nox_to_no2");
+  out.number(static_cast<float>(options.nox_to_no2));
+  out.key("nox_to_no");
+  out.number(static_cast<float>(options.nox_to_no));
+  if (options.hours) {
+    out.key("hours");
+    out.number(static_cast<float>(*options.hours));
+  }
+  out.key("vanadium_formed");
+  out.boolean(c.vanadium_formed);
+  std::vector<CorrectedSubstance> rows = corrected_substances(c, limits);
+  out.key("substances");
+  out.begin();
+  for (const CorrectedSubstance& row : rows) {
+    out.key(row.key);
+    out.begin();
+    const auto value = [&](std::string_view name, double v) {
+      out.key(name);
+      out.number(static_cast<float>(v));
+    };
+    value("rate", row.rate);
+    if (options.hours) value("tonnes_per_year", tonnes_per_year(row.rate, *options.hours));
+    value("flue_gas", row.flue_gas);
+    if (row.limit) {
+      value("ground_level", row.ground);
+      value("limit", *row.limit);
+      out.key("over_limit");
+      out.boolean(row.ground > *row.limit);
+      value("toxicity_percent", row.toxicity_percent);
+    }
+    out.end();
+  }
+  out.end();
+  out.end();
+}
+
+void emission_json(CaseJsonWriter& out, const CaseRun& run, const SubstanceLimits& limits,
+                   const EmissionOptions& options) {
   out.begin();
   out.key("inputs");
   out.inputs(kEmissionFields, *run.emission_inputs);
@@ -145,10 +191,50 @@ void emission_json(CaseJsonWriter& out, const CaseRun& run, const SubstanceLimit
     out.number(gl.Ci[k]);
   }
   out.end();
+  corrected_json(out, *run.emission_inputs, res, limits, options);
   out.end();
 }
 
-void dispersion_json(CaseJsonWriter& out, const CaseRun& run, bool rates_from_emission) {
+// The stack by МРР-2017 (core/documents/stack_by_site_model.h), under "mrr2017".
+void mrr_json(CaseJsonWriter& out, const DispersionInputs& in, const DispersionResults& res,
+              const SubstanceLimits& limits, const EmissionOptions& options) {
+  const StackBySiteModel m = stack_by_site_model(in, res.x, limits, options);
+  const auto value = [&](std::string_view name, double v) {
+    out.key(name);
+    out.number(static_cast<float>(v));
+  };
+  out.key("mrr2017");
+  out.begin();
+  value("V1", m.stack.V1);
+  out.key("hot");
+  out.boolean(m.stack.hot);
+  value("um", m.stack.um);
+  out.key("substances");
+  out.begin();
+  for (const StackSubstance& sub : m.substances) {
+    out.key(sub.code);
+    out.begin();
+    value("M", sub.M);
+    value("cm", sub.cm);
+    value("xm", sub.xm);
+    value("um", sub.um);
+    value("cmu", sub.cmu);
+    value("xmu", sub.xmu);
+    value("limit", sub.pdk);
+    out.key("over_limit");
+    out.boolean(sub.cm > sub.pdk);
+    out.key("along");
+    out.begin_array();
+    for (double v : sub.along) out.number(static_cast<float>(v));
+    out.end_array();
+    out.end();
+  }
+  out.end();
+  out.end();
+}
+
+void dispersion_json(CaseJsonWriter& out, const CaseRun& run, bool rates_from_emission, const SubstanceLimits& limits,
+                     const EmissionOptions& options) {
   out.begin();
   if (!run.dispersion_inputs) {
     out.refusal(refusal_of(run, "dispersion"));
@@ -182,6 +268,7 @@ void dispersion_json(CaseJsonWriter& out, const CaseRun& run, bool rates_from_em
   out.column("Cyu", res.cyu, true);
   out.end();
   out.end();
+  mrr_json(out, *run.dispersion_inputs, res, limits, options);
   out.end();
 }
 
@@ -202,11 +289,11 @@ void append_case_json_line(std::string& line, const Case& c, int number, const C
   out.boolean(!run.refusals.empty());
   if (c.emission) {
     out.key("emission");
-    emission_json(out, run, c.limits.value_or(program_limits()));
+    emission_json(out, run, c.limits.value_or(program_limits()), c.emission_options);
   }
   if (c.dispersion) {
     out.key("dispersion");
-    dispersion_json(out, run, c.emission.has_value());
+    dispersion_json(out, run, c.emission.has_value(), c.limits.value_or(program_limits()), c.emission_options);
   }
   out.end();
   line.append(buffer.GetString(), buffer.GetSize());

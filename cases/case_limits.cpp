@@ -17,16 +17,18 @@ std::optional<SubstanceLimits> read_limits(const toml::node& node, std::string_v
     note(line_of(node.source()), name + ": a table is expected");
     return std::nullopt;
   }
-  std::array<std::string_view, kSubstanceCount> keys;
+  // The five substances' keys, then NO2 and NO.
+  std::array<std::string_view, kSubstanceCount + kNitrogenOxides.size()> keys;
   for (std::size_t k = 0; k < kSubstanceCount; ++k) keys[k] = kSubstances[k].key;
+  for (std::size_t k = 0; k < kNitrogenOxides.size(); ++k) keys[kSubstanceCount + k] = kNitrogenOxides[k].key;
   SubstanceLimits limits = program_limits();
   limits.from_case = true;
   bool bad = false;
   for (auto&& [key, value] : *table) {
     const long line = line_of(key.source());
     std::size_t k = 0;
-    while (k < kSubstanceCount && keys[k] != key.str()) ++k;
-    if (k == kSubstanceCount) {
+    while (k < keys.size() && keys[k] != key.str()) ++k;
+    if (k == keys.size()) {
       note(line, "unknown key '" + std::string(key.str()) + "' in " + std::string(title) + " (nearest known key: '" +
                      std::string(nearest_key(key.str(), keys)) + "')");
       bad = true;
@@ -44,7 +46,7 @@ std::optional<SubstanceLimits> read_limits(const toml::node& node, std::string_v
       bad = true;
       continue;
     }
-    limits.values[k] = limit;
+    (k < kSubstanceCount ? limits.values[k] : limits.nitrogen_oxides[k - kSubstanceCount]) = limit;
   }
   if (bad) return std::nullopt;
   return limits;

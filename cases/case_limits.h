@@ -1,6 +1,7 @@
 // A case file's [limits] table ([case.limits] in an entry): the limits
 // (ПДК, mg/m³) the documents and the JSON compare the case's ground-level
-// concentrations with, one key per substance (Cno2, Cso2, C3, Cco, Cv2o5).
+// concentrations with, one key per substance (Cno2, Cso2, C3, Cco, Cv2o5;
+// NO2 and NO for the documents' nitrogen dioxide and monoxide).
 // A substance left out keeps the program's limit.
 #pragma once
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/dispersion/dispersion_fields.h"
+#include "core/emission/corrected_emission.h"
 #include "core/emission/emission_fields.h"
 #include "core/results/limits.h"
 
@@ -33,6 +34,7 @@ struct Case {
   std::optional<EmissionCase> emission;
   std::optional<DispersionCase> dispersion;
   std::optional<SubstanceLimits> limits;  // the file's [limits]; none: the program's
+  EmissionOptions emission_options;       // the optional keys of its emission table
 };
 
 struct CaseSet {

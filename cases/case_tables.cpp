@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <span>
 #include <type_traits>
+#include <vector>
 
 #include "cases/case_limits.h"
 #include "cases/field_value.h"
 #include "cases/nearest_key.h"
 #include "cases/plain_name.h"
 #include "cases/toml_text.h"
+#include "core/emission/emission_option_keys.h"
 
 namespace km {
 namespace {}  // namespace
@@ -37,7 +39,7 @@ const toml::array* CaseTables::read_root(const toml::table& root, bool entries_e
   if (listed || fault_) return entries;
   Case c;
   c.line = 1;
-  if (const toml::node* e = root.get("emission")) c.emission = read_emission(*e, "[emission]");
+  if (const toml::node* e = root.get("emission")) c.emission = read_emission(*e, "[emission]", c.emission_options);
   if (const toml::node* d = root.get("dispersion"))
     c.dispersion = read_dispersion(*d, "[dispersion]", c.emission.has_value());
   if (const toml::node* l = root.get("limits")) c.limits = limits_of(*l, "[limits]");
@@ -66,7 +68,8 @@ Case CaseTables::read_entry(const toml::table& entry, int number) {
       note(line, unknown_key_message(key.str(), "[[case]]", kKnown));
     }
   }
-  if (const toml::node* e = entry.get("emission")) c.emission = read_emission(*e, "[case.emission]");
+  if (const toml::node* e = entry.get("emission"))
+    c.emission = read_emission(*e, "[case.emission]", c.emission_options);
   if (const toml::node* d = entry.get("dispersion"))
     c.dispersion = read_dispersion(*d, "[case.dispersion]", c.emission.has_value());
   if (const toml::node* l = entry.get("limits")) c.limits = limits_of(*l, "[case.limits]");
@@ -90,7 +93,7 @@ void CaseTables::note(long line, std::string text) {
 template <class Inputs, std::size_t N>
 std::optional<CaseInputs<Inputs, N>> CaseTables::read_inputs(const toml::node& node, std::string_view title,
                                                              const std::array<FieldRow<Inputs>, N>& rows,
-                                                             bool rates_known) {
+                                                             bool rates_known, EmissionOptions* options) {
   const long header = line_of(node.source());
   const toml::table* table = node.as_table();
   if (table == nullptr) {
@@ -98,8 +101,11 @@ std::optional<CaseInputs<Inputs, N>> CaseTables::read_inputs(const toml::node& n
                      std::string(toml_type_name(node.type())));
     return std::nullopt;
   }
-  std::array<std::string_view, N> keys;
-  for (std::size_t k = 0; k < N; ++k) keys[k] = rows[k].key;
+  // The fields' keys, then the optional keys the table may have.
+  std::vector<std::string_view> keys;
+  for (std::size_t k = 0; k < N; ++k) keys.push_back(rows[k].key);
+  if (options != nullptr)
+    for (const EmissionOptionKey& row : kEmissionOptionKeys) keys.push_back(row.key);
 
   CaseInputs<Inputs, N> in;
   in.line = header;
@@ -107,6 +113,20 @@ std::optional<CaseInputs<Inputs, N>> CaseTables::read_inputs(const toml::node& n
   for (auto&& [key, value] : *table) {
     const long line = line_of(key.source());
     const std::size_t k = field_index(rows, key.str());
+    const EmissionOptionKey* option = options != nullptr && k == N ? emission_option_key(key.str()) : nullptr;
+    if (option != nullptr) {
+      const std::optional<double> number = file_double(value);
+      const Result<double> v = number
+                                   ? emission_option_value(*option, *number)
+                                   : Result<double>(Failure{std::string(option->key) + ": a number is expected, not " +
+                                                            std::string(toml_type_name(value.type()))});
+      if (v)
+        option->set(*options, *v);
+      else
+        note(line, v.error());
+      bad = bad || !v;
+      continue;
+    }
     if (k == N) {
       note(line, unknown_key_message(key.str(), title, keys));
       bad = true;
@@ -142,8 +162,9 @@ std::optional<CaseInputs<Inputs, N>> CaseTables::read_inputs(const toml::node& n
   return in;
 }
 
-std::optional<EmissionCase> CaseTables::read_emission(const toml::node& node, std::string_view title) {
-  return read_inputs<EmissionInputs>(node, title, kEmissionFields, false);
+std::optional<EmissionCase> CaseTables::read_emission(const toml::node& node, std::string_view title,
+                                                      EmissionOptions& options) {
+  return read_inputs<EmissionInputs>(node, title, kEmissionFields, false, &options);
 }
 
 std::optional<DispersionCase> CaseTables::read_dispersion(const toml::node& node, std::string_view title,

@@ -38,11 +38,12 @@ class CaseTables {
   void note(long line, std::string text);
 
   std::optional<SubstanceLimits> limits_of(const toml::node& node, std::string_view title);
-  std::optional<EmissionCase> read_emission(const toml::node& node, std::string_view title);
+  std::optional<EmissionCase> read_emission(const toml::node& node, std::string_view title, EmissionOptions& options);
   std::optional<DispersionCase> read_dispersion(const toml::node& node, std::string_view title, bool rates_known);
   template <class Inputs, std::size_t N>
   std::optional<CaseInputs<Inputs, N>> read_inputs(const toml::node& node, std::string_view title,
-                                                   const std::array<FieldRow<Inputs>, N>& rows, bool rates_known);
+                                                   const std::array<FieldRow<Inputs>, N>& rows, bool rates_known,
+                                                   EmissionOptions* options = nullptr);
 
   KeysNeeded needed_;
   long line_offset_;

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "core/documents/document_parts.h"
-#include "core/results/substances.h"
 
 namespace km {
 namespace {
@@ -33,52 +32,52 @@ std::string percent_text(double share) {
 }  // namespace
 
 FigureColour substance_colour(int colour_index) {
-  // The run palette: 1 blue, 2 bright green, 3 black, 4 red, 5 dark teal.
+  // The run palette: 1 blue, 2 bright green, 3 black, 4 red, 5 dark teal, 6 cyan.
   switch (colour_index) {
     case 1: return {0, 0, 170};
     case 2: return {0, 252, 0};
     case 3: return {0, 0, 0};
     case 4: return {170, 0, 0};
     case 5: return {0, 100, 100};
+    case 6: return {0, 170, 170};  // cyan: nitrogen monoxide, beside the dioxide's blue
     default: return {128, 128, 128};
   }
 }
 
-Figure toxicity_figure(const GroundLevel& gl) {
+Figure toxicity_figure(const std::vector<ToxicityShare>& shares, const std::string& limits) {
   Figure f;
-  f.caption = "Диаграмма относительной токсичности выбросов (доли Ci/ПДКi в их сумме, %)";
+  f.caption = "Диаграмма относительной токсичности выбросов (доли Ci/ПДКi в их сумме, %, " + limits + ")";
   f.width = 460;
-  f.height = 175;
+  f.height = std::max(175.0, 30 + 24 * static_cast<double>(shares.size()));
   const FigurePoint centre{85, 85};
   const double radius = 80;
   double start = 0;
-  for (std::size_t k = 0; k < kSubstanceCount; ++k) {
-    if (!(gl.Ci[k] > 1)) continue;  // as on the screen: only shares above 1 %
-    const double end = start + 3.6 * gl.Ci[k];
-    f.shapes.push_back(
-        SectorShape{centre, radius, start, std::min(end, 360.0), substance_colour(kSubstances[k].colour)});
+  for (const ToxicityShare& s : shares) {
+    if (!(s.percent > 1)) continue;  // as on the screen: only shares above 1 %
+    const double end = start + 3.6 * s.percent;
+    f.shapes.push_back(SectorShape{centre, radius, start, std::min(end, 360.0), s.colour});
     start = end;
   }
-  for (std::size_t k = 0; k < kSubstanceCount; ++k) {
-    const double y = 30 + 28 * static_cast<double>(k);
-    f.shapes.push_back(RectShape{200, y - 9, 22, 11, substance_colour(kSubstances[k].colour), true});
-    std::string name(kSubstances[k].name);
-    f.shapes.push_back(TextShape{{230, y}, name + ": " + percent_text(gl.Ci[k]), 10, TextAnchor::Start});
+  for (std::size_t k = 0; k < shares.size(); ++k) {
+    const double y = 30 + 24 * static_cast<double>(k);
+    f.shapes.push_back(RectShape{200, y - 9, 22, 11, shares[k].colour, true});
+    f.shapes.push_back(
+        TextShape{{230, y}, shares[k].name + ": " + percent_text(shares[k].percent), 10, TextAnchor::Start});
   }
   return f;
 }
 
-Figure profile_figure(std::string caption, const std::vector<float>& at, const std::vector<double>& dangerous,
-                      const std::vector<double>& given, const std::string& axis) {
+Figure line_chart(std::string caption, const std::vector<double>& at, const std::vector<Curve>& curves,
+                  const std::string& axis) {
   Figure f;
   f.caption = std::move(caption);
   f.width = 480;
   f.height = 240;
   const double left = 55, top = 25, right = 445, bottom = 195;
   double x_max = 0, c_max = 0;
-  for (float x : at) x_max = std::max(x_max, static_cast<double>(x));
-  for (const auto* curve : {&dangerous, &given})
-    for (double c : *curve) c_max = std::max(c_max, c);
+  for (double x : at) x_max = std::max(x_max, x);
+  for (const Curve& curve : curves)
+    for (double c : curve.c) c_max = std::max(c_max, c);
   if (!(x_max > 0)) x_max = 1;
   if (!(c_max > 0)) c_max = 1;
   const double x_step = tick_step(x_max), c_step = tick_step(c_max);
@@ -99,18 +98,27 @@ Figure profile_figure(std::string caption, const std::vector<float>& at, const s
   f.shapes.push_back(TextShape{{right + 12, bottom + 3}, axis + ", м", 9, TextAnchor::Start});
   f.shapes.push_back(TextShape{{left + 4, top - 10}, "C, мг/м³", 9, TextAnchor::Start});
 
-  const auto curve = [&](const std::vector<double>& c, FigureColour colour, bool dashed) {
-    LineShape line{{}, colour, 1.5, dashed};
-    for (std::size_t i = 0; i < at.size() && i < c.size(); ++i) line.points.push_back({px(at[i]), py(c[i])});
+  for (std::size_t k = 0; k < curves.size(); ++k) {
+    const Curve& curve = curves[k];
+    LineShape line{{}, curve.colour, 1.5, curve.dashed};
+    for (std::size_t i = 0; i < at.size() && i < curve.c.size(); ++i)
+      line.points.push_back({px(at[i]), py(curve.c[i])});
     f.shapes.push_back(std::move(line));
-  };
-  curve(dangerous, kDangerousRed, false);
-  curve(given, kGivenBlue, true);
-  f.shapes.push_back(LineShape{{{left + 10, 227}, {left + 40, 227}}, kDangerousRed, 1.5, false});
-  f.shapes.push_back(TextShape{{left + 46, 230}, "при опасной скорости ветра", 9, TextAnchor::Start});
-  f.shapes.push_back(LineShape{{{left + 210, 227}, {left + 240, 227}}, kGivenBlue, 1.5, true});
-  f.shapes.push_back(TextShape{{left + 246, 230}, "при заданной скорости ветра", 9, TextAnchor::Start});
+    // The legend: the entries side by side under the chart.
+    const double x = left + 10 + (right - left) / static_cast<double>(curves.size()) * static_cast<double>(k);
+    f.shapes.push_back(LineShape{{{x, 227}, {x + 30, 227}}, curve.colour, 1.5, curve.dashed});
+    f.shapes.push_back(TextShape{{x + 36, 230}, curve.name, 9, TextAnchor::Start});
+  }
   return f;
+}
+
+Figure profile_figure(std::string caption, const std::vector<float>& at, const std::vector<double>& dangerous,
+                      const std::vector<double>& given, const std::string& axis) {
+  const std::vector<double> x(at.begin(), at.end());
+  return line_chart(std::move(caption), x,
+                    {{"при опасной скорости ветра", dangerous, kDangerousRed, false},
+                     {"при заданной скорости ветра", given, kGivenBlue, true}},
+                    axis);
 }
 
 }  // namespace km

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/emission/emission_option_keys.h"
+
 namespace km {
 
 std::string document_number(double value) {
@@ -44,8 +46,8 @@ std::string share_text(double share) {
 
 std::string_view unit_ru(std::string_view unit) {
   static constexpr std::pair<std::string_view, std::string_view> kUnits[] = {
-      {"kg/s", "кг/с"}, {"g/s", "г/с"},     {"kJ/kg", "кДж/кг"}, {"m³/kg", "м³/кг"}, {"m", "м"},
-      {"m/s", "м/с"},   {"mg/m³", "мг/м³"}, {"g/m³", "г/м³"},    {"m³/s", "м³/с"},   {"g/t", "г/т"},
+      {"kg/s", "кг/с"},   {"g/s", "г/с"},   {"kJ/kg", "кДж/кг"}, {"m³/kg", "м³/кг"}, {"m", "м"}, {"m/s", "м/с"},
+      {"mg/m³", "мг/м³"}, {"g/m³", "г/м³"}, {"m³/s", "м³/с"},    {"g/t", "г/т"},     {"h", "ч"}, {"t/year", "т/год"},
   };
   for (const auto& [latin, russian] : kUnits)
     if (unit == latin) return russian;
@@ -78,6 +80,24 @@ Document document_frame(std::string title, const DocumentInfo& info) {
              {"Дата и время расчета", info.date_time},
              {"Программа", "КАРМИТАС, версия " + info.version}};
   return d;
+}
+
+std::string limits_source(const SubstanceLimits& limits) {
+  return limits.from_case ? "заданы в файле случая (таблица [limits])" : "принятые в программе (по умолчанию)";
+}
+
+std::string limits_by(const SubstanceLimits& limits) {
+  return limits.from_case ? "по ПДК, заданным в файле случая (таблица [limits])" : "по ПДК, принятым в программе";
+}
+
+std::vector<std::vector<std::string>> option_rows(const EmissionOptions& options) {
+  std::vector<std::vector<std::string>> rows;
+  for (const EmissionOptionKey& row : kEmissionOptionKeys) {
+    const std::optional<double> value = row.get(options);
+    rows.push_back({std::string(row.key), std::string(row.meaning), value ? document_number(*value) : "не задано",
+                    std::string(unit_ru(row.unit))});
+  }
+  return rows;
 }
 
 }  // namespace km

@@ -6,9 +6,12 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/documents/document.h"
+#include "core/emission/corrected_emission.h"
 #include "core/fields/field_row.h"
+#include "core/results/limits.h"
 
 namespace km {
 
@@ -33,6 +36,14 @@ std::string input_text(double value, EditorKind editor, const std::array<std::st
 inline constexpr std::string_view kExceedance = "превышение";
 
 Document document_frame(std::string title, const DocumentInfo& info);
+
+// Which limits a document uses: as its title block names them, and as "by
+// the limits ..." after a value.
+std::string limits_source(const SubstanceLimits& limits);
+std::string limits_by(const SubstanceLimits& limits);
+
+// The emission table's optional keys as rows of the inputs table.
+std::vector<std::vector<std::string>> option_rows(const EmissionOptions& options);
 
 template <class Inputs, std::size_t N>
 Table inputs_table(const std::array<FieldRow<Inputs>, N>& rows, const Inputs& in) {
