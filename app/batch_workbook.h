@@ -1,7 +1,9 @@
 // The workbook of `karmitas run ... --xlsx` (DIR/results.xlsx): the sheet
 // "cases", one row per case (number, name, status, refusal reasons, every
-// input and every result as numbers, units in the header row), and the
-// sheet "profiles", one row per profile point of each case. The rows of a
+// input and every result as numbers, units in the header row; the values
+// the documents use beside the JSON's), and the sheet "profiles", one row
+// per profile point of each case. Numbers as typed: the shortest decimal
+// that gives the stored float back, a typed 0 as 0. The rows of a
 // case are made on any thread; the workbook takes them in case order.
 #pragma once
 
@@ -20,7 +22,8 @@ struct WorkbookRows {
   std::vector<WorkbookCell> summary;
   int number = 0;
   std::string name;
-  std::vector<std::array<float, 6>> profile;  // x, Cx, Cxu, y, Cy, Cyu (mg/m³) of each point
+  std::vector<std::array<float, 6>> profile;       // x, Cx, Cxu, y, Cy, Cyu (mg/m³) of each point
+  std::vector<std::array<double, 3>> mrr_profile;  // NO2, NO, SO2 by МРР-2017 along the axis (mg/m³) at each x
 };
 
 // The case's rows; `reasons` are its refusals as standard error shows them.
