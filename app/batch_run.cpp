@@ -21,6 +21,7 @@
 #include "app/site_run.h"
 #include "cases/case_chunks.h"
 #include "cases/case_reader.h"
+#include "cases/site_file_kind.h"
 #include "platform/picture_library.h"
 #include "platform/program_exit.h"
 

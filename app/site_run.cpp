@@ -8,14 +8,12 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <iterator>
 #include <vector>
 
 #include "app/batch_files.h"
 #include "app/site_map_outputs.h"
-#include "cases/case_file_limits.h"
 #include "cases/site_outputs.h"
 #include "cases/site_reader.h"
 #include "core/site/site_field.h"
@@ -25,36 +23,6 @@
 namespace km {
 
 namespace fs = std::filesystem;
-
-bool is_site_file(const std::string& path) {
-  // Read in blocks, never more than a case file may hold, keeping only the
-  // start of the line being read: a site file names [site] or [case.site].
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  constexpr std::size_t kHeaderLength = 11;  // "[case.site]"
-  std::string start;
-  bool at_line_start = true;
-  char block[1 << 16];
-  for (std::size_t total = 0; total <= kMaxCaseFileBytes && in;) {
-    in.read(block, sizeof block);
-    const std::size_t got = static_cast<std::size_t>(in.gcount());
-    total += got;
-    for (std::size_t k = 0; k < got; ++k) {
-      const char c = block[k];
-      if (c == '\n') {
-        at_line_start = true;
-        start.clear();
-      } else if (at_line_start && start.empty() && (c == ' ' || c == '\t')) {
-        continue;
-      } else if (at_line_start) {
-        start += c;
-        if (holds_site(start)) return true;
-        if (start.size() >= kHeaderLength) at_line_start = false;
-      }
-    }
-  }
-  return false;
-}
 
 SiteComputation compute_site_on_all_cores(const site::SiteInputs& inputs) {
   const site::SiteModel model = site::make_site_model(inputs);

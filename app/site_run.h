@@ -15,9 +15,6 @@
 
 namespace km {
 
-// Whether the file is a site file (unreadable: no; the case reader says why).
-bool is_site_file(const std::string& path);
-
 struct SiteComputation {
   site::SiteResult result;
   std::size_t evaluations = 0;  // source·node·wind evaluations

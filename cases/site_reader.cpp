@@ -5,31 +5,34 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <map>
+#include <new>
 #include <optional>
 #include <set>
+#include <type_traits>
+#include <variant>
 
-#include "cases/field_value.h"
+#include "cases/case_file_limits.h"
+#include "cases/case_run.h"
+#include "cases/case_tables.h"
 #include "cases/file_message.h"
 #include "cases/nearest_key.h"
 #include "cases/plain_name.h"
+#include "cases/site_root.h"
 #include "cases/toml_text.h"
-#include "core/emission/emission_calc.h"
-#include "core/emission/emission_fields.h"
+#include "core/results/substances.h"
 #include "core/site/site_field.h"
-#include "core/site/site_fields.h"
+#include "core/site/site_keys.h"
 
 namespace km {
 namespace {
 
 using site::KeyKind;
+using site::KeyRow;
 using site::SiteKey;
 
 constexpr std::string_view kSiteTables[] = {"site", "grid", "substance", "group", "source", "point"};
-constexpr std::string_view kMethodNames[] = {"МРР-2017", "ОНД-86"};
-constexpr std::string_view kEmissionResults[] = {"Mno2", "Mso2", "M3", "Mco", "Mv2o5"};
 
 std::string number_text(double v) {
   char buf[32];
@@ -37,13 +40,51 @@ std::string number_text(double v) {
   return buf;
 }
 
-float emission_result(const EmissionResults& r, std::string_view key) {
-  if (key == "Mno2") return r.Mno2;
-  if (key == "Mso2") return r.Mso2;
-  if (key == "M3") return r.M3;
-  if (key == "Mco") return r.Mco;
-  return r.Mv2o5;
+// The emission results a site's substance may take from an emission case:
+// those of the emission calculation's substances, by their emission keys.
+const km::Substance* emission_result(std::string_view key) {
+  for (const km::Substance& s : kSubstances)
+    if (s.emission_key == key) return &s;
+  return nullptr;
 }
+
+// "Mno2, Mso2, M3, Mco or Mv2o5".
+std::string emission_result_names() {
+  std::string names;
+  for (std::size_t k = 0; k < kSubstances.size(); ++k) {
+    if (k > 0) names += k + 1 == kSubstances.size() ? " or " : ", ";
+    names += kSubstances[k].emission_key;
+  }
+  return names;
+}
+
+// "\"МРР-2017\" or \"ОНД-86\"".
+std::string choices_text(const SiteKey& row) {
+  std::string text;
+  for (std::size_t k = 0; k < row.choices.size() && !row.choices[k].empty(); ++k) {
+    if (k > 0) text += k + 1 == row.choices.size() || row.choices[k + 1].empty() ? " or " : ", ";
+    text += "\"" + std::string(row.choices[k]) + "\"";
+  }
+  return text;
+}
+
+// Each key table of a site file in the order of the template.
+template <class Visit>
+void for_each_key(const Visit& visit) {
+  for (const auto& row : site::kSiteKeys) visit(row.key);
+  for (const auto& row : site::kGridKeys) visit(row.key);
+  for (const auto& row : site::kSubstanceKeys) visit(row.key);
+  for (const auto& row : site::kGroupKeys) visit(row.key);
+  for (const auto& row : site::kSourceKeys) visit(row.key);
+  for (const auto& row : site::kPointKeys) visit(row.key);
+}
+
+// A key table's rows and the object its keys fill.
+template <class T, std::size_t N>
+struct Fill {
+  const std::array<KeyRow<T>, N>& rows;
+  T& out;
+};
 
 // An emission case a source may take its rates from.
 struct EmissionEntry {
@@ -65,107 +106,77 @@ class SiteReader {
   static long line_of(const toml::node& n) { return static_cast<long>(n.source().begin.line); }
   static long line_of(const toml::key& k) { return static_cast<long>(k.source().begin.line); }
 
-  // The emission cases of [[case]] entries: keys `name` and [case.emission].
+  // An emission case of a [[case]] entry: its `name` and [case.emission],
+  // read and computed as a case file's.
   void read_emission_entry(const toml::table& entry, int number) {
     const std::string which = "case " + std::to_string(number);
     static constexpr std::string_view kKnown[] = {"name", "emission"};
-    std::string name;
-    for (auto&& [key, value] : entry) {
-      if (key.str() == "name") {
-        if (const auto* t = value.as_string())
-          name = t->get();
-        else
-          note(line_of(key), which + ": name: a string is expected, not " + std::string(toml_type_name(value.type())));
-      } else if (key.str() != "emission") {
+    bool strange = false;
+    for (auto&& [key, value] : entry)
+      if (std::find(std::begin(kKnown), std::end(kKnown), key.str()) == std::end(kKnown)) {
         note(line_of(key), unknown_key_message(key.str(), "[[case]] of a site file", kKnown));
+        strange = true;
       }
-    }
-    const toml::node* e = entry.get("emission");
-    if (e == nullptr) {
+    if (strange) return;
+    if (!entry.contains("emission")) {
       note(line_of(entry), which + ": a site file's [[case]] holds [case.site] or [case.emission]");
       return;
     }
-    if (name.empty()) {
+    if (!entry.contains("name")) {
       note(line_of(entry), which + ": an emission case of a site file needs a name for from_case");
       return;
     }
-    const toml::table* table = e->as_table();
-    if (table == nullptr) {
-      note(line_of(*e), "case.emission: a table is expected, not " + std::string(toml_type_name(e->type())));
+    CaseTables tables(KeysNeeded::Every, 0);
+    const Case c = tables.read_entry(entry, number);
+    if (tables.fault()) {
+      note(tables.fault()->line, tables.fault()->text);
       return;
     }
-    EmissionInputs in{};
-    std::array<bool, kEmissionFields.size()> given{};
-    std::array<std::string_view, kEmissionFields.size()> keys;
-    for (std::size_t k = 0; k < keys.size(); ++k) keys[k] = kEmissionFields[k].key;
-    for (auto&& [key, value] : *table) {
-      const std::size_t k = field_index(kEmissionFields, key.str());
-      if (k == kEmissionFields.size()) {
-        note(line_of(key), unknown_key_message(key.str(), "[case.emission]", keys));
-        return;
-      }
-      const std::optional<FileNumber> number = file_number(value);
-      if (!number) {
-        note(line_of(key),
-             std::string(key.str()) + ": a number is expected, not " + std::string(toml_type_name(value.type())));
-        return;
-      }
-      const Result<float> v = field_value(kEmissionFields[k], *number);
-      if (!v) {
-        note(line_of(key), v.error());
-        return;
-      }
-      kEmissionFields[k].set(in, *v);
-      given[k] = true;
-    }
-    for (std::size_t k = 0; k < given.size(); ++k)
-      if (!given[k]) {
-        std::string what(kEmissionFields[k].meaning);
-        if (!kEmissionFields[k].unit.empty()) what += ", " + std::string(kEmissionFields[k].unit);
-        note(line_of(*e), "[case.emission] lacks the key '" + std::string(kEmissionFields[k].key) + "' (" + what + ")");
-        return;
-      }
     EmissionEntry entry_out;
     entry_out.line = line_of(entry);
-    EmissionOutcome outcome = calculate_emission(in);
-    if (outcome.results)
-      entry_out.results = *outcome.results;
-    else
-      entry_out.refusal = std::string(outcome.problem.key) + ": " + outcome.problem.reason;
-    if (!emissions_.emplace(name, std::move(entry_out)).second)
-      note(line_of(entry), which + ": the name '" + printable_text(name) + "' is already an emission case's");
+    CaseRun run = run_case(c);
+    if (run.emission)
+      entry_out.results = *run.emission;
+    else if (!run.refusals.empty())
+      entry_out.refusal = run.refusals.front().key + ": " + run.refusals.front().reason;
+    if (!emissions_.emplace(c.name, std::move(entry_out)).second)
+      note(line_of(entry), which + ": the name '" + printable_text(c.name) + "' is already an emission case's");
   }
 
   // One site from `holder` (the file's top level or a [[case]] entry);
   // `prefix` is "" or "case.".
   std::optional<site::SiteInputs> read_site(const toml::table& holder, std::string_view prefix, long header) {
     site::SiteInputs in;
+    site_ = &in;
     prefix_ = std::string(prefix);
     codes_.clear();
     const toml::table* s = table_of(holder, "site", header);
     const toml::table* g = table_of(holder, "grid", header);
     if (fault_) return std::nullopt;
-    read_site_table(*s, in);
+    read_keys(*s, title("site", false), Fill{site::kSiteKeys, in});
     read_grid(*g, in);
     for_each_entry(holder, "substance", header, true, [&](const toml::table& t, const std::string& which) {
-      in.substances.push_back(read_substance(t, which));
+      site::Substance sub;
+      read_keys(t, which, Fill{site::kSubstanceKeys, sub});
+      check_code(t, which, sub.code);
+      in.substances.push_back(std::move(sub));
     });
     if (fault_) return std::nullopt;
     for_each_entry(holder, "group", header, false, [&](const toml::table& t, const std::string& which) {
-      in.groups.push_back(read_group(t, which, in));
+      site::Group group;
+      read_keys(t, which, Fill{site::kGroupKeys, group});
+      check_code(t, which, group.code);
+      in.groups.push_back(std::move(group));
     });
     for_each_entry(holder, "source", header, true, [&](const toml::table& t, const std::string& which) {
       in.sources.push_back(read_source(t, which, in));
     });
     for_each_entry(holder, "point", header, false, [&](const toml::table& t, const std::string& which) {
       site::Point p;
-      read_keys(t, "point", which, [&](const SiteKey& row, const toml::node& v, long line) {
-        if (row.key == "name") text(row, v, line, p.name);
-        if (row.key == "x") number(row, v, line, p.x);
-        if (row.key == "y") number(row, v, line, p.y);
-      });
-      in.points.push_back(p);
+      read_keys(t, which, Fill{site::kPointKeys, p});
+      in.points.push_back(std::move(p));
     });
+    site_ = nullptr;
     if (fault_) return std::nullopt;
     return in;
   }
@@ -205,33 +216,62 @@ class SiteReader {
       visit(*(*list)[k].as_table(), title(name, true) + " " + std::to_string(k + 1));
   }
 
-  // Each key of a table through its row; unknown keys and missing needed
-  // keys are faults. `which` begins the messages of this table.
-  template <class Visit>
-  void read_keys(const toml::table& t, std::string_view table, const std::string& which, const Visit& visit) {
+  // Each key of a table through its row of the tables `fills`; unknown keys
+  // and missing needed keys are faults. `which` begins the messages of this
+  // table, `label` those of its values ("wind." for a wind's).
+  template <class... Fills>
+  void read_keys(const toml::table& t, const std::string& which, Fills... fills) {
+    read_keys_labelled(t, which, "", fills...);
+  }
+
+  template <class... Fills>
+  void read_keys_labelled(const toml::table& t, const std::string& which, std::string_view label, Fills... fills) {
     std::vector<std::string_view> known;
-    for (const SiteKey& row : site::kSiteKeys)
-      if (row.table == table) known.push_back(row.key);
+    (
+        [&] {
+          for (const auto& row : fills.rows) known.push_back(row.key.key);
+        }(),
+        ...);
     bool strange = false;
     for (auto&& [key, value] : t) {
-      const SiteKey* row = nullptr;
-      for (const SiteKey& r : site::kSiteKeys)
-        if (r.table == table && r.key == key.str()) row = &r;
-      if (row == nullptr) {
-        note(line_of(key), unknown_key_message(key.str(), which, known));
+      const long line = line_of(key);
+      const bool found = (fill_key(fills, key.str(), value, line, label) || ...);
+      if (!found) {
+        note(line, unknown_key_message(key.str(), which, known));
         strange = true;
-        continue;
       }
-      visit(*row, value, line_of(key));
     }
     // A mistyped key is the fault, not the key it stands for.
     if (strange) return;
-    for (const SiteKey& row : site::kSiteKeys)
-      if (row.table == table && row.needed && !t.contains(row.key)) {
-        std::string what(row.meaning);
-        if (!row.unit.empty()) what += ", " + std::string(row.unit);
-        note(line_of(t), which + " lacks the key '" + std::string(row.key) + "' (" + what + ")");
-      }
+    (
+        [&] {
+          for (const auto& row : fills.rows)
+            if (row.key.needed && !t.contains(row.key.key)) {
+              std::string what(row.key.meaning);
+              if (!row.key.unit.empty()) what += ", " + std::string(row.key.unit);
+              note(line_of(t), which + " lacks the key '" + std::string(row.key.key) + "' (" + what + ")");
+            }
+        }(),
+        ...);
+  }
+
+  template <class T, std::size_t N>
+  bool fill_key(const Fill<T, N>& fill, std::string_view key, const toml::node& value, long line,
+                std::string_view label) {
+    for (const KeyRow<T>& row : fill.rows) {
+      if (row.key.key != key) continue;
+      const std::string what = std::string(label) + std::string(key);
+      std::visit(
+          [&](auto member) {
+            // A type larger than T is no member of it: not instantiated for T
+            // (GCC would warn of the access it cannot rule out).
+            if constexpr (sizeof(fill.out.*member) <= sizeof(T))
+              read_value(row.key, value, line, what, fill.out.*member);
+          },
+          row.member);
+      return true;
+    }
+    return false;
   }
 
   std::string range_text(const SiteKey& row) const {
@@ -255,67 +295,134 @@ class SiteReader {
     out = x;
     return true;
   }
-  bool number(const SiteKey& row, const toml::node& v, long line, double& out) {
-    return number_in(row, v, line, out, row.key);
+
+  std::optional<std::string> text_of(const toml::node& v, long line, std::string_view what) {
+    if (const auto* t = v.as_string()) return t->get();
+    note(line, std::string(what) + ": a string is expected, not " + std::string(toml_type_name(v.type())));
+    return std::nullopt;
   }
 
-  void text(const SiteKey& row, const toml::node& v, long line, std::string& out) {
-    if (const auto* t = v.as_string())
-      out = t->get();
-    else
-      note(line, std::string(row.key) + ": a string is expected, not " + std::string(toml_type_name(v.type())));
+  // The values of each kind of key, by the type of the member it fills.
+  void read_value(const SiteKey& row, const toml::node& v, long line, const std::string& what, double& out) {
+    number_in(row, v, line, out, what);
   }
 
-  void read_site_table(const toml::table& t, site::SiteInputs& in) {
-    read_keys(t, "site", title("site", false), [&](const SiteKey& row, const toml::node& v, long line) {
-      const std::string_view k = row.key;
-      if (k == "name") text(row, v, line, in.name);
-      if (k == "A") number(row, v, line, in.A);
-      if (k == "eta") number(row, v, line, in.eta);
-      if (k == "Tv") number(row, v, line, in.Tv);
-      if (k == "u_max") number(row, v, line, in.u_max);
-      if (k == "crs") text(row, v, line, in.crs);
-      if (k == "method") {
-        std::string m;
-        text(row, v, line, m);
-        if (m == kMethodNames[0])
-          in.method = site::Method::Mrr2017;
-        else if (m == kMethodNames[1])
-          in.method = site::Method::Ond86;
-        else if (v.is_string())
-          note(line, "method: '" + printable_text(m) + "' is not a method (\"МРР-2017\" or \"ОНД-86\")");
+  void read_value(const SiteKey& row, const toml::node& v, long line, const std::string& what, std::string& out) {
+    const std::optional<std::string> text = text_of(v, line, what);
+    if (!text) return;
+    out = *text;
+    if (row.kind == KeyKind::EmissionKey && emission_result(out) == nullptr)
+      note(line, what + ": '" + printable_text(out) + "' is not an emission result (" + emission_result_names() + ")");
+  }
+
+  template <class E>
+  requires std::is_enum_v<E>
+  void read_value(const SiteKey& row, const toml::node& v, long line, const std::string& what, E& out) {
+    const std::optional<std::string> text = text_of(v, line, what);
+    if (!text) return;
+    const auto at = std::find(row.choices.begin(), row.choices.end(), *text);
+    if (text->empty() || at == row.choices.end()) {
+      note(line, what + ": '" + printable_text(*text) + "' is not a " + std::string(row.key) + " (" +
+                     choices_text(row) + ")");
+      return;
+    }
+    out = static_cast<E>(at - row.choices.begin());
+  }
+
+  void read_value(const SiteKey&, const toml::node& v, long line, const std::string& what,
+                  std::optional<site::Wind>& out) {
+    const toml::table* t = v.as_table();
+    if (t == nullptr) {
+      note(line,
+           what + ": a table { from = DEG, speed = M_S } is expected, not " + std::string(toml_type_name(v.type())));
+      return;
+    }
+    site::Wind w;
+    read_keys_labelled(*t, what, what + ".", Fill{site::kWindKeys, w});
+    if (!t->contains("from") || !t->contains("speed")) note(line, what + ": both 'from' and 'speed' are needed");
+    out = w;
+  }
+
+  void read_value(const SiteKey& row, const toml::node& v, long line, const std::string& what,
+                  std::vector<double>& out) {
+    const toml::array* a = v.as_array();
+    if (a == nullptr || a->empty()) {
+      note(line, what + ": a list of numbers is expected");
+      return;
+    }
+    out.clear();
+    for (const toml::node& e : *a) {
+      double x = 0;
+      if (!number_in(row, e, line, x, what)) return;
+      out.push_back(x);
+    }
+    std::sort(out.begin(), out.end());
+  }
+
+  void read_value(const SiteKey& row, const toml::node& v, long line, const std::string& what,
+                  std::optional<std::array<double, 2>>& out) {
+    out = read_pair(row, v, line, what);
+  }
+
+  void read_value(const SiteKey& row, const toml::node& v, long line, const std::string& what,
+                  std::vector<std::array<double, 2>>& out) {
+    const toml::array* a = v.as_array();
+    if (a == nullptr || a->size() < 3) {
+      note(line, what + ": a list of at least three [x, y] points is expected");
+      return;
+    }
+    for (const toml::node& e : *a) {
+      const auto pair = read_pair(row, e, line, what);
+      if (!pair) return;
+      out.push_back(*pair);
+    }
+  }
+
+  // A group's substances: codes of the site's substances, each once.
+  void read_value(const SiteKey&, const toml::node& v, long line, const std::string& what,
+                  std::vector<std::string>& out) {
+    const toml::array* a = v.as_array();
+    if (a == nullptr || a->empty()) {
+      note(line, what + ": a list of substance codes is expected");
+      return;
+    }
+    for (const toml::node& e : *a) {
+      const auto* code = e.as_string();
+      if (code == nullptr) {
+        note(line, what + ": a substance code (a string) is expected, not " + std::string(toml_type_name(e.type())));
+        return;
       }
-      if (k == "wind") read_wind(v, line, in);
-      if (k == "levels") {
-        const toml::array* a = v.as_array();
-        if (a == nullptr || a->empty()) {
-          note(line, "levels: a list of numbers is expected");
-          return;
-        }
-        for (const toml::node& e : *a) {
-          double x = 0;
-          if (!number_in(row, e, line, x, "levels")) return;
-          in.levels.push_back(x);
-        }
-        std::sort(in.levels.begin(), in.levels.end());
+      if (!known_substance(code->get())) {
+        note(line, what + ": '" + printable_text(code->get()) + "' is not the code of a [[" + prefix_ +
+                       "substance]] (nearest: '" + std::string(nearest_key(code->get(), substance_codes())) + "')");
+        return;
       }
-      if (k == "origin") {
-        const auto pair = read_pair(row, v, line, "origin");
-        if (pair) in.origin = *pair;
+      if (std::find(out.begin(), out.end(), code->get()) != out.end()) {
+        note(line, what + ": '" + printable_text(code->get()) + "' is named twice");
+        return;
       }
-      if (k == "boundary") {
-        const toml::array* a = v.as_array();
-        if (a == nullptr || a->size() < 3) {
-          note(line, "boundary: a list of at least three [x, y] points is expected");
-          return;
-        }
-        for (const toml::node& e : *a) {
-          const auto pair = read_pair(row, e, line, "boundary");
-          if (!pair) return;
-          in.boundary.push_back(*pair);
-        }
+      out.push_back(code->get());
+    }
+  }
+
+  // A source's rates by the codes of the site's substances.
+  void read_value(const SiteKey& row, const toml::node& v, long line, const std::string& what,
+                  std::vector<site::Emission>& out) {
+    const toml::table* rates = v.as_table();
+    if (rates == nullptr) {
+      note(line, what + ": a table { \"CODE\" = G_S, ... } is expected, not " + std::string(toml_type_name(v.type())));
+      return;
+    }
+    for (auto&& [code, rate] : *rates) {
+      if (!known_substance(code.str())) {
+        note(line_of(code), what + ": '" + printable_text(code.str()) + "' is not the code of a [[" + prefix_ +
+                                "substance]] (nearest: '" + std::string(nearest_key(code.str(), substance_codes())) +
+                                "')");
+        continue;
       }
-    });
+      site::Emission e{std::string(code.str()), 0};
+      if (number_in(row, rate, line_of(code), e.rate, what + "." + std::string(code.str()))) out.push_back(e);
+    }
   }
 
   std::optional<std::array<double, 2>> read_pair(const SiteKey& row, const toml::node& v, long line,
@@ -331,37 +438,8 @@ class SiteReader {
     return out;
   }
 
-  void read_wind(const toml::node& v, long line, site::SiteInputs& in) {
-    const toml::table* t = v.as_table();
-    if (t == nullptr) {
-      note(line, "wind: a table { from = DEG, speed = M_S } is expected, not " + std::string(toml_type_name(v.type())));
-      return;
-    }
-    static constexpr SiteKey kFrom{"wind", "from", "°", "", KeyKind::Number, 0, 360};
-    static constexpr SiteKey kSpeed{"wind", "speed", "m/s", "", KeyKind::Number, 0, 100, true};
-    static constexpr std::string_view kKnown[] = {"from", "speed"};
-    site::Wind w;
-    for (auto&& [key, value] : *t) {
-      if (key.str() == "from")
-        number_in(kFrom, value, line_of(key), w.from, "wind.from");
-      else if (key.str() == "speed")
-        number_in(kSpeed, value, line_of(key), w.speed, "wind.speed");
-      else
-        note(line_of(key), unknown_key_message(key.str(), "wind", kKnown));
-    }
-    if (!t->contains("from") || !t->contains("speed")) note(line, "wind: both 'from' and 'speed' are needed");
-    in.wind = w;
-  }
-
   void read_grid(const toml::table& t, site::SiteInputs& in) {
-    read_keys(t, "grid", title("grid", false), [&](const SiteKey& row, const toml::node& v, long line) {
-      const std::string_view k = row.key;
-      if (k == "x0") number(row, v, line, in.grid.x0);
-      if (k == "y0") number(row, v, line, in.grid.y0);
-      if (k == "width") number(row, v, line, in.grid.width);
-      if (k == "height") number(row, v, line, in.grid.height);
-      if (k == "step") number(row, v, line, in.grid.step);
-    });
+    read_keys(t, title("grid", false), Fill{site::kGridKeys, in.grid});
     if (fault_ || in.grid.step <= 0) return;
     const double nodes = static_cast<double>(site::grid_nodes_along(in.grid.width, in.grid.step)) *
                          static_cast<double>(site::grid_nodes_along(in.grid.height, in.grid.step));
@@ -380,108 +458,22 @@ class SiteReader {
            which + ": code: '" + printable_text(code) + "' is already another substance's or group's");
   }
 
-  site::Substance read_substance(const toml::table& t, const std::string& which) {
-    site::Substance s;
-    read_keys(t, "substance", which, [&](const SiteKey& row, const toml::node& v, long line) {
-      const std::string_view k = row.key;
-      if (k == "code") text(row, v, line, s.code);
-      if (k == "name") text(row, v, line, s.name);
-      if (k == "pdk") number(row, v, line, s.pdk);
-      if (k == "F") number(row, v, line, s.F);
-      if (k == "background") number(row, v, line, s.background);
-      if (k == "from") {
-        text(row, v, line, s.from);
-        if (v.is_string() &&
-            std::find(std::begin(kEmissionResults), std::end(kEmissionResults), s.from) == std::end(kEmissionResults))
-          note(line, "from: '" + printable_text(s.from) + "' is not an emission result (Mno2, Mso2, M3, Mco or Mv2o5)");
-      }
-    });
-    check_code(t, which, s.code);
-    return s;
-  }
-
-  site::Group read_group(const toml::table& t, const std::string& which, const site::SiteInputs& in) {
-    site::Group g;
-    read_keys(t, "group", which, [&](const SiteKey& row, const toml::node& v, long line) {
-      if (row.key == "code") text(row, v, line, g.code);
-      if (row.key == "substances") {
-        const toml::array* a = v.as_array();
-        if (a == nullptr || a->empty()) {
-          note(line, "substances: a list of substance codes is expected");
-          return;
-        }
-        for (const toml::node& e : *a) {
-          const auto* code = e.as_string();
-          if (code == nullptr) {
-            note(line,
-                 "substances: a substance code (a string) is expected, not " + std::string(toml_type_name(e.type())));
-            return;
-          }
-          if (!known_substance(in, code->get())) {
-            note(line, "substances: '" + printable_text(code->get()) + "' is not the code of a [[" + prefix_ +
-                           "substance]] (nearest: '" + std::string(nearest_key(code->get(), substance_codes(in))) +
-                           "')");
-            return;
-          }
-          if (std::find(g.substances.begin(), g.substances.end(), code->get()) != g.substances.end()) {
-            note(line, "substances: '" + printable_text(code->get()) + "' is named twice");
-            return;
-          }
-          g.substances.push_back(code->get());
-        }
-      }
-    });
-    check_code(t, which, g.code);
-    return g;
-  }
-
-  static bool known_substance(const site::SiteInputs& in, std::string_view code) {
-    return std::any_of(in.substances.begin(), in.substances.end(),
+  bool known_substance(std::string_view code) const {
+    return std::any_of(site_->substances.begin(), site_->substances.end(),
                        [&](const site::Substance& s) { return s.code == code; });
   }
-  static std::vector<std::string_view> substance_codes(const site::SiteInputs& in) {
+  std::vector<std::string_view> substance_codes() const {
     std::vector<std::string_view> codes;
-    for (const site::Substance& s : in.substances) codes.push_back(s.code);
+    for (const site::Substance& s : site_->substances) codes.push_back(s.code);
     return codes;
   }
 
   site::Source read_source(const toml::table& t, const std::string& which, const site::SiteInputs& in) {
     site::Source s;
+    read_keys(t, which, Fill{site::kSourceKeys, s});
     long rates_line = line_of(t);
-    read_keys(t, "source", which, [&](const SiteKey& row, const toml::node& v, long line) {
-      const std::string_view k = row.key;
-      if (k == "name") text(row, v, line, s.name);
-      if (k == "x") number(row, v, line, s.x);
-      if (k == "y") number(row, v, line, s.y);
-      if (k == "H") number(row, v, line, s.H);
-      if (k == "D") number(row, v, line, s.D);
-      if (k == "w0") number(row, v, line, s.w0);
-      if (k == "Tg") number(row, v, line, s.Tg);
-      if (k == "from_case") {
-        text(row, v, line, s.from_case);
-        rates_line = line;
-      }
-      if (k == "emissions") {
-        rates_line = line;
-        const toml::table* rates = v.as_table();
-        if (rates == nullptr) {
-          note(line,
-               "emissions: a table { \"CODE\" = G_S, ... } is expected, not " + std::string(toml_type_name(v.type())));
-          return;
-        }
-        for (auto&& [code, rate] : *rates) {
-          if (!known_substance(in, code.str())) {
-            note(line_of(code), "emissions: '" + printable_text(code.str()) + "' is not the code of a [[" + prefix_ +
-                                    "substance]] (nearest: '" +
-                                    std::string(nearest_key(code.str(), substance_codes(in))) + "')");
-            continue;
-          }
-          site::Emission e{std::string(code.str()), 0};
-          if (number_in(row, rate, line_of(code), e.rate, "emissions." + std::string(code.str())))
-            s.emissions.push_back(e);
-        }
-      }
-    });
+    for (const char* key : {"emissions", "from_case"})
+      if (const toml::node* n = t.get(key)) rates_line = line_of(*n);
     if (fault_) return s;
     if (t.contains("emissions") && t.contains("from_case")) {
       note(rates_line, which + ": give either emissions or from_case, not both");
@@ -515,7 +507,7 @@ class SiteReader {
     for (const site::Substance& sub : in.substances) {
       if (sub.from.empty()) continue;
       any = true;
-      const double rate = emission_result(*found->second.results, sub.from);
+      const double rate = (*found->second.results).*(emission_result(sub.from)->emission);
       if (std::isfinite(rate) && rate > 0) s.emissions.push_back(site::Emission{sub.code, rate});
     }
     if (!any)
@@ -524,6 +516,7 @@ class SiteReader {
 
   std::string_view file_;
   std::string prefix_;
+  const site::SiteInputs* site_ = nullptr;  // the site being read
   std::set<std::string> codes_;
   std::map<std::string, EmissionEntry, std::less<>> emissions_;
   std::optional<FileFault> fault_;
@@ -531,22 +524,11 @@ class SiteReader {
 
 }  // namespace
 
-bool holds_site(std::string_view text) {
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view row = text.substr(start, end - start);
-    while (!row.empty() && (row.front() == ' ' || row.front() == '\t')) row.remove_prefix(1);
-    if (row.starts_with("[site]") || row.starts_with("[case.site]")) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
 Result<SiteSet> parse_site_text(std::string_view text, std::string_view file_name) {
   Result<toml::table> parsed = parse_toml_text(text, file_name);
   if (!parsed) return Failure{parsed.error()};
   const toml::table& root = *parsed;
+  if (!holds_site(root)) return Failure{file_message(file_name, 1, "no [site] or [case.site] table")};
   SiteReader reader(file_name);
   const auto failed = [&]() -> std::optional<Failure> {
     if (!reader.fault()) return std::nullopt;
@@ -634,13 +616,13 @@ Result<SiteSet> parse_site_text(std::string_view text, std::string_view file_nam
 
 Result<SiteSet> read_site_file(const std::filesystem::path& path) {
   const std::string name = path.string();
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return Failure{name + ": cannot read: it is a directory"};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Failure{name + ": cannot read: " + std::strerror(errno)};
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Failure{name + ": cannot read: " + std::strerror(errno)};
-  return parse_site_text(text, name);
+  const Result<std::string> text = read_case_bytes(name);
+  if (!text) return Failure{text.error()};
+  try {
+    return parse_site_text(*text, name);
+  } catch (const std::bad_alloc&) {
+    return Failure{name + ": cannot read: " + std::strerror(ENOMEM)};
+  }
 }
 
 std::string site_template() {
@@ -650,7 +632,7 @@ std::string site_template() {
       "# x на восток, y на север, м; направление ветра - откуда дует, градусы от севера.\n"
       "# Ключи без пометки \"необязательно\" нужны.\n";
   std::string_view table;
-  for (const SiteKey& row : site::kSiteKeys) {
+  for_each_key([&](const SiteKey& row) {
     if (row.table != table) {
       table = row.table;
       const bool listed = table == "substance" || table == "group" || table == "source" || table == "point";
@@ -668,7 +650,7 @@ std::string site_template() {
     // The group and the rates name a second substance.
     if (row.table == "substance" && row.key == "from")
       out += "\n[[substance]]\ncode = \"0330\"\nname = \"Серы диоксид\"\npdk = 0.5\nF = 1\n";
-  }
+  });
   return out;
 }
 

@@ -5,6 +5,9 @@
 // the same file (`from_case`: a [[case]] entry with a name and
 // [case.emission]; each [[substance]] says by `from` which result it is).
 //
+// Whether a file is a site file: cases/site_file_kind.h. The file is read
+// within the case files' size cap (cases/case_file_limits.h).
+//
 // Any fault gives one line "FILE:LINE: ..." naming the key, as for the
 // other case files (see case_reader.h), and nothing is computed.
 #pragma once
@@ -29,9 +32,6 @@ struct SiteSet {
   std::vector<SiteCase> sites;
   bool listed = false;  // [[case]] entries: each site has a directory of its own
 };
-
-// Whether the text is a site file: it has a [site] or [case.site] table.
-bool holds_site(std::string_view text);
 
 Result<SiteSet> parse_site_text(std::string_view text, std::string_view file_name);
 Result<SiteSet> read_site_file(const std::filesystem::path& path);

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "core/isolines/isolines.h"
+#include "core/site/site_inputs.h"
 
 namespace km {
 
-// The isoline levels in shares of the ПДК when the case file gives none.
-inline constexpr double kDefaultIsolineLevels[] = {0.05, 0.1, 0.25, 0.5, 0.75, 1, 1.5, 2, 5, 10};
+// The isoline levels when the site file gives none: the site's inputs' default.
+using site::kDefaultIsolineLevels;
 
 struct MapSource {
   std::string name;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@
 namespace km::site {
 
 enum class Method { Mrr2017, Ond86 };
+
+// The maps' isoline levels in shares of the ПДК when the site file gives none.
+inline constexpr double kDefaultIsolineLevels[] = {0.05, 0.1, 0.25, 0.5, 0.75, 1, 1.5, 2, 5, 10};
 
 struct Wind {
   double from = 0;   // degrees clockwise from north
@@ -118,7 +122,7 @@ struct SiteInputs {
   std::optional<double> scale;  // the maps' scale denominator (10000 for 1:10 000); none: the largest that fits
   // For maps: isoline levels (shares of ПДК), the coordinate system, the
   // site origin's easting and northing in it, the site's boundary polygon.
-  std::vector<double> levels;
+  std::vector<double> levels{std::begin(kDefaultIsolineLevels), std::end(kDefaultIsolineLevels)};
   std::string crs;
   std::optional<std::array<double, 2>> origin;
   std::vector<std::array<double, 2>> boundary;

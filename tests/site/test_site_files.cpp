@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "cases/site_file_kind.h"
 #include "cases/site_reader.h"
 #include "test_support.h"
 
