@@ -70,12 +70,12 @@ void mrr_section(Document& d, const DispersionInputs& in, const DispersionResult
   given.numeric = {false, true, true};
   for (std::size_t k = 0; k < m.substances.size(); ++k) {
     const StackSubstance& s = m.substances[k];
-    const std::string name = s.code + " " + formulas[k] + " (" + s.name + ")";
+    const std::string name = s.code + " " + formulas[k];
     const double share = s.cm / s.pdk;
     maxima.rows.push_back({name, document_number(s.M), document_number(s.cm), document_number(s.xm),
                            document_number(s.um), document_number(s.pdk), share_text(share), mark(s.cm > s.pdk)});
     maxima.marked.push_back(s.cm > s.pdk);
-    given.rows.push_back({name, document_number(s.cmu), document_number(s.xmu)});
+    given.rows.push_back({name + " (" + s.name + ")", document_number(s.cmu), document_number(s.xmu)});
   }
   d.blocks.push_back(std::move(maxima));
   d.blocks.push_back(Paragraph{"ПДК " + limits_source(limits) + ". При заданной скорости ветра u = " +
