@@ -102,27 +102,30 @@ std::vector<std::string> with(std::vector<std::string> words, std::initializer_l
   return words;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, WorkedExampleDocuments,
-    ::testing::Values(
-        ExampleDocument{"emission_vti.toml", "vybros", with(kEmissionWords, {"ВТИ", "Kno2t", "1 — ВТИ"}), 0},
-        // Richter: the nitrogen oxides just above their limit (0.0854 against 0.085).
-        ExampleDocument{"emission_richter.toml", "vybros",
-                        with(kEmissionWords, {"Рихтера Л.А.", "betta1", "2 — Рихтера Л.А."}), 1},
-        ExampleDocument{"dispersion_a.toml", "rasseiv", with(kDispersionWords, {"Выбросы Mno2 и Mso2 заданы"}), 0},
-        ExampleDocument{"dispersion_c.toml", "rasseiv", kDispersionWords, 1}));
+INSTANTIATE_TEST_SUITE_P(Examples, WorkedExampleDocuments,
+                         ::testing::Values(ExampleDocument{"emission_vti.toml", "vybros",
+                                                           with(kEmissionWords, {"ВТИ", "Kno2t", "1 — ВТИ"}), 0},
+                                           // Richter: the nitrogen oxides just above the 1990 limit (0.0854 against
+                                           // 0.085), their dioxide (0.8 of them) well below its own.
+                                           ExampleDocument{
+                                               "emission_richter.toml", "vybros",
+                                               with(kEmissionWords, {"Рихтера Л.А.", "betta1", "2 — Рихтера Л.А."}), 0},
+                                           ExampleDocument{"dispersion_a.toml", "rasseiv",
+                                                           with(kDispersionWords, {"Выбросы Mno2 и Mso2 заданы"}), 0},
+                                           // The 1990 model's sum, and by МРР-2017 the stack's own NO2 and SO2.
+                                           ExampleDocument{"dispersion_c.toml", "rasseiv", kDispersionWords, 3}));
 
 TEST(Documents, ACaseFilesLimitsAreUsedAndNamed) {
   TempDir dir("km-documents-limits");
   const std::string vti = read_file(example("emission_vti.toml"));
-  write_file(dir.path() / "case.toml", vti + "\n[limits]\nCno2 = 0.01   # mg/m³\nCv2o5 = 1e-8\n");
+  write_file(dir.path() / "case.toml", vti + "\n[limits]\nCno2 = 0.01   # mg/m³\nCv2o5 = 1e-8\nNO2 = 0.01\n");
   const RunResult run = run_cases(dir.path(), {"case.toml", "--out", "out", "--documents", "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string html = read_file(dir.path() / "out/vybros.html");
   const std::string pdf = pdf_text(dir.path() / "out/vybros.pdf");
   for (const std::string& text : {html, pdf}) {
     EXPECT_NE(text.find("заданы в файле случая (таблица [limits])"), std::string::npos);
-    EXPECT_EQ(count(text, "превышение"), 2) << "nitrogen oxides and vanadium pentoxide";
+    EXPECT_EQ(count(text, "превышение"), 1) << "nitrogen dioxide; no vanadium pentoxide from coal";
   }
   const nlohmann::json line = nlohmann::json::parse(run.out);
   const auto& ground = line["emission"]["ground_level"];
@@ -171,7 +174,8 @@ TEST(Documents, TheFormsWriteThemBesideTheReportsWhenAsked) {
 
 TEST(Documents, TheFormsCaseFileKeepsItsLimitsAndTheirDocumentsUseThem) {
   TempDir dir("km-documents-forms-limits");
-  write_file(dir.path() / "case.toml", read_file(example("emission_vti.toml")) + "\n[limits]\nCno2 = 0.02\n");
+  write_file(dir.path() / "case.toml",
+             read_file(example("emission_vti.toml")) + "\n[limits]\nCno2 = 0.02\nNO2 = 0.01\n");
   std::string keys = "{Space}{Down}{Enter}{Enter}";
   for (int k = 0; k < 26; ++k) keys += "{Enter}";
   const RunResult run = run_karmitas(keys + "{Enter}{Space}{Space}{Esc}{Esc}", {"--case", "case.toml", "--documents"},
@@ -245,7 +249,9 @@ TEST(Workbook, OneRowPerCaseWithTheJsonsNumbers) {
       ASSERT_TRUE(c.is_number()) << path;
       EXPECT_EQ(static_cast<float>(c.get<double>()), value.get<float>()) << path;
     };
-    for (const auto& [key, value] : line["emission"]["inputs"].items()) same("emission.inputs." + key, value);
+    // Inputs as typed: a typed 0 (1e-10 in the JSON) is 0.
+    const auto typed = [](const nlohmann::json& v) { return v.get<float>() == 1e-10f ? nlohmann::json(0) : v; };
+    for (const auto& [key, value] : line["emission"]["inputs"].items()) same("emission.inputs." + key, typed(value));
     if (line["emission"].contains("refused")) {
       EXPECT_NE(row["reason"].get<std::string>().find("emission: Vtr: "), std::string::npos);
       EXPECT_TRUE(cell("emission.results.Mno2").is_null());
@@ -261,7 +267,8 @@ TEST(Workbook, OneRowPerCaseWithTheJsonsNumbers) {
       same("emission.ground_level." + key, g["value"]);
       same("emission.limit." + key, g["limit"]);
     }
-    for (const auto& [key, value] : line["dispersion"]["inputs"].items()) same("dispersion.inputs." + key, value);
+    for (const auto& [key, value] : line["dispersion"]["inputs"].items())
+      same("dispersion.inputs." + key, typed(value));
     for (const auto& [key, q] : line["dispersion"]["results"].items()) same("dispersion.results." + key, q["value"]);
     profile_points += line["dispersion"]["profiles"]["along"]["x"].size();
   }
