@@ -10,6 +10,7 @@
 #include <new>
 #include <optional>
 #include <set>
+#include <span>
 #include <type_traits>
 #include <variant>
 
@@ -21,6 +22,8 @@
 #include "cases/plain_name.h"
 #include "cases/site_root.h"
 #include "cases/toml_text.h"
+#include "core/emission/corrected_emission.h"
+#include "core/results/nitrogen_oxides.h"
 #include "core/results/substances.h"
 #include "core/site/site_field.h"
 #include "core/site/site_keys.h"
@@ -32,7 +35,7 @@ using site::KeyKind;
 using site::KeyRow;
 using site::SiteKey;
 
-constexpr std::string_view kSiteTables[] = {"site", "grid", "substance", "group", "source", "point"};
+constexpr std::string_view kSiteTables[] = {"site", "grid", "substance", "group", "source", "point", "zone"};
 
 std::string number_text(double v) {
   char buf[32];
@@ -41,21 +44,32 @@ std::string number_text(double v) {
 }
 
 // The emission results a site's substance may take from an emission case:
-// those of the emission calculation's substances, by their emission keys.
-const km::Substance* emission_result(std::string_view key) {
-  for (const km::Substance& s : kSubstances)
-    if (s.emission_key == key) return &s;
-  return nullptr;
+// those of the emission calculation's substances by their emission keys
+// (as corrected for projects), and the nitrogen oxides' shares of Mno2.
+struct EmissionResult {
+  std::optional<std::size_t> substance;  // in kSubstances
+  std::optional<std::size_t> oxide;      // in kNitrogenOxides
+};
+
+std::optional<EmissionResult> emission_result(std::string_view key) {
+  for (std::size_t k = 0; k < kSubstances.size(); ++k)
+    if (kSubstances[k].emission_key == key) return EmissionResult{k, std::nullopt};
+  for (std::size_t k = 0; k < kNitrogenOxides.size(); ++k)
+    if (kNitrogenOxides[k].key == key) return EmissionResult{std::nullopt, k};
+  return std::nullopt;
 }
 
-// "Mno2, Mso2, M3, Mco or Mv2o5".
-std::string emission_result_names() {
-  std::string names;
-  for (std::size_t k = 0; k < kSubstances.size(); ++k) {
-    if (k > 0) names += k + 1 == kSubstances.size() ? " or " : ", ";
-    names += kSubstances[k].emission_key;
+// "Mno2, Mso2, M3, Mco, Mv2o5, NO2" and `last` "NO".
+std::string emission_result_names(std::string_view last) {
+  std::vector<std::string_view> names;
+  for (const km::Substance& s : kSubstances) names.push_back(s.emission_key);
+  for (const NitrogenOxide& o : kNitrogenOxides) names.push_back(o.key);
+  std::string text;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    if (k > 0) text += k + 1 == names.size() ? last : ", ";
+    text += names[k];
   }
-  return names;
+  return text;
 }
 
 // "\"МРР-2017\" or \"ОНД-86\"".
@@ -72,11 +86,13 @@ std::string choices_text(const SiteKey& row) {
 template <class Visit>
 void for_each_key(const Visit& visit) {
   for (const auto& row : site::kSiteKeys) visit(row.key);
+  for (const auto& row : site::kImprintKeys) visit(row.key);
   for (const auto& row : site::kGridKeys) visit(row.key);
   for (const auto& row : site::kSubstanceKeys) visit(row.key);
   for (const auto& row : site::kGroupKeys) visit(row.key);
   for (const auto& row : site::kSourceKeys) visit(row.key);
   for (const auto& row : site::kPointKeys) visit(row.key);
+  for (const auto& row : site::kZoneKeys) visit(row.key);
 }
 
 // A key table's rows and the object its keys fill.
@@ -89,7 +105,9 @@ struct Fill {
 // An emission case a source may take its rates from.
 struct EmissionEntry {
   long line = 0;
+  EmissionInputs inputs{};
   std::optional<EmissionResults> results;
+  EmissionOptions options;
   std::string refusal;  // "KEY: reason" when it has no result
 };
 
@@ -134,6 +152,8 @@ class SiteReader {
     }
     EmissionEntry entry_out;
     entry_out.line = line_of(entry);
+    entry_out.inputs = c.emission->values;
+    entry_out.options = c.emission_options;
     CaseRun run = run_case(c);
     if (run.emission)
       entry_out.results = *run.emission;
@@ -153,7 +173,8 @@ class SiteReader {
     const toml::table* s = table_of(holder, "site", header);
     const toml::table* g = table_of(holder, "grid", header);
     if (fault_) return std::nullopt;
-    read_keys(*s, title("site", false), Fill{site::kSiteKeys, in});
+    read_keys(*s, title("site", false), Fill{site::kSiteKeys, in}, Fill{site::kImprintKeys, in.imprint});
+    site_shares_ = s->contains("nox_to_no2") || s->contains("nox_to_no");
     read_grid(*g, in);
     for_each_entry(holder, "substance", header, true, [&](const toml::table& t, const std::string& which) {
       site::Substance sub;
@@ -175,6 +196,11 @@ class SiteReader {
       site::Point p;
       read_keys(t, which, Fill{site::kPointKeys, p});
       in.points.push_back(std::move(p));
+    });
+    for_each_entry(holder, "zone", header, false, [&](const toml::table& t, const std::string& which) {
+      site::Zone z;
+      read_keys(t, which, Fill{site::kZoneKeys, z});
+      in.zones.push_back(std::move(z));
     });
     site_ = nullptr;
     if (fault_) return std::nullopt;
@@ -261,6 +287,11 @@ class SiteReader {
     for (const KeyRow<T>& row : fill.rows) {
       if (row.key.key != key) continue;
       const std::string what = std::string(label) + std::string(key);
+      if constexpr (std::is_same_v<T, site::Substance>)
+        if (row.key.kind == KeyKind::Background && value.is_table()) {
+          read_sectors(*value.as_table(), what, fill.out);
+          return true;
+        }
       std::visit(
           [&](auto member) {
             // A type larger than T is no member of it: not instantiated for T
@@ -307,12 +338,33 @@ class SiteReader {
     number_in(row, v, line, out, what);
   }
 
+  void read_value(const SiteKey& row, const toml::node& v, long line, const std::string& what,
+                  std::optional<double>& out) {
+    double x = 0;
+    if (number_in(row, v, line, x, what)) out = x;
+  }
+
+  void read_value(const SiteKey&, const toml::node& v, long line, const std::string& what, bool& out) {
+    if (const auto* flag = v.as_boolean())
+      out = flag->get();
+    else
+      note(line, what + ": true or false is expected, not " + std::string(toml_type_name(v.type())));
+  }
+
+  // A background by the wind's sector: every value needed.
+  void read_sectors(const toml::table& t, const std::string& what, site::Substance& s) {
+    site::BackgroundSectors sectors;
+    read_keys_labelled(t, what, what + ".", Fill{site::kCalmBackgroundKeys, s},
+                       Fill{site::kSectorBackgroundKeys, sectors});
+    s.background_sectors = sectors;
+  }
+
   void read_value(const SiteKey& row, const toml::node& v, long line, const std::string& what, std::string& out) {
     const std::optional<std::string> text = text_of(v, line, what);
     if (!text) return;
     out = *text;
-    if (row.kind == KeyKind::EmissionKey && emission_result(out) == nullptr)
-      note(line, what + ": '" + printable_text(out) + "' is not an emission result (" + emission_result_names() + ")");
+    if (row.kind == KeyKind::EmissionKey && !emission_result(out))
+      note(line, what + ": '" + printable_text(out) + "' is not an emission result (" + emission_result_names(" or ") + ")");
   }
 
   template <class E>
@@ -475,6 +527,8 @@ class SiteReader {
     for (const char* key : {"emissions", "from_case"})
       if (const toml::node* n = t.get(key)) rates_line = line_of(*n);
     if (fault_) return s;
+    read_shape(t, which, s);
+    if (fault_) return s;
     if (t.contains("emissions") && t.contains("from_case")) {
       note(rates_line, which + ": give either emissions or from_case, not both");
     } else if (t.contains("from_case")) {
@@ -486,6 +540,48 @@ class SiteReader {
         std::none_of(s.emissions.begin(), s.emissions.end(), [](const site::Emission& e) { return e.rate > 0; }))
       note(rates_line, which + ": the source emits nothing (no rate above 0)");
     return s;
+  }
+
+  // A stack is placed by x, y and needs a gas velocity above 0; an area or a
+  // line by its centre line x1, y1 - x2, y2 and width (x, y its middle),
+  // and may have w0 = 0 (an unorganised source).
+  void read_shape(const toml::table& t, const std::string& which, site::Source& s) {
+    static constexpr std::string_view kStack[] = {"x", "y"};
+    static constexpr std::string_view kRectangle[] = {"x1", "y1", "x2", "y2", "width"};
+    const bool stack = s.kind == site::SourceKind::Point;
+    for (std::string_view key : stack ? std::span<const std::string_view>(kRectangle) : std::span(kStack))
+      if (const toml::node* n = t.get(key))
+        note(line_of(*n),
+             which + ": " + std::string(key) +
+                 (stack ? ": only an area or a line source (kind = \"area\" or \"line\") has it"
+                        : ": an area or a line source is placed by x1, y1, x2, y2 (x, y are their middle)"));
+    for (std::string_view key : stack ? std::span<const std::string_view>(kStack) : std::span(kRectangle))
+      if (!t.contains(key)) {
+        const SiteKey& row = source_key(key);
+        note(line_of(t), which + " lacks the key '" + std::string(key) + "' (" + std::string(row.meaning) + ", " +
+                             std::string(row.unit) + ")");
+      }
+    if (fault_) return;
+    if (stack) {
+      if (const toml::node* w0 = t.get("w0"); w0 != nullptr && !(s.w0 > 0)) {
+        SiteKey row = source_key("w0");
+        row.low_open = true;
+        note(line_of(*w0), "w0: " + number_text(s.w0) + " is not " + range_text(row));
+      }
+      return;
+    }
+    if (s.x1 == s.x2 && s.y1 == s.y2) {
+      note(line_of(*t.get("x2")), which + ": x2, y2: the centre line has no length (it ends where it starts)");
+      return;
+    }
+    s.x = (s.x1 + s.x2) / 2;
+    s.y = (s.y1 + s.y2) / 2;
+  }
+
+  static const SiteKey& source_key(std::string_view key) {
+    for (const auto& row : site::kSourceKeys)
+      if (row.key.key == key) return row.key;
+    return site::kSourceKeys.front().key;
   }
 
   void take_rates(site::Source& s, const site::SiteInputs& in, const std::string& which, long line) {
@@ -503,11 +599,20 @@ class SiteReader {
                      "' has no result: " + found->second.refusal);
       return;
     }
+    // The site's shares of the nitrogen oxides, when it gives them, else the case's own.
+    const EmissionEntry& e = found->second;
+    EmissionOptions options = e.options;
+    if (site_shares_) {
+      options.nox_to_no2 = in.nox_to_no2;
+      options.nox_to_no = in.nox_to_no;
+    }
+    const CorrectedEmission corrected = corrected_emission(e.inputs, *e.results, options);
     bool any = false;
     for (const site::Substance& sub : in.substances) {
       if (sub.from.empty()) continue;
       any = true;
-      const double rate = (*found->second.results).*(emission_result(sub.from)->emission);
+      const EmissionResult r = *emission_result(sub.from);
+      const double rate = r.substance ? corrected.rate[*r.substance] : corrected.oxide_rate[*r.oxide];
       if (std::isfinite(rate) && rate > 0) s.emissions.push_back(site::Emission{sub.code, rate});
     }
     if (!any)
@@ -517,6 +622,7 @@ class SiteReader {
   std::string_view file_;
   std::string prefix_;
   const site::SiteInputs* site_ = nullptr;  // the site being read
+  bool site_shares_ = false;                // its [site] gives nox_to_no2 or nox_to_no
   std::set<std::string> codes_;
   std::map<std::string, EmissionEntry, std::less<>> emissions_;
   std::optional<FileFault> fault_;
@@ -635,21 +741,21 @@ std::string site_template() {
   for_each_key([&](const SiteKey& row) {
     if (row.table != table) {
       table = row.table;
-      const bool listed = table == "substance" || table == "group" || table == "source" || table == "point";
+      const bool listed = table != "site" && table != "grid";
       out += listed ? "\n[[" + std::string(table) + "]]\n" : "\n[" + std::string(table) + "]\n";
     }
     std::string comment(row.meaning);
+    if (row.kind == KeyKind::EmissionKey) comment += ": " + emission_result_names(", ");
     if (!row.unit.empty()) comment += ", " + std::string(row.unit);
-    if (!row.needed && row.kind != KeyKind::Rates) comment += " (необязательно)";
+    if (!row.needed && !row.by_kind && row.kind != KeyKind::Rates) comment += " (необязательно)";
     std::string line = std::string(row.key) + " = " + std::string(row.example);
-    const bool optional_map_key = row.key == "wind" || row.key == "crs" || row.key == "origin" ||
-                                  row.key == "boundary" || row.key == "from" || row.key == "from_case" ||
-                                  row.key == "levels";
-    if (optional_map_key) line = "# " + line;
+    if (row.commented) line = "# " + line;
     out += line + "  # " + comment + "\n";
-    // The group and the rates name a second substance.
+    // The group and the rates name further substances.
     if (row.table == "substance" && row.key == "from")
-      out += "\n[[substance]]\ncode = \"0330\"\nname = \"Серы диоксид\"\npdk = 0.5\nF = 1\n";
+      out +=
+          "\n[[substance]]\ncode = \"0304\"\nname = \"Азота оксид\"\npdk = 0.4\nF = 1\n# from = \"NO\"\n"
+          "\n[[substance]]\ncode = \"0330\"\nname = \"Серы диоксид\"\npdk = 0.5\nF = 1\n# from = \"Mso2\"\n";
   });
   return out;
 }

@@ -6,12 +6,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "cases/case_reader.h"
 #include "cases/case_run.h"
 #include "cases/site_file_kind.h"
 #include "cases/site_reader.h"
+#include "core/emission/corrected_emission.h"
+#include "core/results/nitrogen_oxides.h"
 #include "core/results/substances.h"
 #include "test_support.h"
 
@@ -132,25 +135,206 @@ std::string site_from(const std::string& from) {
   return vti_entry("boiler") + "\n" + site;
 }
 
-TEST(SiteReader, EveryEmissionResultOfTheSubstancesTableCanBeTaken) {
+// A rate as the site takes it: the project's (corrected) emissions of the
+// VTI example, the nitrogen oxides by the given shares.
+double vti_rate(std::string_view from, double no2_share, double no_share) {
   const Result<CaseSet> vti = parse_case_text(read_file(fs::path(KARMITAS_SOURCE_DIR) / "examples/emission_vti.toml"),
                                               "vti.toml", KeysNeeded::Every);
-  ASSERT_TRUE(vti.ok()) << vti.error();
+  EXPECT_TRUE(vti.ok()) << vti.error();
   const CaseRun run = run_case(vti->cases[0]);
-  ASSERT_TRUE(run.emission);
-  for (const km::Substance& s : kSubstances) {
-    const Result<SiteSet> set = parse_site_text(site_from(std::string(s.emission_key)), "s.toml");
-    const double rate = (*run.emission).*s.emission;
-    if (!(rate > 0)) continue;  // a source that emits nothing is refused
-    ASSERT_TRUE(set.ok()) << s.emission_key << ": " << set.error();
-    ASSERT_EQ(set->sites[0].inputs.sources[0].emissions.size(), 1u);
-    EXPECT_EQ(set->sites[0].inputs.sources[0].emissions[0].rate, rate) << s.emission_key;
-  }
+  EmissionOptions options;
+  options.nox_to_no2 = no2_share;
+  options.nox_to_no = no_share;
+  const CorrectedEmission c = corrected_emission(vti->cases[0].emission->values, *run.emission, options);
+  for (std::size_t k = 0; k < kSubstances.size(); ++k)
+    if (kSubstances[k].emission_key == from) return c.rate[k];
+  for (std::size_t k = 0; k < kNitrogenOxides.size(); ++k)
+    if (kNitrogenOxides[k].key == from) return c.oxide_rate[k];
+  ADD_FAILURE() << from;
+  return 0;
+}
+
+TEST(SiteReader, EveryEmissionResultOfTheSubstancesAndTheNitrogenOxidesCanBeTaken) {
+  std::vector<std::string> names;
+  for (const km::Substance& s : kSubstances) names.emplace_back(s.emission_key);
+  for (const NitrogenOxide& o : kNitrogenOxides) names.emplace_back(o.key);
+  for (const std::string& from : names)
+    for (const char* shares : {"", "nox_to_no2 = 0.5\nnox_to_no = 0.25\n"}) {
+      std::string text = site_from(from);
+      text.insert(text.find("[site]\n") + 7, shares);
+      const Result<SiteSet> set = parse_site_text(text, "s.toml");
+      const double rate = *shares ? vti_rate(from, 0.5, 0.25) : vti_rate(from, 0.8, 0.13);
+      if (!(rate > 0)) continue;  // a source that emits nothing is refused
+      ASSERT_TRUE(set.ok()) << from << ": " << set.error();
+      ASSERT_EQ(set->sites[0].inputs.sources[0].emissions.size(), 1u);
+      EXPECT_EQ(set->sites[0].inputs.sources[0].emissions[0].rate, rate) << from << " " << shares;
+    }
+  EXPECT_NEAR(vti_rate("NO2", 0.8, 0.13), 0.8 * vti_rate("Mno2", 0.8, 0.13), 1e-9);
   const Result<SiteSet> bad = parse_site_text(site_from("Mno"), "s.toml");
   ASSERT_FALSE(bad.ok());
-  EXPECT_NE(bad.error().find("from: 'Mno' is not an emission result (Mno2, Mso2, M3, Mco or Mv2o5)"), std::string::npos)
+  EXPECT_NE(bad.error().find("from: 'Mno' is not an emission result (Mno2, Mso2, M3, Mco, Mv2o5, NO2 or NO)"),
+            std::string::npos)
       << bad.error();
 }
+
+// kBody's site with `line` added to the table that starts with `header`
+// (its first occurrence).
+std::string with_line(const std::string& header, const std::string& line) {
+  std::string text = site_headed("[site]") + "[[point]]\nname = \"p\"\nx = 1\ny = 1\n";
+  const std::size_t at = text.find(header + "\n");
+  EXPECT_NE(at, std::string::npos) << header;
+  return text.insert(at + header.size() + 1, line + "\n");
+}
+
+struct NewKey {
+  const char* what;
+  std::string text;
+  std::function<bool(const site::SiteInputs&)> read;
+};
+
+void PrintTo(const NewKey& k, std::ostream* os) { *os << k.what; }
+
+class SiteKeys : public ::testing::TestWithParam<NewKey> {};
+
+TEST_P(SiteKeys, FillTheirMembers) {
+  const Result<SiteSet> set = parse_site_text(GetParam().text, "s.toml");
+  ASSERT_TRUE(set.ok()) << set.error();
+  EXPECT_TRUE(GetParam().read(set->sites[0].inputs));
+}
+
+const std::string kZone =
+    "[[zone]]\nname = \"Квартал\"\nkind = \"жилая зона\"\npolygon = [[0, 0], [100, 0], [50, 80]]\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SiteKeys,
+    ::testing::Values(
+        NewKey{"constant background", with_line("[[substance]]", "background = 0.02"),
+               [](const site::SiteInputs& in) {
+                 return in.substances[0].background == 0.02 && !in.substances[0].background_sectors;
+               }},
+        NewKey{"background by sector",
+               with_line("[[substance]]", "background = { calm = 0.1, N = 0.2, E = 0.3, S = 0.4, W = 0.5 }"),
+               [](const site::SiteInputs& in) {
+                 const auto& s = in.substances[0];
+                 return s.background == 0.1 && s.background_sectors && s.background_sectors->N == 0.2 &&
+                        s.background_sectors->E == 0.3 && s.background_sectors->S == 0.4 &&
+                        s.background_sectors->W == 0.5;
+               }},
+        NewKey{"background includes the site", with_line("[[substance]]", "background_includes_site = true"),
+               [](const site::SiteInputs& in) { return in.substances[0].background_includes_site; }},
+        NewKey{"substance levels", with_line("[[substance]]", "levels = [1, 0.5]"),
+               [](const site::SiteInputs& in) {
+                 return in.substances[0].levels == std::vector<double>{0.5, 1};
+               }},
+        NewKey{"group coefficient and levels",
+               site_headed("[site]") + "[[group]]\ncode = \"6009\"\nsubstances = [\"0301\"]\ncoefficient = "
+                                       "1.6\nlevels = [2]\n",
+               [](const site::SiteInputs& in) {
+                 return in.groups[0].coefficient == 1.6 && in.groups[0].levels == std::vector<double>{2};
+               }},
+        NewKey{"group coefficient absent",
+               site_headed("[site]") + "[[group]]\ncode = \"6009\"\nsubstances = [\"0301\"]\n",
+               [](const site::SiteInputs& in) { return in.groups[0].coefficient == 1; }},
+        NewKey{"source eta and hours", with_line("[[source]]", "eta = 1.5\nhours = 8000"),
+               [](const site::SiteInputs& in) { return in.sources[0].eta == 1.5 && in.sources[0].hours == 8000.0; }},
+        NewKey{"no eta nor hours", with_line("[[source]]", ""),
+               [](const site::SiteInputs& in) { return !in.sources[0].eta && !in.sources[0].hours; }},
+        NewKey{"imprint and scale",
+               with_line("[site]",
+                         "object = \"О\"\norganisation = \"Орг\"\nproject = \"П-1\"\nstage = "
+                         "\"Р\"\nauthor = \"А\"\nchecked = \"Б\"\nscale = 5000"),
+               [](const site::SiteInputs& in) {
+                 const site::SiteImprint& i = in.imprint;
+                 return i.object == "О" && i.organisation == "Орг" && i.project == "П-1" && i.stage == "Р" &&
+                        i.author == "А" && i.checked == "Б" && in.scale == 5000.0;
+               }},
+        NewKey{"nitrogen oxide shares", with_line("[site]", "nox_to_no2 = 0.7\nnox_to_no = 0.2"),
+               [](const site::SiteInputs& in) { return in.nox_to_no2 == 0.7 && in.nox_to_no == 0.2; }},
+        NewKey{"zones", site_headed("[site]") + kZone + kZone,
+               [](const site::SiteInputs& in) {
+                 return in.zones.size() == 2 && in.zones[1].name == "Квартал" && in.zones[1].kind == "жилая зона" &&
+                        in.zones[1].polygon.size() == 3 && in.zones[1].polygon[2][1] == 80;
+               }},
+        NewKey{"area source",
+               [] {
+                 std::string t = site_headed("[site]");
+                 t.replace(t.find("x = 0\ny = 0\n"), 12,
+                           "kind = \"area\"\nx1 = -10\ny1 = 4\nx2 = 30\ny2 = 8\nwidth = 6\n");
+                 t.replace(t.find("w0 = 8"), 6, "w0 = 0");
+                 return t;
+               }(),
+               [](const site::SiteInputs& in) {
+                 const site::Source& s = in.sources[0];
+                 return s.kind == site::SourceKind::Area && s.x == 10 && s.y == 6 && s.x1 == -10 && s.y2 == 8 &&
+                        s.width == 6 && s.w0 == 0;
+               }},
+        NewKey{"line source",
+               [] {
+                 std::string t = site_headed("[site]");
+                 t.replace(t.find("x = 0\ny = 0\n"), 12,
+                           "kind = \"line\"\nx1 = 0\ny1 = 0\nx2 = 0\ny2 = 500\nwidth = 7\n");
+                 return t;
+               }(),
+               [](const site::SiteInputs& in) {
+                 return in.sources[0].kind == site::SourceKind::Line && in.sources[0].y == 250;
+               }}));
+
+struct BadKey {
+  const char* fault;
+  std::string text;
+  std::string message;  // after "s.toml:"
+};
+
+void PrintTo(const BadKey& b, std::ostream* os) { *os << b.fault; }
+
+class SiteKeyFault : public ::testing::TestWithParam<BadKey> {};
+
+TEST_P(SiteKeyFault, IsOneLineAtItsKey) {
+  const Result<SiteSet> set = parse_site_text(GetParam().text, "s.toml");
+  ASSERT_FALSE(set.ok());
+  EXPECT_EQ(set.error(), "s.toml:" + GetParam().message);
+}
+
+// kBody's source (lines 21 to 30) as an area, with `extra` keys.
+std::string area_with(const std::string& extra) {
+  std::string t = site_headed("[site]");
+  t.replace(t.find("x = 0\ny = 0\n"), 12, "kind = \"area\"\n" + extra);
+  return t;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SiteKeyFault,
+    ::testing::Values(
+        BadKey{"a sector missing", with_line("[[substance]]", "background = { calm = 0.1, N = 0.2, E = 0.3, S = 0.4 }"),
+               "15: background lacks the key 'W' (фон при ветре с запада, 225° … 315°, mg/m³)"},
+        BadKey{"a sector below 0",
+               with_line("[[substance]]", "background = { calm = 0.1, N = -1, E = 0.3, S = 0.4, W = 0 }"),
+               "15: background.N: -1 is not at least 0 and at most 1000000 mg/m³"},
+        BadKey{"not a flag", with_line("[[substance]]", "background_includes_site = 1"),
+               "15: background_includes_site: true or false is expected, not an integer"},
+        BadKey{"coefficient 0",
+               site_headed("[site]") + "[[group]]\ncode = \"6009\"\nsubstances = [\"0301\"]\ncoefficient = 0\n",
+               "30: coefficient: 0 is not above 0 and at most 100"},
+        BadKey{"unknown kind", with_line("[[source]]", "kind = \"volume\""),
+               "19: kind: 'volume' is not a kind (\"point\", \"area\" or \"line\")"},
+        BadKey{"a stack with x1", with_line("[[source]]", "x1 = 3"),
+               "19: [[source]] 1: x1: only an area or a line source (kind = \"area\" or \"line\") has it"},
+        BadKey{"an area with x", area_with("x = 1\nx1 = 0\ny1 = 0\nx2 = 1\ny2 = 0\nwidth = 1\n"),
+               "21: [[source]] 1: x: an area or a line source is placed by x1, y1, x2, y2 (x, y are their middle)"},
+        BadKey{"an area without width", area_with("x1 = 0\ny1 = 0\nx2 = 1\ny2 = 0\n"),
+               "18: [[source]] 1 lacks the key 'width' (площадного и линейного: ширина (дороги - проезжей части), m)"},
+        BadKey{"an area of no length", area_with("x1 = 0\ny1 = 0\nx2 = 0\ny2 = 0\nwidth = 1\n"),
+               "23: [[source]] 1: x2, y2: the centre line has no length (it ends where it starts)"},
+        BadKey{"a stack without a velocity",
+               with_line("[[source]]", "").replace(with_line("[[source]]", "").find("w0 = 8"), 6, "w0 = 0"),
+               "25: w0: 0 is not above 0 and at most 200 m/s"},
+        BadKey{"a zone of two points",
+               site_headed("[site]") + "[[zone]]\nname = \"z\"\nkind = \"СЗЗ\"\npolygon = [[0, 0], [1, 1]]\n",
+               "30: polygon: a list of at least three [x, y] points is expected"},
+        BadKey{
+            "a zone without kind",
+            site_headed("[site]") + "[[zone]]\nname = \"z\"\npolygon = [[0, 0], [1, 1], [1, 0]]\n",
+            "27: [[zone]] 1 lacks the key 'kind' (вид: \"СЗЗ\", \"жилая зона\", \"граница предприятия\" или иной)"}));
 
 TEST(SiteReader, AnEmissionCaseIsReadAsACaseFileReadsIt) {
   std::string text = site_from("Mno2");
@@ -161,6 +345,18 @@ TEST(SiteReader, AnEmissionCaseIsReadAsACaseFileReadsIt) {
   ASSERT_FALSE(set.ok());
   EXPECT_EQ(set.error(),
             "s.toml:" + std::to_string(line) + ": unknown key 'topll' in [case.emission] (nearest known key: 'topl')");
+}
+
+TEST(SiteReader, TheExampleDescribesItsSanitaryZoneAndHousingArea) {
+  const Result<SiteSet> e = read_site_file(fs::path(KARMITAS_SOURCE_DIR) / "examples/site_boiler_house.toml");
+  ASSERT_TRUE(e.ok()) << e.error();
+  const std::vector<site::Zone>& zones = e->sites[0].inputs.zones;
+  ASSERT_EQ(zones.size(), 2u);
+  EXPECT_EQ(zones[0].kind, "СЗЗ");
+  EXPECT_EQ(zones[1].kind, "жилая зона");
+  // The control points lie on the zone's boundary and in the housing area.
+  EXPECT_EQ(zones[0].polygon[1][0], e->sites[0].inputs.points[0].x);
+  EXPECT_GT(e->sites[0].inputs.points[1].x, zones[1].polygon[0][0]);
 }
 
 }  // namespace
