@@ -364,7 +364,8 @@ class SiteReader {
     if (!text) return;
     out = *text;
     if (row.kind == KeyKind::EmissionKey && !emission_result(out))
-      note(line, what + ": '" + printable_text(out) + "' is not an emission result (" + emission_result_names(" or ") + ")");
+      note(line,
+           what + ": '" + printable_text(out) + "' is not an emission result (" + emission_result_names(" or ") + ")");
   }
 
   template <class E>
