@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 namespace km {
 namespace {
@@ -20,8 +21,12 @@ std::string num(double v) {
   return std::string(buf, end);
 }
 
-// A CSV field: quoted when it holds a comma, a quote or a line end.
-std::string csv_text(const std::string& s) {
+// A CSV field: quoted when it holds a comma, a quote or a line end; a text
+// that a spreadsheet would run as a formula (a leading =, +, - or @) gets a
+// leading apostrophe.
+std::string csv_text(const std::string& text) {
+  const std::string s =
+      !text.empty() && std::string_view("=+-@").find(text[0]) != std::string_view::npos ? "'" + text : text;
   if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
   std::string out = "\"";
   for (char c : s) {
@@ -34,7 +39,7 @@ std::string csv_text(const std::string& s) {
 std::string layer_columns(const site::SiteResult& r) {
   std::string h;
   for (const site::Layer& l : r.layers)
-    for (const char* what : {"c", "c_pdk", "wind_from", "wind_speed"}) {
+    for (const char* what : {"c", "c_sources", "c_pdk", "wind_from", "wind_speed"}) {
       h += ',';
       h += csv_text(l.code + "_" + what);
     }
@@ -55,7 +60,8 @@ std::string site_field_csv(const site::SiteResult& r) {
       out += ',';
       out += num(r.grid.y(j));
       for (const site::Layer& l : r.layers) {
-        out += ',' + num(l.c[at]) + ',' + num(l.c_pdk[at]) + ',' + num(l.wind_from[at]) + ',' + num(l.wind_speed[at]);
+        out += ',' + num(l.c[at]) + ',' + num(l.c_sources[at]) + ',' + num(l.c_pdk[at]) + ',' + num(l.wind_from[at]) +
+               ',' + num(l.wind_speed[at]);
       }
       out += '\n';
     }
@@ -74,7 +80,7 @@ std::string site_points_csv(const site::SiteResult& r) {
   for (const site::PointResult& p : r.points) {
     out += csv_text(p.name) + "," + num(p.x) + "," + num(p.y);
     for (const site::PointValue& v : p.values)
-      for (double value : {v.c, v.c_pdk, v.wind_from, v.wind_speed}) {
+      for (double value : {v.c, v.c_sources, v.c_pdk, v.wind_from, v.wind_speed}) {
         out += ',';
         out += num(value);
       }
@@ -92,6 +98,35 @@ std::string site_points_csv(const site::SiteResult& r) {
   return out;
 }
 
+namespace {
+
+std::string value_text(const site::Layer& layer, double c, double c_pdk, double c_sources) {
+  if (layer.group) return num(c_pdk) + " долей ПДК (источники площадки " + num(c_sources) + ")";
+  return num(c) + " мг/м³ = " + num(c_pdk) + " ПДК (источники площадки " + num(c_sources) + " мг/м³)";
+}
+
+std::string layer_title(const site::Layer& layer) {
+  if (!layer.group) return layer.code + " " + layer.name;
+  std::string t = layer.code + " (группа " + layer.name;
+  if (layer.coefficient != 1) t += ", коэффициент неполной суммации " + num(layer.coefficient);
+  return t + ")";
+}
+
+std::string maximum_line(const site::Layer& layer, const site::GridMaximum& m) {
+  return value_text(layer, m.c, m.c_pdk, m.c_sources) + " в (" + num(m.x) + ", " + num(m.y) + "), ветер откуда " +
+         num(m.wind_from) + "°, " + num(m.wind_speed) + " м/с";
+}
+
+std::string contributions_text(const site::SiteResult& r, const std::vector<site::Contribution>& cs) {
+  if (cs.empty()) return "";
+  std::string out = "; вклады:";
+  for (const site::Contribution& c : cs) out += " " + r.sources[c.source].name + " " + num(c.c) + ";";
+  out.pop_back();
+  return out;
+}
+
+}  // namespace
+
 std::string site_summary_text(const site::SiteInputs& in, const site::SiteResult& r) {
   std::string out;
   out += "Площадка: " + (r.name.empty() ? std::string("(без названия)") : r.name) + "\n";
@@ -99,42 +134,76 @@ std::string site_summary_text(const site::SiteInputs& in, const site::SiteResult
   if (in.wind)
     out += "Ветер задан: откуда " + num(in.wind->from) + "°, " + num(in.wind->speed) + " м/с\n";
   else
-    out += "Наихудший ветер: все направления, скорости от 0.5 до " + num(in.u_max) +
-           " м/с и опасные скорости источников\n";
+    out += "Наихудший ветер: все направления, скорости от 0.5 до u* = " + num(r.u_max) + " м/с включительно\n";
   out += "Источников: " + std::to_string(r.sources.size()) + "; сетка " + std::to_string(r.grid.nx) + " × " +
          std::to_string(r.grid.ny) + " узлов, шаг " + num(r.grid.step) + " м, от (" + num(r.grid.x0) + ", " +
          num(r.grid.y0) + ") до (" + num(r.grid.x(r.grid.nx - 1)) + ", " + num(r.grid.y(r.grid.ny - 1)) + ")\n";
-  out += "Фон добавлен как постоянная величина (вклад самих источников из фона не исключается)\n";
-  out += "\nНаибольшие значения на сетке:\n";
+  out +=
+      "Высота источника ниже 2 м принимается равной 2 м; источник, газ которого теплее воздуха менее чем на "
+      "0.5 °C (или без выхода газа), считается холодным\n";
+  for (const site::SourceResult& src : r.sources) {
+    std::string notes;
+    if (!src.hot) notes += "; холодный выброс";
+    if (src.um_above_u_max) notes += "; uм выше u*: считается при скоростях до u*";
+    if (src.kind != site::SourceKind::Point)
+      notes += std::string("; ") + (src.kind == site::SourceKind::Line ? "линейный" : "площадной") + " источник " +
+               num(std::hypot(src.x2 - src.x1, src.y2 - src.y1)) + " × " + num(src.width) + " м";
+    if (!notes.empty()) out += "  " + src.name + notes + "\n";
+  }
+  out += "Фон:\n";
+  for (const site::Substance& sub : in.substances) {
+    out += "  " + sub.code + ": ";
+    if (sub.background_sectors)
+      out += "штиль (до 2 м/с) " + num(sub.background) + ", С " + num(sub.background_sectors->N) + ", В " +
+             num(sub.background_sectors->E) + ", Ю " + num(sub.background_sectors->S) + ", З " +
+             num(sub.background_sectors->W) + " мг/м³ по направлению, откуда дует ветер";
+    else
+      out += num(sub.background) + " мг/м³";
+    if (sub.background_includes_site)
+      out +=
+          "; фон включает источники площадки: c′ф = cф·(1 − 0.4·c/cф) при c ≤ 2·cф, c′ф = 0.2·cф при c > 2·cф "
+          "(ОНД-86)";
+    out += "\n";
+  }
+  out += "\nНаибольшие значения на сетке (между узлами; в скобках лучший узел):\n";
   for (std::size_t l = 0; l < r.layers.size(); ++l) {
     const site::Layer& layer = r.layers[l];
-    const site::GridMaximum& m = r.grid_max[l];
-    if (layer.group)
-      out += "  " + layer.code + " (группа " + layer.name + "): " + num(m.c_pdk) + " долей ПДК";
-    else
-      out += "  " + layer.code + " " + layer.name + ": " + num(m.c) + " мг/м³ = " + num(m.c_pdk) + " ПДК";
-    out += " в (" + num(m.x) + ", " + num(m.y) + "), ветер откуда " + num(m.wind_from) + "°, " + num(m.wind_speed) +
-           " м/с\n";
+    out += "  " + layer_title(layer) + ": " + maximum_line(layer, r.grid_max[l]) + "\n";
+    if (l < r.grid_max_node.size()) out += "    (узел: " + maximum_line(layer, r.grid_max_node[l]) + ")\n";
   }
   if (!r.points.empty()) out += "\nКонтрольные точки:\n";
   for (const site::PointResult& p : r.points) {
     out += "  " + p.name + " (" + num(p.x) + ", " + num(p.y) + "):\n";
     for (std::size_t l = 0; l < p.values.size(); ++l) {
       const site::PointValue& v = p.values[l];
-      if (r.layers[l].group)
-        out += "    " + v.code + ": " + num(v.c_pdk) + " долей ПДК";
-      else
-        out += "    " + v.code + ": " + num(v.c) + " мг/м³ = " + num(v.c_pdk) + " ПДК";
-      out += ", ветер откуда " + num(v.wind_from) + "°, " + num(v.wind_speed) + " м/с";
-      if (!v.contributions.empty()) {
-        out += "; вклады:";
-        for (const site::Contribution& c : v.contributions)
-          out += " " + r.sources[c.source].name + " " + num(c.c) + ";";
-        out.pop_back();
-      }
-      out += "\n";
+      out += "    " + v.code + ": " + value_text(r.layers[l], v.c, v.c_pdk, v.c_sources) + ", ветер откуда " +
+             num(v.wind_from) + "°, " + num(v.wind_speed) + " м/с" + contributions_text(r, v.contributions) + "\n";
     }
   }
+  if (!r.zones.empty()) out += "\nЗоны:\n";
+  for (const site::ZoneResult& z : r.zones) {
+    out += "  " + z.name + " (" + z.kind + "):\n";
+    for (std::size_t l = 0; l < z.layers.size(); ++l) {
+      const site::ZoneLayer& zl = z.layers[l];
+      out += "    " + zl.code + " на границе: " + maximum_line(r.layers[l], zl.boundary_max) +
+             contributions_text(r, zl.boundary_max.contributions) + "\n";
+      out += "    " + zl.code + " внутри: " + maximum_line(r.layers[l], zl.inside_max) +
+             contributions_text(r, zl.inside_max.contributions) + "\n";
+    }
+  }
+  return out;
+}
+
+std::string site_zones_csv(const site::SiteResult& r) {
+  std::string out = "zone,kind,code,where,c,c_sources,c_pdk,x,y,wind_from,wind_speed\n";
+  for (const site::ZoneResult& z : r.zones)
+    for (const site::ZoneLayer& zl : z.layers)
+      for (const auto& [where, m] :
+           {std::pair<const char*, const site::GridMaximum&>{"boundary", zl.boundary_max}, {"inside", zl.inside_max}}) {
+        out += csv_text(z.name) + ',' + csv_text(z.kind) + ',' + csv_text(zl.code) + ',' + where;
+        for (double v : {m.c, m.c_sources, m.c_pdk, m.x, m.y, m.wind_from, m.wind_speed}) out += ',' + num(v);
+        out += '\n';
+      }
   return out;
 }
 
@@ -153,14 +222,26 @@ std::string site_json_line(const site::SiteInputs& in, const site::SiteResult& r
         {{"code", sub.code}, {"name", sub.name}, {"pdk", sub.pdk}, {"F", sub.F}, {"background", sub.background}});
   s["substances"] = substances;
   Json groups = Json::array();
-  for (const site::Group& g : in.groups) groups.push_back({{"code", g.code}, {"substances", g.substances}});
+  for (const site::Group& g : in.groups)
+    groups.push_back({{"code", g.code}, {"substances", g.substances}, {"coefficient", finite(g.coefficient)}});
   s["groups"] = groups;
   Json sources = Json::array();
   for (const site::SourceResult& src : r.sources) {
     Json per = Json::object();
     for (const site::SourceSubstance& ss : src.substances)
       per[ss.code] = {{"M", finite(ss.M)}, {"cm", finite(ss.cm)}, {"xm", finite(ss.xm)}, {"um", finite(ss.um)}};
-    sources.push_back({{"name", src.name}, {"x", src.x}, {"y", src.y}, {"hot", src.hot}, {"substances", per}});
+    const char* kind = src.kind == site::SourceKind::Area   ? "area"
+                       : src.kind == site::SourceKind::Line ? "line"
+                                                            : "point";
+    sources.push_back({{"name", src.name},
+                       {"x", src.x},
+                       {"y", src.y},
+                       {"hot", src.hot},
+                       {"substances", per},
+                       {"kind", kind},
+                       {"H", finite(src.H)},
+                       {"eta", finite(src.eta)},
+                       {"um_above_u_max", src.um_above_u_max}});
   }
   s["sources"] = sources;
   Json points = Json::array();
@@ -174,16 +255,38 @@ std::string site_json_line(const site::SiteInputs& in, const site::SiteResult& r
                      {"c_pdk", finite(v.c_pdk)},
                      {"wind_from", finite(v.wind_from)},
                      {"wind_speed", finite(v.wind_speed)},
-                     {"contributions", contributions}};
+                     {"contributions", contributions},
+                     {"c_sources", finite(v.c_sources)}};
     }
     points.push_back({{"name", p.name}, {"x", p.x}, {"y", p.y}, {"substances", per}});
   }
   s["points"] = points;
-  Json maxima = Json::object();
-  for (const site::GridMaximum& m : r.grid_max)
-    maxima[m.code] = {{"c", finite(m.c)}, {"c_pdk", finite(m.c_pdk)},         {"x", m.x},
-                      {"y", m.y},         {"wind_from", finite(m.wind_from)}, {"wind_speed", finite(m.wind_speed)}};
+  const auto maximum = [&](const site::GridMaximum& m) {
+    Json contributions = Json::array();
+    for (const site::Contribution& c : m.contributions)
+      contributions.push_back({{"source", r.sources[c.source].name}, {"c", finite(c.c)}});
+    return Json{{"c", finite(m.c)},
+                {"c_pdk", finite(m.c_pdk)},
+                {"x", finite(m.x)},
+                {"y", finite(m.y)},
+                {"wind_from", finite(m.wind_from)},
+                {"wind_speed", finite(m.wind_speed)},
+                {"c_sources", finite(m.c_sources)},
+                {"contributions", contributions}};
+  };
+  Json maxima = Json::object(), nodes = Json::object();
+  for (const site::GridMaximum& m : r.grid_max) maxima[m.code] = maximum(m);
+  for (const site::GridMaximum& m : r.grid_max_node) nodes[m.code] = maximum(m);
   s["grid_max"] = maxima;
+  s["grid_max_node"] = nodes;
+  Json zones = Json::array();
+  for (const site::ZoneResult& z : r.zones) {
+    Json per = Json::object();
+    for (const site::ZoneLayer& zl : z.layers)
+      per[zl.code] = {{"boundary_max", maximum(zl.boundary_max)}, {"inside_max", maximum(zl.inside_max)}};
+    zones.push_back({{"name", z.name}, {"kind", z.kind}, {"substances", per}});
+  }
+  s["zones"] = zones;
   Json out;
   out["site"] = s;
   return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

@@ -1,6 +1,6 @@
 // The files and the JSON of a site calculation: field.csv (every grid node),
 // points.csv (the control points with their largest contributions),
-// site.txt (a short UTF-8 summary) and one JSON object per site (the layout
+// zones.csv, site.txt (a short UTF-8 summary) and one JSON object per site (the layout
 // is described in docs/json.md). Every number written is finite.
 #pragma once
 
@@ -13,6 +13,8 @@ namespace km {
 
 std::string site_field_csv(const site::SiteResult& result);
 std::string site_points_csv(const site::SiteResult& result);
+// zones.csv: per zone and layer its worst on the boundary and inside.
+std::string site_zones_csv(const site::SiteResult& result);
 std::string site_summary_text(const site::SiteInputs& inputs, const site::SiteResult& result);
 // `name`: the [[case]] entry's name, "" for a file of one site.
 std::string site_json_line(const site::SiteInputs& inputs, const site::SiteResult& result, const std::string& name);

@@ -1,13 +1,15 @@
+// The field at one receptor: the sum of its terms for a wind, a bound on
+// that sum over a range of directions and speeds, and the worst wind by
+// branch and bound over them.
 #include "core/site/site_field.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 #include <numbers>
 
-#include "core/field_map/field_map.h"
+#include "core/site/site_area.h"
 
 namespace km::site {
 namespace {
@@ -16,22 +18,19 @@ constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 // Beyond this ty a source's part is below 1e-8 of its value on the axis and
 // is not computed.
 constexpr double kNegligibleTy = 4;
-// The worst-case search: the bearings whose source alone reaches this share
-// of the strongest one are tried with every coarse speed and that source's
-// own uм, at most this many bearings; the best few (bearing, speed) pairs are
-// refined.
-constexpr double kCandidateShare = 0.1;
-constexpr std::size_t kMostCandidates = 8;
-constexpr double kSameBearing = 0.01;  // degrees
-constexpr std::size_t kRefinedStarts = 3;
-constexpr int kCoarseSpeeds = 10;
-// The refinement's first steps and where it stops.
-constexpr double kFirstTurn = 1.0, kRoughTurn = 0.25, kFinestTurn = 0.02;                // degrees
-constexpr double kFirstSpeedStep = 0.4, kRoughSpeedStep = 0.1, kFinestSpeedStep = 0.01;  // m/s
-// The scan: 1° steps, speeds every 0.1 m/s, then ±1° by 0.01° around its best.
-constexpr double kScanSpeedStep = 0.1;
-constexpr int kScanRefinedPeaks = 3;
-constexpr double kScanFineStep = 0.01;
+// The speed counted across the plume at most, m/s.
+constexpr double kMostCrossSpeed = 5;
+// The branch and bound: the first direction ranges (45°, so that the
+// background's sector bounds at 45°, 135°, … are among their edges); a range
+// is halved in direction when its width in degrees is at least this many
+// times its width in m/s, else in speed; values this share of the layer's
+// scale apart are alike; at most this many ranges are split.
+constexpr double kFirstRange = 45;
+constexpr double kDegreesPerSpeed = 5;
+constexpr double kAlikeShare = 1e-12;
+constexpr int kMostSplits = 20000;
+// The scans.
+constexpr int kCoarsePeaks = 3, kFinePeaks = 12;
 
 double normal_degrees(double a) {
   a = std::fmod(a, 360.0);
@@ -39,45 +38,97 @@ double normal_degrees(double a) {
   return a >= 360 ? 0 : a;
 }
 
-// One term at distance x along the wind and ty across it, at speed u.
-double term_value(const Term& t, double x, double ty, double u, Method method) {
-  const double q = u / t.um;
-  const double xmu = p_factor(q) * t.xm;
-  return t.cm * r_factor(q) * s1_factor(x / xmu, t.F, t.H, method) * s2_factor(ty);
-}
+bool has_sectors(const WindBackground& b) { return b.N != b.calm || b.E != b.calm || b.S != b.calm || b.W != b.calm; }
 
-// The field of one layer at one point for any wind; counts its evaluations.
+// p is 3 up to q = 0.25 and just above it this much, then falls to 1 at
+// q = 1 and rises beyond.
+const double kLargestP = p_factor(std::nextafter(0.25, 1.0));
+// r rises to its peak where r′ = 0.67 + 3.34·q − 4.02·q² = 0 (just below
+// q = 1, r = 1.00001 there) and falls beyond.
+const double kPeakQ = (3.34 + std::sqrt(3.34 * 3.34 + 4 * 4.02 * 0.67)) / (2 * 4.02);
+
+// The receptor's terms as arrays (an area's elementary points among them).
 class PointField {
  public:
   PointField(const SiteModel& model, const LayerModel& layer, double px, double py)
-      : terms_(layer.terms), method_(model.inputs.method) {
-    dx_.reserve(terms_.size());
-    dy_.reserve(terms_.size());
-    along_.resize(terms_.size());
-    across_.resize(terms_.size());
-    near_.resize(terms_.size());
-    for (const Term& t : terms_) {
-      dx_.push_back(px - t.x);
-      dy_.push_back(py - t.y);
+      : layer_(layer), method_(model.inputs.method), u_hi_(highest_speed(model)) {
+    const std::vector<Source>& sources = model.inputs.sources;
+    for (const Term& t : layer.terms) {
+      const Source& s = sources[t.source];
+      if (s.kind == SourceKind::Point) {
+        add(t, t.x, t.y, t.cm, px, py);
+        continue;
+      }
+      const AreaSplit split = area_split(s, t, px, py, kLowestSpeed, u_hi_, method_, model.area_tolerance);
+      const std::vector<ElementaryPoint> points = elementary_points(s, split);
+      for (const ElementaryPoint& e : points) add(t, e.x, e.y, t.cm / static_cast<double>(points.size()), px, py);
     }
+    sums_.assign(layer.members.size(), 0.0);
+    for (const Member& m : layer.members) by_sector_ = by_sector_ || has_sectors(m.background);
+    abs_tol_ = kAlikeShare * layer.scale_sum;
   }
 
-  std::size_t size() const { return terms_.size(); }
-  const Term& term(std::size_t k) const { return terms_[k]; }
-  double dx(std::size_t k) const { return dx_[k]; }
-  double dy(std::size_t k) const { return dy_[k]; }
+  std::size_t size() const { return cm_.size(); }
+  std::size_t source(std::size_t k) const { return source_[k]; }
   std::size_t evaluations() const { return evaluations_; }
+  double u_hi() const { return u_hi_; }
+  bool by_sector() const { return by_sector_; }
+  double abs_tol() const { return abs_tol_; }
 
   // The wind blows from `from` towards from + 180°: along (−sin, −cos).
-  double at(double from, double u) {
+  // The members' sums over the listed terms (ascending) into sums_.
+  void sum(double from, double u, const std::uint32_t* list, std::size_t n) {
+    const double a = from * kRadiansPerDegree;
+    const double ex = -std::sin(a), ey = -std::cos(a);
+    const double uy = std::fmin(u, kMostCrossSpeed);
+    std::fill(sums_.begin(), sums_.end(), 0.0);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t k = list[i];
+      const double x = dx_[k] * ex + dy_[k] * ey;
+      if (!(x > 0)) continue;
+      const double y = dx_[k] * ey - dy_[k] * ex;
+      if (uy * y * y > kNegligibleTy * x * x) continue;
+      const double q = u * inv_um_[k];
+      const double xmu = p_factor(q) * xm_[k];
+      sums_[member_[k]] +=
+          cm_[k] * r_factor(q) * s1_factor(x / xmu, F_[k], H_[k], method_) * s2_factor(uy * y * y / (x * x));
+    }
+    evaluations_ += n;
+  }
+
+  // The layer's value from the members' sums: {total, own}.
+  std::pair<double, double> combine(double from, double u) const {
+    double total = 0, own = 0;
+    for (std::size_t m = 0; m < sums_.size(); ++m) {
+      const Member& member = layer_.members[m];
+      const double c = sums_[m];
+      const double cf = member.background.at(from, u);
+      total += member.scale * (c + (member.excludes_site ? background_without_site(c, cf) : cf));
+      own += member.scale * c;
+    }
+    return {total, own};
+  }
+
+  WindValue value(double from, double u, const std::uint32_t* list, std::size_t n) {
+    sum(from, u, list, n);
+    const auto [total, own] = combine(from, u);
+    return WindValue{total, own, from, u, evaluations_};
+  }
+
+  // Over every term, with each speed's cмu and 1/xмu kept for the next
+  // directions: first the terms downwind and near enough to the axis,
+  // without branches (which half the terms would mispredict), then their sum.
+  WindValue value(double from, double u) {
     const SpeedTable& speed = use_speed(u);
     const double a = from * kRadiansPerDegree;
     const double ex = -std::sin(a), ey = -std::cos(a);
-    const double uy = std::fmin(u, 5.0);
-    // First the terms downwind and near enough to the axis, without
-    // branches (which half the terms would mispredict), then their sum.
+    const double uy = std::fmin(u, kMostCrossSpeed);
+    const std::size_t n = size();
+    along_.resize(n);
+    across_.resize(n);
+    near_.resize(n);
     std::size_t near = 0;
-    for (std::size_t k = 0; k < terms_.size(); ++k) {
+    for (std::size_t k = 0; k < n; ++k) {
       const double x = dx_[k] * ex + dy_[k] * ey;
       const double y = dx_[k] * ey - dy_[k] * ex;
       along_[k] = x;
@@ -85,36 +136,102 @@ class PointField {
       near_[near] = static_cast<std::uint32_t>(k);
       near += static_cast<std::size_t>((x > 0) & (uy * y * y <= kNegligibleTy * x * x));
     }
-    double sum = 0;
-    for (std::size_t n = 0; n < near; ++n) {
-      const std::size_t k = near_[n];
+    std::fill(sums_.begin(), sums_.end(), 0.0);
+    const auto part = [&](std::size_t k) {
       const double x = along_[k], y = across_[k];
-      const Term& t = terms_[k];
-      sum += speed.cmu[k] * s1_factor(x * speed.inverse_xmu[k], t.F, t.H, method_) * s2_factor(uy * y * y / (x * x));
+      return speed.cmu[k] * s1_factor(x * speed.inverse_xmu[k], F_[k], H_[k], method_) *
+             s2_factor(uy * y * y / (x * x));
+    };
+    if (sums_.size() == 1) {
+      double sum = 0;  // in a register: one member, the usual case
+      for (std::size_t i = 0; i < near; ++i) sum += part(near_[i]);
+      sums_[0] = sum;
+    } else {
+      for (std::size_t i = 0; i < near; ++i) sums_[member_[near_[i]]] += part(near_[i]);
     }
-    evaluations_ += terms_.size();
-    return sum;
+    evaluations_ += n;
+    const auto [total, own] = combine(from, u);
+    return WindValue{total, own, from, u, evaluations_};
   }
 
-  // Each term's part, for the contributions.
-  std::vector<double> parts(double from, double u) const {
-    const double a = from * kRadiansPerDegree;
-    const double ex = -std::sin(a), ey = -std::cos(a);
-    std::vector<double> out(terms_.size(), 0.0);
-    for (std::size_t k = 0; k < terms_.size(); ++k) {
-      const double x = dx_[k] * ex + dy_[k] * ey;
-      if (x <= 0) continue;
-      const double y = dx_[k] * ey - dy_[k] * ex;
-      out[k] = term_value(terms_[k], x, ty_value(u, x, y), u, method_);
+  // A term alone on its axis at speed u.
+  double alone(std::size_t k, double u) const {
+    const double q = u * inv_um_[k];
+    return cm_[k] * r_factor(q) * s1_factor(d_[k] / (p_factor(q) * xm_[k]), F_[k], H_[k], method_);
+  }
+  double bearing(std::size_t k) const { return normal_degrees(std::atan2(-dx_[k], -dy_[k]) / kRadiansPerDegree); }
+  double distance(std::size_t k) const { return d_[k]; }
+  double um(std::size_t k) const { return 1 / inv_um_[k]; }
+
+  // A bound on the total over directions [a, b] (b − a at most 45°) and
+  // speeds [ua, ub], from the listed terms; the terms that can be above zero
+  // there are appended to `live`. Each term's factors are bounded apart: r
+  // rises to kPeakQ and falls beyond, s1 rises to ξ = 1 and falls beyond, s2
+  // falls with ty; x, |y| over the directions are at the range's ends unless
+  // the plume's axis lies between them.
+  double bound(double a, double b, double ua, double ub, const std::uint32_t* list, std::size_t n,
+               std::vector<std::uint32_t>& live) {
+    const double ra = a * kRadiansPerDegree, rb = b * kRadiansPerDegree;
+    const double eax = -std::sin(ra), eay = -std::cos(ra), ebx = -std::sin(rb), eby = -std::cos(rb);
+    const double uy = std::fmin(ua, kMostCrossSpeed);
+    std::fill(sums_.begin(), sums_.end(), 0.0);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint32_t k = list[i];
+      const double xa = dx_[k] * eax + dy_[k] * eay, ya = dx_[k] * eay - dy_[k] * eax;
+      const double xb = dx_[k] * ebx + dy_[k] * eby, yb = dx_[k] * eby - dy_[k] * ebx;
+      const bool axis = ya * yb <= 0 && xa + xb > 0;
+      const double x_hi = axis ? d_[k] : std::fmax(xa, xb);
+      if (!(x_hi > 0)) continue;
+      const double y_lo = axis ? 0.0 : std::fmin(std::fabs(ya), std::fabs(yb));
+      const double ty = uy * y_lo * y_lo / (x_hi * x_hi);
+      if (ty > kNegligibleTy) continue;
+      live.push_back(k);
+      const double x_lo = std::fmax(std::fmin(xa, xb), 0.0);
+      const double qa = ua * inv_um_[k], qb = ub * inv_um_[k];
+      const double r = r_factor(std::clamp(kPeakQ, qa, qb));
+      const double pa = p_factor(qa), pb = p_factor(qb);
+      const double p_lo = (qa <= 1 && 1 <= qb) ? 1.0 : std::fmin(pa, pb);
+      const double p_hi = (qa <= 0.25 && 0.25 < qb) ? std::fmax(kLargestP, std::fmax(pa, pb)) : std::fmax(pa, pb);
+      const double xi_lo = x_lo / (p_hi * xm_[k]), xi_hi = x_hi / (p_lo * xm_[k]);
+      double s1 = 1;
+      if (xi_hi < 1)
+        s1 = s1_factor(xi_hi, F_[k], H_[k], method_);
+      else if (xi_lo > 1)
+        s1 = s1_factor(xi_lo, F_[k], H_[k], method_);
+      sums_[member_[k]] += cm_[k] * r * s1 * s2_factor(ty);
     }
+    evaluations_ += n;
+    const double from = (a + b) / 2, u = (ua + ub) / 2;  // the background is one value over the range
+    return combine(from, u).first;
+  }
+
+  // Each source's part of the site's own value, in the layer's unit.
+  std::vector<double> parts(double from, double u, std::size_t sources) {
+    std::vector<double> out(sources, 0.0);
+    const std::size_t keep = evaluations_;
+    for (std::size_t k = 0; k < size(); ++k) {
+      const std::uint32_t one = static_cast<std::uint32_t>(k);
+      sum(from, u, &one, 1);
+      out[source_[k]] += layer_.members[member_[k]].scale * sums_[member_[k]];
+    }
+    evaluations_ = keep;
     return out;
   }
 
  private:
-  const std::vector<Term>& terms_;
-  Method method_;
-  // cмu and 1/xмu of each term at a speed: the same for every direction.
-  // The last few speeds are kept, as a search goes back and forth between them.
+  void add(const Term& t, double sx, double sy, double cm, double px, double py) {
+    dx_.push_back(px - sx);
+    dy_.push_back(py - sy);
+    d_.push_back(std::hypot(px - sx, py - sy));
+    cm_.push_back(cm);
+    inv_um_.push_back(1 / t.um);
+    xm_.push_back(t.xm);
+    H_.push_back(t.H);
+    F_.push_back(t.F);
+    member_.push_back(static_cast<std::uint32_t>(t.member));
+    source_.push_back(t.source);
+  }
+
   struct SpeedTable {
     double speed = -1;
     std::vector<double> cmu, inverse_xmu;
@@ -125,68 +242,186 @@ class PointField {
     SpeedTable& table = speeds_[next_slot_];
     next_slot_ = (next_slot_ + 1) % speeds_.size();
     table.speed = u;
-    table.cmu.resize(terms_.size());
-    table.inverse_xmu.resize(terms_.size());
-    for (std::size_t k = 0; k < terms_.size(); ++k) {
-      const Term& t = terms_[k];
-      const double q = u / t.um;
-      table.cmu[k] = t.cm * r_factor(q);
-      table.inverse_xmu[k] = 1 / (p_factor(q) * t.xm);
+    table.cmu.resize(size());
+    table.inverse_xmu.resize(size());
+    for (std::size_t k = 0; k < size(); ++k) {
+      const double q = u * inv_um_[k];
+      table.cmu[k] = cm_[k] * r_factor(q);
+      table.inverse_xmu[k] = 1 / (p_factor(q) * xm_[k]);
     }
     return table;
   }
 
-  std::vector<double> dx_, dy_;
+  const LayerModel& layer_;
+  Method method_;
   std::array<SpeedTable, 4> speeds_;
   std::size_t next_slot_ = 0;
   std::vector<double> along_, across_;
   std::vector<std::uint32_t> near_;
+  double u_hi_;
+  bool by_sector_ = false;
+  double abs_tol_ = 0;
+  std::vector<double> dx_, dy_, d_, cm_, inv_um_, xm_, H_, F_;
+  std::vector<std::uint32_t> member_;
+  std::vector<std::size_t> source_;
+  std::vector<double> sums_;
   std::size_t evaluations_ = 0;
 };
 
-struct Trial {
-  double c = -1, from = 0, speed = 0;
-  bool speed_free = true;  // within [0.5, u*] rather than a source's own uм beyond it
+// A range of directions and speeds, its bound and its live terms.
+struct Range {
+  double a = 0, b = 0, ua = 0, ub = 0;
+  double bound = 0;
+  std::size_t first = 0, count = 0;  // into the pool of live terms
 };
 
-std::vector<double> coarse_speeds(double u_max) {
-  std::vector<double> speeds{kLowestSpeed};
-  if (u_max <= kLowestSpeed) return speeds;
-  const double ratio = std::pow(u_max / kLowestSpeed, 1.0 / (kCoarseSpeeds - 1));
-  for (int i = 1; i < kCoarseSpeeds - 1; ++i) speeds.push_back(kLowestSpeed * std::pow(ratio, i));
-  speeds.push_back(u_max);
+WindValue exact(PointField& field, const WindValue& best) {
+  WindValue v = field.value(best.from, best.speed);
+  v.from = normal_degrees(v.from);
+  v.c = std::max(v.c, 0.0);
+  v.c_sources = std::max(v.c_sources, 0.0);
+  v.evaluations = field.evaluations();
+  return v;
+}
+
+WindValue branch_and_bound(PointField& field, WindValue best, int most_splits) {
+  const double u_hi = field.u_hi();
+  std::vector<std::uint32_t> pool;
+  pool.reserve(8 * field.size());
+  for (std::size_t k = 0; k < field.size(); ++k) pool.push_back(static_cast<std::uint32_t>(k));
+  std::vector<Range> heap;
+  const auto threshold = [&] { return best.c + kWorstTolerance * std::fabs(best.c) + field.abs_tol(); };
+  const auto by_bound = [](const Range& x, const Range& y) { return x.bound < y.bound; };
+  // Bounds the range from its parent's live terms; evaluates its centre and
+  // keeps it when it may still hold a larger value.
+  const auto consider = [&](Range r, std::size_t first, std::size_t count) {
+    r.first = pool.size();
+    std::vector<std::uint32_t> live;
+    live.reserve(count);
+    r.bound = field.bound(r.a, r.b, r.ua, r.ub, pool.data() + first, count, live);
+    if (r.bound <= threshold()) return;
+    pool.insert(pool.end(), live.begin(), live.end());
+    r.count = live.size();
+    const WindValue centre = field.value((r.a + r.b) / 2, (r.ua + r.ub) / 2, pool.data() + r.first, r.count);
+    if (centre.c > best.c) best = centre;
+    if (r.bound <= threshold()) return;
+    heap.push_back(r);
+    std::push_heap(heap.begin(), heap.end(), by_bound);
+  };
+  std::vector<std::pair<double, double>> speeds;
+  if (field.by_sector() && u_hi > kCalmSpeed)
+    speeds = {{kLowestSpeed, kCalmSpeed}, {kCalmSpeed, u_hi}};
+  else
+    speeds = {{kLowestSpeed, u_hi}};
+  const std::size_t all = field.size();
+  for (double a = 0; a < 360; a += kFirstRange)
+    for (const auto& [ua, ub] : speeds) consider(Range{a, a + kFirstRange, ua, ub}, 0, all);
+  for (int split = 0; split < most_splits && !heap.empty(); ++split) {
+    std::pop_heap(heap.begin(), heap.end(), by_bound);
+    const Range r = heap.back();
+    heap.pop_back();
+    if (r.bound <= threshold()) continue;
+    Range lo = r, hi = r;
+    if (r.b - r.a >= kDegreesPerSpeed * (r.ub - r.ua)) {
+      lo.b = hi.a = (r.a + r.b) / 2;
+    } else {
+      lo.ub = hi.ua = (r.ua + r.ub) / 2;
+    }
+    consider(lo, r.first, r.count);
+    consider(hi, r.first, r.count);
+  }
+  if (best.c < 0) best = field.value(0, kLowestSpeed);
+  return exact(field, best);
+}
+
+// The search: within each region of one background (the whole circle and
+// every speed, or with sectors the calm speeds and each sector above them),
+// starts at the bearings to the terms that alone reach a share of the
+// strongest (and between close pairs of them) with coarse speeds and each
+// term's uм, then the best starts refined by a pattern search.
+constexpr double kCandidateShare = 0.05;
+constexpr std::size_t kMostCandidates = 10;
+constexpr double kSameBearing = 0.01;  // degrees
+constexpr double kCloseBearings = 12;  // degrees: a pair this close also starts between them
+constexpr std::size_t kRefinedStarts = 4;
+// Then, for a receptor of at most this many terms, the branch and bound from
+// the search's best, at most this many splits.
+constexpr std::size_t kMostCertifiedTerms = 32;
+constexpr int kCertifySplits = 1500;
+constexpr int kCoarseSpeeds = 10;
+constexpr double kFirstTurn = 1.0, kRoughTurn = 0.25, kFinestTurn = 0.005;                // degrees
+constexpr double kFirstSpeedStep = 0.4, kRoughSpeedStep = 0.1, kFinestSpeedStep = 0.002;  // m/s
+
+struct Region {
+  double a = 0, width = 360;  // directions [a, a + width)
+  double ua = kLowestSpeed, ub = kLowestSpeed;
+};
+
+double into_region(const Region& r, double from) {
+  if (r.width >= 360) return normal_degrees(from);
+  double t = normal_degrees(from - r.a);
+  if (t >= r.width) t = (t - r.width < 360 - t) ? r.width - 1e-9 : 0.0;
+  return normal_degrees(r.a + t);
+}
+
+std::vector<Region> regions_of(const PointField& field) {
+  const double u_hi = field.u_hi();
+  if (!field.by_sector()) return {Region{0, 360, kLowestSpeed, u_hi}};
+  std::vector<Region> out{Region{0, 360, kLowestSpeed, std::min(u_hi, kCalmSpeed)}};
+  if (u_hi > kCalmSpeed)
+    for (double a : {315.0, 45.0, 135.0, 225.0}) out.push_back(Region{a, 90, std::nextafter(kCalmSpeed, u_hi), u_hi});
+  return out;
+}
+
+std::vector<double> coarse_speeds(const Region& r) {
+  std::vector<double> speeds{r.ua};
+  if (r.ub <= r.ua) return speeds;
+  const double ratio = std::pow(r.ub / r.ua, 1.0 / (kCoarseSpeeds - 1));
+  for (int i = 1; i < kCoarseSpeeds - 1; ++i) speeds.push_back(r.ua * std::pow(ratio, i));
+  speeds.push_back(r.ub);
   return speeds;
 }
 
-// A pattern search from `best`: steps of direction and speed, halved when
-// neither side is better, down to the finest ones.
-Trial refine(PointField& field, Trial best, double u_max, double turn, double step, double finest_turn,
-             double finest_step) {
-  const bool speed_free = best.speed_free && u_max > kLowestSpeed;
+WindValue refine(PointField& field, const Region& region, WindValue best, double turn, double step, double finest_turn,
+                 double finest_step) {
+  const bool speed_free = region.ub > region.ua;
   for (int round = 0; round < 400 && (turn > finest_turn || (speed_free && step > finest_step)); ++round) {
     bool moved = false;
     for (double sign : {1.0, -1.0}) {
-      const double from = normal_degrees(best.from + sign * turn);
-      const double c = field.at(from, best.speed);
-      if (c > best.c) {
-        best.c = c;
-        best.from = from;
+      const double from = into_region(region, best.from + sign * turn);
+      if (from == best.from) continue;
+      const WindValue v = field.value(from, best.speed);
+      if (v.c > best.c) {
+        best = v;
         moved = true;
         break;
       }
     }
     if (speed_free) {
       for (double sign : {1.0, -1.0}) {
-        const double u = std::clamp(best.speed + sign * step, kLowestSpeed, u_max);
+        const double u = std::clamp(best.speed + sign * step, region.ua, region.ub);
         if (u == best.speed) continue;
-        const double c = field.at(best.from, u);
-        if (c > best.c) {
-          best.c = c;
-          best.speed = u;
+        const WindValue v = field.value(best.from, u);
+        if (v.c > best.c) {
+          best = v;
           moved = true;
           break;
         }
       }
+    }
+    if (!moved && speed_free) {
+      // Along a ridge: both at once.
+      for (double sa : {1.0, -1.0})
+        for (double su : {1.0, -1.0}) {
+          if (moved) break;
+          const double from = into_region(region, best.from + sa * turn);
+          const double u = std::clamp(best.speed + su * step, region.ua, region.ub);
+          const WindValue v = field.value(from, u);
+          if (v.c > best.c) {
+            best = v;
+            moved = true;
+          }
+        }
     }
     if (!moved) {
       turn /= 2;
@@ -196,114 +431,25 @@ Trial refine(PointField& field, Trial best, double u_max, double turn, double st
   return best;
 }
 
-WindValue as_value(const Trial& t, const PointField& field) {
-  return WindValue{std::max(t.c, 0.0), t.from, t.speed, field.evaluations()};
-}
-
-}  // namespace
-
-int grid_nodes_along(double length, double step) { return static_cast<int>(std::floor(length / step + 1e-9)) + 1; }
-
-SiteModel make_site_model(const SiteInputs& in) {
-  SiteModel model;
-  model.inputs = in;
-  model.grid.x0 = in.grid.x0;
-  model.grid.y0 = in.grid.y0;
-  model.grid.step = in.grid.step;
-  model.grid.nx = grid_nodes_along(in.grid.width, in.grid.step);
-  model.grid.ny = grid_nodes_along(in.grid.height, in.grid.step);
-  for (const Source& s : in.sources) model.stacks.push_back(stack_parameters(s, in.Tv, in.method));
-  const auto substance = [&](const std::string& code) -> const Substance* {
-    for (const Substance& s : in.substances)
-      if (s.code == code) return &s;
-    return nullptr;
-  };
-  const auto rate = [](const Source& s, const std::string& code) {
-    double sum = 0;
-    for (const Emission& e : s.emissions)
-      if (e.code == code) sum += e.rate;
-    return sum;
-  };
-  // A term per source and settling coefficient (for a group, each rate over its ПДК).
-  const auto add_terms = [&](LayerModel& layer, const std::vector<const Substance*>& members, bool shares) {
-    for (std::size_t k = 0; k < in.sources.size(); ++k) {
-      const StackParameters& stack = model.stacks[k];
-      std::vector<Term> own;
-      for (const Substance* s : members) {
-        const double M = rate(in.sources[k], s->code) / (shares ? s->pdk : 1.0);
-        if (!(M > 0)) continue;
-        auto same = std::find_if(own.begin(), own.end(), [&](const Term& t) { return t.F == s->F; });
-        if (same == own.end()) {
-          Term t;
-          t.x = in.sources[k].x;
-          t.y = in.sources[k].y;
-          t.F = s->F;
-          t.H = stack.H;
-          t.xm = xm_value(stack, s->F);
-          t.um = stack.um;
-          t.source = k;
-          own.push_back(t);
-          same = own.end() - 1;
-        }
-        same->cm += cm_value(stack, in.A, in.eta, M, s->F);
-      }
-      layer.terms.insert(layer.terms.end(), own.begin(), own.end());
-    }
-  };
-  for (const Substance& s : in.substances) {
-    LayerModel layer;
-    add_terms(layer, {&s}, false);
-    layer.background = s.background;
-    layer.to_pdk = 1 / s.pdk;
-    model.layers.push_back(std::move(layer));
-  }
-  for (const Group& g : in.groups) {
-    LayerModel layer;
-    std::vector<const Substance*> members;
-    for (const std::string& code : g.substances)
-      if (const Substance* s = substance(code)) {
-        members.push_back(s);
-        layer.background += s->background / s->pdk;
-      }
-    add_terms(layer, members, true);
-    model.layers.push_back(std::move(layer));
-  }
-  return model;
-}
-
-double field_at(const SiteModel& model, const LayerModel& layer, double x, double y, double from, double speed) {
-  PointField field(model, layer, x, y);
-  return field.at(from, speed);
-}
-
-WindValue worst_at(const SiteModel& model, const LayerModel& layer, double px, double py) {
-  PointField field(model, layer, px, py);
-  const double u_max = std::max(model.inputs.u_max, kLowestSpeed);
-  if (field.size() == 0) return WindValue{0, 0, kLowestSpeed, 0};
-  const std::vector<double> speeds = coarse_speeds(u_max);
-
-  // The bearing to each source, and what that source alone gives there.
+WindValue search_region(PointField& field, const Region& region) {
+  const std::vector<double> speeds = coarse_speeds(region);
   struct Candidate {
-    double bearing = 0, alone = 0;
-    std::size_t term = 0;
+    double bearing = 0, alone = 0, um = 0;
   };
   std::vector<Candidate> candidates;
   for (std::size_t k = 0; k < field.size(); ++k) {
-    const double d = std::hypot(field.dx(k), field.dy(k));
-    if (d == 0) continue;
+    if (field.distance(k) == 0) continue;
     Candidate c;
-    c.term = k;
-    c.bearing = normal_degrees(std::atan2(-field.dx(k), -field.dy(k)) / kRadiansPerDegree);
-    const Term& t = field.term(k);
-    for (double u : speeds) c.alone = std::max(c.alone, term_value(t, d, 0, u, model.inputs.method));
-    c.alone = std::max(c.alone, term_value(t, d, 0, t.um, model.inputs.method));
+    c.bearing = field.bearing(k);
+    c.um = std::clamp(field.um(k), region.ua, region.ub);
+    for (double u : speeds) c.alone = std::max(c.alone, field.alone(k, u));
+    c.alone = std::max(c.alone, field.alone(k, c.um));
     candidates.push_back(c);
   }
-  if (candidates.empty()) return WindValue{0, 0, kLowestSpeed, field.evaluations()};
-  std::sort(candidates.begin(), candidates.end(),
-            [](const Candidate& a, const Candidate& b) { return a.alone > b.alone; });
+  if (candidates.empty()) return field.value(into_region(region, region.a), region.ua);
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.alone > b.alone; });
   const double strongest = candidates.front().alone;
-  // Sources in one line from the point share a bearing: tried once.
   std::size_t kept = 0;
   for (std::size_t i = 0; i < candidates.size() && kept < kMostCandidates; ++i) {
     if (candidates[i].alone < kCandidateShare * strongest) break;
@@ -313,74 +459,152 @@ WindValue worst_at(const SiteModel& model, const LayerModel& layer, double px, d
     });
     if (!seen) candidates[kept++] = candidates[i];
   }
-
-  // Each kept bearing with every coarse speed and its source's own uм; the
-  // speeds that are better than their neighbours start a refinement (the
-  // field may peak at several speeds, one per group of sources).
-  std::vector<std::vector<double>> c(kept, std::vector<double>(speeds.size()));
-  for (std::size_t s = 0; s < speeds.size(); ++s)
-    for (std::size_t i = 0; i < kept; ++i) c[i][s] = field.at(candidates[i].bearing, speeds[s]);
-  std::vector<Trial> starts;
-  for (std::size_t i = 0; i < kept; ++i) {
-    const double from = candidates[i].bearing;
+  candidates.resize(kept);
+  for (std::size_t i = 0; i < kept; ++i)
+    for (std::size_t j = i + 1; j < kept; ++j) {
+      double apart = candidates[j].bearing - candidates[i].bearing;
+      if (apart > 180) apart -= 360;
+      if (apart < -180) apart += 360;
+      if (std::abs(apart) < kCloseBearings)
+        candidates.push_back(Candidate{normal_degrees(candidates[i].bearing + apart / 2), 0,
+                                       std::min(candidates[i].um, candidates[j].um)});
+    }
+  std::vector<WindValue> starts;
+  std::vector<double> c(speeds.size());
+  for (const Candidate& candidate : candidates) {
+    const double from = into_region(region, candidate.bearing);
+    for (std::size_t s = 0; s < speeds.size(); ++s) c[s] = field.value(from, speeds[s]).c;
     for (std::size_t s = 0; s < speeds.size(); ++s)
-      if ((s == 0 || c[i][s] >= c[i][s - 1]) && (s + 1 == speeds.size() || c[i][s] >= c[i][s + 1]))
-        starts.push_back(Trial{c[i][s], from, speeds[s], true});
-    const double um = field.term(candidates[i].term).um;
-    starts.push_back(Trial{field.at(from, um), from, um, um <= u_max});
+      if ((s == 0 || c[s] >= c[s - 1]) && (s + 1 == speeds.size() || c[s] >= c[s + 1]))
+        starts.push_back(WindValue{c[s], 0, from, speeds[s], 0});
+    starts.push_back(field.value(from, candidate.um));
   }
-  std::sort(starts.begin(), starts.end(), [](const Trial& a, const Trial& b) { return a.c > b.c; });
-  // The best starts roughly, then the best of them finely.
-  Trial best = starts.front();
+  std::stable_sort(starts.begin(), starts.end(), [](const WindValue& a, const WindValue& b) { return a.c > b.c; });
+  WindValue best = field.value(starts.front().from, starts.front().speed);
   for (std::size_t i = 0; i < std::min(kRefinedStarts, starts.size()); ++i) {
-    const Trial t = refine(field, starts[i], u_max, kFirstTurn, kFirstSpeedStep, kRoughTurn, kRoughSpeedStep);
+    const WindValue start = field.value(starts[i].from, starts[i].speed);
+    const WindValue t = refine(field, region, start, kFirstTurn, kFirstSpeedStep, kRoughTurn, kRoughSpeedStep);
     if (t.c > best.c) best = t;
   }
-  best = refine(field, best, u_max, kRoughTurn, kRoughSpeedStep, kFinestTurn, kFinestSpeedStep);
-  return as_value(best, field);
+  return refine(field, region, best, kRoughTurn, kRoughSpeedStep, kFinestTurn, kFinestSpeedStep);
 }
 
-WindValue worst_by_scan(const SiteModel& model, const LayerModel& layer, double px, double py) {
-  PointField field(model, layer, px, py);
-  const double u_max = std::max(model.inputs.u_max, kLowestSpeed);
+WindValue search(PointField& field) {
+  WindValue best{-1, 0, 0, kLowestSpeed, 0};
+  for (const Region& region : regions_of(field)) {
+    const WindValue v = search_region(field, region);
+    if (v.c > best.c) best = v;
+  }
+  if (field.size() <= kMostCertifiedTerms) return branch_and_bound(field, best, kCertifySplits);
+  return exact(field, best);
+}
+
+// The largest total over a set of speeds at one direction.
+WindValue best_over(PointField& field, double from, const std::vector<double>& speeds) {
+  WindValue best{-1, 0, from, kLowestSpeed, 0};
+  for (double u : speeds) {
+    const WindValue v = field.value(from, u);
+    if (v.c > best.c) best = v;
+  }
+  return best;
+}
+
+// Speeds from 0.5 m/s every `per` fraction up to u*, and each uм up to u*.
+std::vector<double> scan_speeds(const PointField& field, const LayerModel& layer, int per) {
   std::vector<double> speeds;
-  for (int i = 0; kLowestSpeed + i * kScanSpeedStep <= u_max + 1e-9; ++i)
-    speeds.push_back(kLowestSpeed + i * kScanSpeedStep);
-  for (const Term& t : layer.terms) speeds.push_back(t.um);
-  const auto best_over_speeds = [&](double from) {
-    Trial t;
-    t.from = from;
-    for (double u : speeds) {
-      const double c = field.at(from, u);
-      if (c > t.c) {
-        t.c = c;
-        t.speed = u;
-      }
-    }
-    return t;
-  };
-  std::vector<Trial> circle;
-  for (int a = 0; a < 360; ++a) circle.push_back(best_over_speeds(a));
-  std::vector<Trial> peaks;
+  for (int i = 0; static_cast<double>(per / 2 + i) / per <= field.u_hi() + 1e-12; ++i)
+    speeds.push_back(std::min(static_cast<double>(per / 2 + i) / per, field.u_hi()));
+  for (const Term& t : layer.terms)
+    if (t.um <= field.u_hi()) speeds.push_back(t.um);
+  return speeds;
+}
+
+WindValue scan(PointField& field, const LayerModel& layer, int peaks, bool finest) {
+  const std::vector<double> speeds = scan_speeds(field, layer, 10);
+  std::vector<WindValue> circle;
+  for (int a = 0; a < 360; ++a) circle.push_back(best_over(field, a, speeds));
+  std::vector<WindValue> tops;
   for (int a = 0; a < 360; ++a)
-    if (circle[a].c >= circle[(a + 359) % 360].c && circle[a].c >= circle[(a + 1) % 360].c) peaks.push_back(circle[a]);
-  std::sort(peaks.begin(), peaks.end(), [](const Trial& a, const Trial& b) { return a.c > b.c; });
-  Trial best = peaks.empty() ? circle.front() : peaks.front();
-  for (int p = 0; p < std::min<int>(kScanRefinedPeaks, static_cast<int>(peaks.size())); ++p) {
-    const double around = peaks[p].from;
+    if (circle[a].c >= circle[(a + 359) % 360].c && circle[a].c >= circle[(a + 1) % 360].c) tops.push_back(circle[a]);
+  std::stable_sort(tops.begin(), tops.end(), [](const WindValue& x, const WindValue& y) { return x.c > y.c; });
+  WindValue best = tops.empty() ? circle.front() : tops.front();
+  for (int p = 0; p < std::min<int>(peaks, static_cast<int>(tops.size())); ++p)
     for (int i = -100; i <= 100; ++i) {
-      const Trial t = best_over_speeds(normal_degrees(around + i * kScanFineStep));
-      if (t.c > best.c) best = t;
+      const WindValue v = best_over(field, normal_degrees(tops[p].from + i / 100.0), speeds);
+      if (v.c > best.c) best = v;
+    }
+  if (finest) {
+    std::vector<double> fine = scan_speeds(field, layer, 200);
+    const double around = best.from;
+    for (int i = -10; i <= 10; ++i) {
+      const WindValue v = best_over(field, normal_degrees(around + i / 1000.0), fine);
+      if (v.c > best.c) best = v;
     }
   }
-  return as_value(best, field);
+  return exact(field, best);
+}
+
+}  // namespace
+
+double WindBackground::at(double from, double speed) const {
+  if (speed <= kCalmSpeed) return calm;
+  const double a = normal_degrees(from);
+  if (a >= 315 || a < 45) return N;
+  if (a < 135) return E;
+  if (a < 225) return S;
+  return W;
+}
+
+double background_without_site(double c, double cf) {
+  if (!(cf > 0)) return 0;
+  if (c <= 2 * cf) return cf * (1 - 0.4 * c / cf);
+  return 0.2 * cf;
+}
+
+double highest_speed(const SiteModel& model) { return std::max(model.inputs.u_max, kLowestSpeed); }
+
+double field_at(const SiteModel& model, const LayerModel& layer, double x, double y, double from, double speed) {
+  PointField field(model, layer, x, y);
+  return field.value(from, speed).c_sources;
+}
+
+WindValue total_at(const SiteModel& model, const LayerModel& layer, double x, double y, double from, double speed) {
+  PointField field(model, layer, x, y);
+  return field.value(from, speed);
+}
+
+WindValue worst_at(const SiteModel& model, const LayerModel& layer, double x, double y) {
+  PointField field(model, layer, x, y);
+  return search(field);
+}
+
+WindValue worst_by_bound(const SiteModel& model, const LayerModel& layer, double x, double y) {
+  PointField field(model, layer, x, y);
+  return branch_and_bound(field, WindValue{-1, 0, 0, kLowestSpeed, 0}, kMostSplits);
+}
+
+double bound_over(const SiteModel& model, const LayerModel& layer, double x, double y, double from_a, double from_b,
+                  double ua, double ub) {
+  PointField field(model, layer, x, y);
+  std::vector<std::uint32_t> all(field.size()), live;
+  for (std::size_t k = 0; k < all.size(); ++k) all[k] = static_cast<std::uint32_t>(k);
+  return field.bound(from_a, from_b, ua, ub, all.data(), all.size(), live);
+}
+
+WindValue worst_by_scan(const SiteModel& model, const LayerModel& layer, double x, double y) {
+  PointField field(model, layer, x, y);
+  return scan(field, layer, kCoarsePeaks, false);
+}
+
+WindValue worst_by_fine_scan(const SiteModel& model, const LayerModel& layer, double x, double y) {
+  PointField field(model, layer, x, y);
+  return scan(field, layer, kFinePeaks, true);
 }
 
 WindValue value_at(const SiteModel& model, const LayerModel& layer, double x, double y) {
   if (const std::optional<Wind>& w = model.inputs.wind) {
     PointField field(model, layer, x, y);
-    const double c = field.at(w->from, w->speed);
-    return WindValue{c, w->from, w->speed, field.evaluations()};
+    return field.value(w->from, w->speed);
   }
   return worst_at(model, layer, x, y);
 }
@@ -388,141 +612,7 @@ WindValue value_at(const SiteModel& model, const LayerModel& layer, double x, do
 std::vector<double> contributions_at(const SiteModel& model, const LayerModel& layer, double x, double y, double from,
                                      double speed) {
   PointField field(model, layer, x, y);
-  const std::vector<double> parts = field.parts(from, speed);
-  std::vector<double> by_source(model.inputs.sources.size(), 0.0);
-  for (std::size_t k = 0; k < parts.size(); ++k) by_source[layer.terms[k].source] += parts[k];
-  return by_source;
-}
-
-SiteResult start_result(const SiteModel& model) {
-  const SiteInputs& in = model.inputs;
-  SiteResult r;
-  r.name = in.name;
-  r.method = in.method;
-  r.fixed_wind = in.wind.has_value();
-  r.grid = model.grid;
-  const std::size_t nodes = model.grid.nodes();
-  const auto sized = [&](Layer& layer) {
-    layer.c.assign(nodes, 0.0);
-    layer.c_pdk.assign(nodes, 0.0);
-    layer.wind_from.assign(nodes, 0.0f);
-    layer.wind_speed.assign(nodes, 0.0f);
-  };
-  for (const Substance& s : in.substances) {
-    Layer layer;
-    layer.code = s.code;
-    layer.name = s.name;
-    layer.pdk = s.pdk;
-    layer.background = s.background;
-    sized(layer);
-    r.layers.push_back(std::move(layer));
-  }
-  for (std::size_t g = 0; g < in.groups.size(); ++g) {
-    Layer layer;
-    layer.code = in.groups[g].code;
-    for (const std::string& code : in.groups[g].substances) layer.name += (layer.name.empty() ? "" : " + ") + code;
-    layer.group = true;
-    layer.pdk = 1;
-    layer.background = model.layers[in.substances.size() + g].background;
-    sized(layer);
-    r.layers.push_back(std::move(layer));
-  }
-  for (std::size_t k = 0; k < in.sources.size(); ++k) {
-    const Source& s = in.sources[k];
-    SourceResult sr;
-    sr.name = s.name;
-    sr.x = s.x;
-    sr.y = s.y;
-    sr.hot = model.stacks[k].hot;
-    for (const Substance& sub : in.substances) {
-      double M = 0;
-      for (const Emission& e : s.emissions)
-        if (e.code == sub.code) M += e.rate;
-      if (!(M > 0)) continue;
-      sr.substances.push_back(SourceSubstance{sub.code, M, cm_value(model.stacks[k], in.A, in.eta, M, sub.F),
-                                              xm_value(model.stacks[k], sub.F), model.stacks[k].um});
-    }
-    r.sources.push_back(std::move(sr));
-  }
-  r.levels = in.levels.empty() ? std::vector<double>(std::begin(kDefaultIsolineLevels), std::end(kDefaultIsolineLevels))
-                               : in.levels;
-  r.crs = in.crs;
-  r.origin = in.origin;
-  r.boundary = in.boundary;
-  return r;
-}
-
-std::size_t compute_rows(const SiteModel& model, SiteResult& result, int first_row, int end_row) {
-  std::size_t evaluations = 0;
-  const GridGeometry& g = model.grid;
-  for (int j = first_row; j < end_row; ++j)
-    for (int i = 0; i < g.nx; ++i)
-      for (std::size_t l = 0; l < model.layers.size(); ++l) {
-        const LayerModel& lm = model.layers[l];
-        const WindValue v = value_at(model, lm, g.x(i), g.y(j));
-        evaluations += v.evaluations;
-        Layer& layer = result.layers[l];
-        const std::size_t at = g.index(i, j);
-        layer.c[at] = v.c + lm.background;
-        layer.c_pdk[at] = layer.c[at] * lm.to_pdk;
-        layer.wind_from[at] = static_cast<float>(v.from);
-        layer.wind_speed[at] = static_cast<float>(v.speed);
-      }
-  return evaluations;
-}
-
-void finish_result(const SiteModel& model, SiteResult& result) {
-  constexpr std::size_t kContributionsShown = 5;
-  result.points.clear();
-  for (const Point& p : model.inputs.points) {
-    PointResult pr;
-    pr.name = p.name;
-    pr.x = p.x;
-    pr.y = p.y;
-    for (std::size_t l = 0; l < model.layers.size(); ++l) {
-      const LayerModel& lm = model.layers[l];
-      const WindValue v = value_at(model, lm, p.x, p.y);
-      PointValue pv;
-      pv.code = result.layers[l].code;
-      pv.c = v.c + lm.background;
-      pv.c_pdk = pv.c * lm.to_pdk;
-      pv.wind_from = v.from;
-      pv.wind_speed = v.speed;
-      const std::vector<double> by_source = contributions_at(model, lm, p.x, p.y, v.from, v.speed);
-      for (std::size_t k = 0; k < by_source.size(); ++k)
-        if (by_source[k] > 0) pv.contributions.push_back(Contribution{k, by_source[k]});
-      std::stable_sort(pv.contributions.begin(), pv.contributions.end(),
-                       [](const Contribution& a, const Contribution& b) { return a.c > b.c; });
-      if (pv.contributions.size() > kContributionsShown) pv.contributions.resize(kContributionsShown);
-      pr.values.push_back(std::move(pv));
-    }
-    result.points.push_back(std::move(pr));
-  }
-  result.grid_max.clear();
-  for (const Layer& layer : result.layers) {
-    GridMaximum m;
-    m.code = layer.code;
-    const auto top = std::max_element(layer.c.begin(), layer.c.end());
-    if (top != layer.c.end()) {
-      const std::size_t at = static_cast<std::size_t>(top - layer.c.begin());
-      const int i = static_cast<int>(at % result.grid.nx), j = static_cast<int>(at / result.grid.nx);
-      m.c = layer.c[at];
-      m.c_pdk = layer.c_pdk[at];
-      m.x = result.grid.x(i);
-      m.y = result.grid.y(j);
-      m.wind_from = layer.wind_from[at];
-      m.wind_speed = layer.wind_speed[at];
-    }
-    result.grid_max.push_back(m);
-  }
-}
-
-SiteResult compute_site(const SiteInputs& inputs) {
-  const SiteModel model = make_site_model(inputs);
-  SiteResult result = start_result(model);
-  compute_rows(model, result, 0, model.grid.ny);
-  finish_result(model, result);
-  return result;
+  return field.parts(from, speed, model.inputs.sources.size());
 }
 
 }  // namespace km::site

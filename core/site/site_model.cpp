@@ -16,8 +16,10 @@ double cube_root(double x) { return std::cbrt(x); }
 // threshold between a hot and a cold source open below f = 100; a gas less
 // than half a degree warmer than the air is taken as cold.
 constexpr double kHotMinimumDT = 0.5;
-// МРР-2017 computes a source lower than 2 m as one of 2 m.
-constexpr double kMrrMinimumHeight = 2;
+// Both methods compute a source lower than 2 m as one of 2 m (МРР-2017 says
+// so; under ОНД-86 the low-source s1 turns negative below 2 m, and H = 1 m
+// would give more than cм near the stack).
+constexpr double kMinimumHeight = 2;
 
 }  // namespace
 
@@ -62,16 +64,18 @@ double um_cold(double vm_cold) {
   return 2.2 * vm_cold;
 }
 
-StackParameters stack_parameters(const Source& source, double Tv, Method method) {
+StackParameters stack_parameters(const Source& source, double Tv, Method) {
   StackParameters s;
   s.H = source.H;
-  if (method == Method::Mrr2017 && s.H < kMrrMinimumHeight) s.H = kMrrMinimumHeight;
+  if (s.H < kMinimumHeight) s.H = kMinimumHeight;
   s.D = source.D;
   s.V1 = std::numbers::pi * source.D * source.D * source.w0 / 4;
   s.dT = source.Tg - Tv;
   s.vm_cold = 1.3 * source.w0 * source.D / s.H;
   s.fe = 800 * s.vm_cold * s.vm_cold * s.vm_cold;
-  if (s.dT > 0) {
+  // No flow at the mouth (an unorganised source, w0 = 0) is cold whatever its
+  // temperature: the cold low-wind branch.
+  if (s.dT > 0 && s.V1 > 0) {
     const double f = f_parameter(source.w0, source.D, s.H, s.dT);
     s.hot = is_hot(f, s.dT);
     if (s.hot) s.f = f;

@@ -13,7 +13,7 @@ namespace km::site {
 
 // The stack alone, the same for every substance it emits.
 struct StackParameters {
-  double H = 0;  // the height the formulas use (МРР-2017: at least 2 m)
+  double H = 0;  // the height the formulas use (at least 2 m)
   double D = 0;
   double V1 = 0;       // gas flow at the mouth, m³/s
   double dT = 0;       // Tг − Tв, °C

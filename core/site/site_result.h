@@ -28,17 +28,23 @@ struct GridGeometry {
 };
 
 // A substance, or a group of summation: its c is then the sum of its
-// substances' c/ПДК (with their background), and c_pdk the same.
+// substances' c/ПДК (with their background) over the group's coefficient,
+// and c_pdk the same. c is the total, background included; c_sources the
+// site's own sources alone at the same wind.
 struct Layer {
   std::string code;  // "0301", "6009"
   std::string name;  // the substance's name; a group: its codes joined by " + "
   bool group = false;
   double pdk = 0;                 // mg/m³; a group: 1
-  double background = 0;          // mg/m³ (a group: the sum of the shares), included in c
+  double background = 0;          // mg/m³ (a group: the sum of the shares), included in c; the calm one with sectors
   std::vector<double> c;          // per node, mg/m³ (a group: ПДК shares)
   std::vector<double> c_pdk;      // per node
   std::vector<float> wind_from;   // per node, degrees: the worst wind (or the fixed one)
   std::vector<float> wind_speed;  // per node, m/s
+  std::vector<double> c_sources;  // per node, the site's own sources alone
+  double coefficient = 1;         // a group's coefficient of incomplete summation
+  bool background_by_sector = false;
+  bool background_includes_site = false;  // the exclusion rule applies (a group: to one of its substances)
 };
 
 // One source alone at its dangerous wind, for one substance it emits.
@@ -55,6 +61,11 @@ struct SourceResult {
   double x = 0, y = 0;
   bool hot = false;
   std::vector<SourceSubstance> substances;
+  SourceKind kind = SourceKind::Point;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0, width = 0;  // an area's or a line's centre line and width
+  double H = 0;                                      // the height the formulas use (at least 2 m)
+  double eta = 1;                                    // the terrain coefficient used for it
+  bool um_above_u_max = false;                       // its uм lies above u*: computed at speeds up to u*
 };
 
 struct Contribution {
@@ -67,6 +78,7 @@ struct PointValue {
   double c = 0, c_pdk = 0;
   double wind_from = 0, wind_speed = 0;
   std::vector<Contribution> contributions;  // the five largest, largest first
+  double c_sources = 0;                     // the site's own sources alone at that wind
 };
 
 struct PointResult {
@@ -75,12 +87,29 @@ struct PointResult {
   std::vector<PointValue> values;  // by layer, in the order of SiteResult::layers
 };
 
-// The largest value of a layer on the grid.
+// The largest value of a layer on the grid (or on a zone's boundary or inside it).
 struct GridMaximum {
   std::string code;
   double c = 0, c_pdk = 0;
   double x = 0, y = 0;
   double wind_from = 0, wind_speed = 0;
+  double c_sources = 0;
+  std::vector<Contribution> contributions;  // the five largest, largest first
+};
+
+// A zone's worst values per layer: on its boundary (samples at most a grid
+// step apart, at least 36, each at its own worst wind) and inside it (the
+// grid's nodes inside or on the boundary, and the boundary's samples).
+struct ZoneLayer {
+  std::string code;
+  GridMaximum boundary_max, inside_max;
+  std::size_t boundary_samples = 0, inside_nodes = 0;
+};
+
+struct ZoneResult {
+  std::string name, kind;
+  std::vector<std::array<double, 2>> polygon;
+  std::vector<ZoneLayer> layers;  // in the order of SiteResult::layers
 };
 
 struct SiteResult {
@@ -91,11 +120,16 @@ struct SiteResult {
   std::vector<Layer> layers;  // the substances in the file's order, then the groups
   std::vector<SourceResult> sources;
   std::vector<PointResult> points;
-  std::vector<GridMaximum> grid_max;  // by layer
-  std::vector<double> levels;         // isoline levels, ПДК shares (the site's, else a default set)
+  // By layer: the largest value between the nodes (refined in x and y around
+  // the best nodes), and the best node itself.
+  std::vector<GridMaximum> grid_max;
+  std::vector<double> levels;  // isoline levels, ПДК shares (the site's, else a default set)
   std::string crs;
   std::optional<std::array<double, 2>> origin;  // the site's (0, 0) as easting, northing in `crs`
   std::vector<std::array<double, 2>> boundary;
+  std::vector<GridMaximum> grid_max_node;  // by layer
+  std::vector<ZoneResult> zones;
+  double u_max = 0;  // u*, m/s: the speeds are 0.5 m/s to it
 };
 
 }  // namespace km::site

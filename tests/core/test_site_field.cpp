@@ -49,7 +49,8 @@ TEST(SiteField, TwoIdenticalSourcesGiveTwiceOne) {
     for (auto [x, y] : {std::pair{400.0, 0.0}, {-900.0, 300.0}, {50.0, -2000.0}}) {
       EXPECT_NEAR(field_at(m2, m2.layers[l], x, y, 200, 3), 2 * field_at(m1, m1.layers[l], x, y, 200, 3), 1e-15);
       const WindValue w1 = worst_at(m1, m1.layers[l], x, y), w2 = worst_at(m2, m2.layers[l], x, y);
-      EXPECT_NEAR(w2.c, 2 * w1.c, 1e-9 * w1.c) << "layer " << l << " at " << x << ", " << y;
+      EXPECT_NEAR(w2.c_sources, 2 * w1.c_sources, 1e-9 * w1.c_sources) << "layer " << l << " at " << x << ", " << y;
+      EXPECT_NEAR(w2.c - w2.c_sources, w1.c - w1.c_sources, 1e-15) << "the background once";
       EXPECT_NEAR(w2.from, w1.from, 1e-6);
       EXPECT_NEAR(w2.speed, w1.speed, 1e-6);
     }
@@ -103,9 +104,14 @@ TEST(SiteField, TheFineGridMaximumOfOneSourceIsItsCmAtItsUm) {
     // A fine grid around the distance xm to the east.
     in.grid = Grid{t.xm - 60, -60, 120, 120, 4};
     const SiteResult r = compute_site(in);
-    EXPECT_NEAR(r.grid_max[0].c - 0.01, t.cm, 0.002 * t.cm);
-    EXPECT_NEAR(r.grid_max[0].wind_speed, t.um, 0.05 * t.um);
-    EXPECT_NEAR(r.grid_max[0].wind_from, 270, 1);
+    const GridMaximum& m = r.grid_max[0];
+    EXPECT_NEAR(m.c - 0.01, t.cm, 0.001 * t.cm);
+    EXPECT_NEAR(m.c_sources, t.cm, 0.001 * t.cm);
+    EXPECT_NEAR(m.wind_speed, t.um, 0.05 * t.um);
+    // The wind blows from the stack onto the maximum, found between the nodes.
+    EXPECT_NEAR(m.wind_from, 270 + std::atan2(m.y, m.x) * 180 / std::numbers::pi, 0.5);
+    EXPECT_GE(m.c, r.grid_max_node[0].c);
+    EXPECT_NEAR(r.grid_max_node[0].c - 0.01, t.cm, 0.01 * t.cm);
     EXPECT_NEAR(r.sources[0].substances[0].cm, t.cm, 1e-15);
   }
 }
@@ -119,10 +125,13 @@ TEST(SiteField, TheSearchAgreesWithTheScanAtEveryNode) {
           const double x = m.grid.x(i), y = m.grid.y(j);
           const WindValue scan = worst_by_scan(m, m.layers[l], x, y);
           const WindValue found = worst_at(m, m.layers[l], x, y);
-          EXPECT_NEAR(found.c, scan.c, 0.005 * scan.c) << "layer " << l << " at " << x << ", " << y;
+          EXPECT_GE(found.c, scan.c * (1 - 0.001)) << "layer " << l << " at " << x << ", " << y;
           // What it reports is what that wind gives.
-          EXPECT_NEAR(field_at(m, m.layers[l], x, y, found.from, found.speed), found.c, 1e-12 * found.c);
-          EXPECT_LT(found.evaluations, scan.evaluations / 20);
+          const WindValue at = total_at(m, m.layers[l], x, y, found.from, found.speed);
+          EXPECT_NEAR(at.c, found.c, 1e-12 * found.c);
+          EXPECT_NEAR(at.c_sources, found.c_sources, 1e-12 * found.c);
+          EXPECT_LE(found.speed, m.inputs.u_max);
+          EXPECT_GE(found.speed, kLowestSpeed);
         }
   }
 }

@@ -31,6 +31,22 @@ TEST(SiteModel, HotOrCold) {
   EXPECT_TRUE(is_hot(99.9, 0.5));
   EXPECT_FALSE(is_hot(100, 50));
   EXPECT_FALSE(is_hot(10, 0.49));
+  // A stack less than 0.5 °C warmer than the air, or colder, or with no flow, is cold.
+  struct Case {
+    double Tg, w0;
+    bool hot;
+  } cases[] = {{20.5, 5, true}, {20.49, 5, false}, {20, 5, false}, {-5, 5, false}, {150, 0, false}};
+  for (const Case& c : cases) {
+    Source s{.name = "s", .x = 0, .y = 0, .H = 30, .D = 1, .w0 = c.w0, .Tg = c.Tg, .emissions = {}, .from_case = {}};
+    const StackParameters p = stack_parameters(s, 20, Method::Mrr2017);
+    EXPECT_EQ(p.hot, c.hot) << "Tg = " << c.Tg << ", w0 = " << c.w0;
+    if (c.w0 == 0) {
+      // The cold low-wind branch: cм = 0.9·A·M·F·η/H^(7/3), d = 5.7, uм = 0.5.
+      EXPECT_NEAR(cm_value(p, 160, 1, 1, 1), 0.9 * 160 / std::pow(30, 7. / 3), 1e-15);
+      EXPECT_EQ(p.d, 5.7);
+      EXPECT_EQ(p.um, 0.5);
+    }
+  }
 }
 
 TEST(SiteModel, NAtAndAroundItsThresholds) {
@@ -118,11 +134,16 @@ TEST(SiteModel, AStackFromEndToEnd) {
   expect_close(xm_value(c, 1), 114, "cold xm");
   expect_close(c.um, 0.5, "cold um");
 
-  // МРР-2017 computes a stack lower than 2 m as one of 2 m; ОНД-86 does not.
-  Source low = cold;
-  low.H = 1.5;
-  EXPECT_EQ(stack_parameters(low, 25, Method::Mrr2017).H, 2);
-  EXPECT_EQ(stack_parameters(low, 25, Method::Ond86).H, 1.5);
+  // Both methods compute a stack lower than 2 m as one of 2 m, at and around 2 m.
+  for (Method method : {Method::Mrr2017, Method::Ond86})
+    for (auto [H, used] : {std::pair{1.0, 2.0}, {1.999, 2.0}, {2.0, 2.0}, {2.001, 2.001}}) {
+      Source low = cold;
+      low.H = H;
+      const StackParameters p = stack_parameters(low, 25, method);
+      EXPECT_EQ(p.H, used) << "H = " << H;
+      // Near the stack the low-source s1 never exceeds the axis maximum.
+      for (double xi : {0.01, 0.5, 0.99}) EXPECT_LE(s1_factor(xi, 1, p.H, method), 1.0) << "H = " << H;
+    }
 }
 
 TEST(SiteModel, RAndPAreContinuousAtOne) {
