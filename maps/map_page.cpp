@@ -3,9 +3,12 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
+#include "core/field_map/label_index.h"
 #include "core/field_map/map_style.h"
 #include "platform/print_text.h"
 
@@ -209,49 +212,74 @@ struct Box {
 };
 
 // Labels of the symbols, each put beside its symbol where it covers no
-// label or symbol placed before it (else at the first place tried).
+// label or symbol placed before it (else at the first place tried, or, when
+// `only_free`, nowhere).
 class LabelPlacer {
  public:
   explicit LabelPlacer(cairo_t* cr) : cr_(cr) {}
 
-  void symbol(double x, double y, double radius) { taken_.push_back({x - radius, y - radius, x + radius, y + radius}); }
+  void symbol(double x, double y, double radius) { taken_.add({x - radius, y - radius, x + radius, y + radius}); }
 
-  void label(const std::string& utf8, double x, double y, double size, bool bold, Rgb colour) {
+  // Whether the label was drawn.
+  bool label(const std::string& utf8, double x, double y, double size, bool bold, Rgb colour, bool only_free = false) {
     const TextBox box = text(cr_, utf8, 0, 0, size, bold, Anchor::kLeft, true);
-    const double gap = 5;
-    const std::pair<double, double> places[] = {{x + gap, y - box.height / 2},
-                                                {x + gap, y - box.height - 2},
-                                                {x + gap, y + 2},
-                                                {x - gap - box.width, y - box.height / 2},
-                                                {x - gap - box.width, y - box.height - 2},
-                                                {x - gap - box.width, y + 2},
-                                                {x - box.width / 2, y - box.height - gap},
-                                                {x - box.width / 2, y + gap}};
-    std::pair<double, double> at = places[0];
-    for (const auto& place : places) {
-      const Box candidate{place.first - 1, place.second, place.first + box.width + 1, place.second + box.height};
-      bool free = candidate.left >= kFrameLeft && candidate.right <= kFrameRight && candidate.top >= kFrameTop &&
-                  candidate.bottom <= kFrameBottom;
-      for (const Box& b : taken_) free = free && !candidate.overlaps(b);
-      if (free) {
-        at = place;
-        break;
-      }
-    }
-    taken_.push_back({at.first - 1, at.second, at.first + box.width + 1, at.second + box.height});
+    const std::optional<Place> free = free_place(x, y, box.width, box.height);
+    if (!free && only_free) return false;
+    const Place at = free ? *free : places(x, y, box.width, box.height)[0];
+    taken_.add(at.box);
     cairo_set_source_rgba(cr_, 1, 1, 1, 0.8);
-    cairo_rectangle(cr_, at.first - 1, at.second, box.width + 2, box.height);
+    cairo_rectangle(cr_, at.x - 1, at.y, box.width + 2, box.height);
     cairo_fill(cr_);
     set_colour(cr_, colour);
-    text(cr_, utf8, at.first, at.second, size, bold);
+    text(cr_, utf8, at.x, at.y, size, bold);
+    return true;
+  }
+
+  // Whether a label at least kSmallestLabel in size could go beside (x, y):
+  // each of its places lies inside the same place of a larger label, so a
+  // crowded symbol is passed over without laying out its text.
+  bool room_beside(double x, double y) const {
+    return free_place(x, y, kSmallestLabel.width, kSmallestLabel.height).has_value();
   }
 
  private:
+  static constexpr double kCellPoints = 8;
+  static constexpr TextBox kSmallestLabel{2, 6};
+
+  // A label's text at (x, y), top left, and the box it keeps for itself.
+  struct Place {
+    double x = 0, y = 0;
+    Box box{};
+  };
+
+  // The places tried for a label of width w and height h beside (x, y), in turn.
+  static std::array<Place, 8> places(double x, double y, double w, double h) {
+    const double gap = 5;
+    const std::pair<double, double> at[] = {{x + gap, y - h / 2},     {x + gap, y - h - 2},     {x + gap, y + 2},
+                                            {x - gap - w, y - h / 2}, {x - gap - w, y - h - 2}, {x - gap - w, y + 2},
+                                            {x - w / 2, y - h - gap}, {x - w / 2, y + gap}};
+    std::array<Place, 8> out{};
+    for (std::size_t k = 0; k < out.size(); ++k)
+      out[k] = {at[k].first, at[k].second, {at[k].first - 1, at[k].second, at[k].first + w + 1, at[k].second + h}};
+    return out;
+  }
+
+  std::optional<Place> free_place(double x, double y, double w, double h) const {
+    for (const Place& p : places(x, y, w, h)) {
+      const Box& b = p.box;
+      if (b.left >= kFrameLeft && b.right <= kFrameRight && b.top >= kFrameTop && b.bottom <= kFrameBottom &&
+          taken_.free(b))
+        return p;
+    }
+    return std::nullopt;
+  }
+
   cairo_t* cr_;
-  std::vector<Box> taken_;
+  LabelIndex<Box> taken_{kFrameLeft, kFrameTop, kFrameRight, kFrameBottom, kCellPoints};
 };
 
-void draw_site_objects(cairo_t* cr, const MapView& v, const SiteMap& site, const MapLayer& layer) {
+// Draws the site's objects; gives the number of sources left without a label.
+std::size_t draw_site_objects(cairo_t* cr, const MapView& v, const SiteMap& site, const MapLayer& layer) {
   if (site.boundary.size() >= 2) {
     boundary_style(cr);
     cairo_move_to(cr, v.px(site.boundary[0].x), v.py(site.boundary[0].y));
@@ -266,7 +294,15 @@ void draw_site_objects(cairo_t* cr, const MapView& v, const SiteMap& site, const
     labels.symbol(v.px(s.x), v.py(s.y), 4);
   }
   for (const MapControlPoint& p : site.points) labels.symbol(v.px(p.x), v.py(p.y), 4);
-  for (const MapSource& s : site.sources) labels.label(s.name, v.px(s.x), v.py(s.y), 7, true, {0, 0, 0});
+  // Past kMostSourceLabels sources, labels go only where they fit, up to that many.
+  const bool crowded = site.sources.size() > kMostSourceLabels;
+  std::size_t labelled = 0;
+  for (const MapSource& s : site.sources) {
+    if (crowded && labelled == kMostSourceLabels) break;
+    const double x = v.px(s.x), y = v.py(s.y);
+    if (crowded && !labels.room_beside(x, y)) continue;
+    labelled += labels.label(s.name, x, y, 7, true, {0, 0, 0}, crowded);
+  }
   for (std::size_t k = 0; k < site.points.size(); ++k) {
     const MapControlPoint& p = site.points[k];
     point_symbol(cr, v.px(p.x), v.py(p.y));
@@ -282,6 +318,7 @@ void draw_site_objects(cairo_t* cr, const MapView& v, const SiteMap& site, const
     labels.label("макс. " + map_share_text(layer.nodes[top].c_pdk) + " ПДК", v.px(x) + 2, v.py(y), 7, true,
                  {0.75, 0, 0.55});
   }
+  return site.sources.size() - (crowded ? labelled : site.sources.size());
 }
 
 void draw_north_arrow(cairo_t* cr, double x, double y) {
@@ -324,7 +361,7 @@ void draw_scale_bar(cairo_t* cr, const MapView& v, double x, double y) {
   text(cr, printed("1 : %.0f", 1 / (v.scale / 72 * 0.0254)), x, y + 5, 6.5);
 }
 
-double draw_legend(cairo_t* cr, const SiteMap& site, double y) {
+double draw_legend(cairo_t* cr, const SiteMap& site, std::size_t unlabelled, double y) {
   text(cr, "Изолинии, доли ПДК", kColumnLeft, y, 8.5, true);
   y += 15;
   if (!site.levels.empty()) {
@@ -346,6 +383,11 @@ double draw_legend(cairo_t* cr, const SiteMap& site, double y) {
   cairo_set_source_rgb(cr, 0, 0, 0);
   text(cr, "источник выброса", kColumnLeft + 32, y, 7.5);
   y += 13;
+  if (unlabelled > 0) {
+    text(cr, "без подписи: " + std::to_string(unlabelled) + " из " + std::to_string(site.sources.size()),
+         kColumnLeft + 32, y - 2, 7.5);
+    y += 11;
+  }
   point_symbol(cr, kColumnLeft + 13, y + 5);
   cairo_set_source_rgb(cr, 0, 0, 0);
   text(cr, "контрольная точка, доли ПДК", kColumnLeft + 32, y, 7.5);
@@ -454,7 +496,7 @@ void draw_map_page(cairo_t* cr, const SiteMap& site, const MapLayer& layer, cons
                   (site.grid.y_max() - site.grid.y0) * v.scale);
   cairo_stroke(cr);
   draw_isolines(cr, v, site, lines);
-  draw_site_objects(cr, v, site, layer);
+  const std::size_t unlabelled = draw_site_objects(cr, v, site, layer);
   draw_north_arrow(cr, kFrameRight - 20, kFrameTop + 8);
   draw_scale_bar(cr, v, kFrameLeft + 14, kFrameBottom - 16);
   cairo_restore(cr);
@@ -474,7 +516,7 @@ void draw_map_page(cairo_t* cr, const SiteMap& site, const MapLayer& layer, cons
   cairo_set_source_rgb(cr, 0, 0, 0);
   const double heading = wrapped_text(cr, (layer.group ? "Группа суммации " : "") + layer.code + " " + layer.name,
                                       kColumnLeft, kFrameTop, kColumnRight - kColumnLeft, 10, true);
-  draw_legend(cr, site, kFrameTop + heading + 12);
+  draw_legend(cr, site, unlabelled, kFrameTop + heading + 12);
   draw_title_block(cr, site, layer, title);
   cairo_restore(cr);
 }
