@@ -162,7 +162,7 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
                "as --case with the user's own case file, $XDG_DATA_HOME/karmitas/last.toml (made when missing)");
 
   cli.add_flag("--documents", options.documents,
-               "after each calculation also write its document (vybros.html/.pdf, rasseiv.html/.pdf)");
+               "after each calculation also write its document (vybros.html/.pdf/.docx, rasseiv.html/.pdf/.docx)");
 
   BatchOptions batch;
   std::string encoding = "cp866";
@@ -176,7 +176,7 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
   run->add_flag("--no-reports", no_reports, "write no report files (only what --json, --csv, --png ask for)");
   run->add_flag("--csv", batch.csv, "the concentration profiles of each case as profiles.csv");
   run->add_flag("--png", batch.png, "each case's results screens as PNG pictures");
-  run->add_flag("--documents", batch.documents, "each case's documents vybros.html/.pdf and rasseiv.html/.pdf");
+  run->add_flag("--documents", batch.documents, "each case's documents vybros and rasseiv .html, .pdf and .docx");
   run->add_flag("--xlsx", batch.xlsx, "every case's inputs and results, and the profiles, as DIR/results.xlsx");
   std::string run_clock;
   run->add_option("--clock", run_clock, "the time of day the pictures' status bar shows (otherwise the local time)")

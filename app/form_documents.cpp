@@ -14,13 +14,16 @@
 namespace km {
 namespace {
 
-void write_documents(App& app, const Document& d, const std::string& stem, const PdfWriter& pdf) {
+void write_documents(App& app, const Document& d, const std::string& stem, const DocumentWriter& pdf,
+                     const DocumentWriter& docx) {
   const std::string html = stem + ".html";
   if (!replace_report_file(html, html_document(d))) report_not_written(app, to_cp866(html));
-  if (!pdf) return;
-  const std::string name = stem + ".pdf";
-  const Result<std::string> bytes = pdf(d);
-  if (!bytes || !replace_report_file(name, *bytes)) report_not_written(app, to_cp866(name));
+  for (const auto& [extension, writer] : {std::pair{".pdf", &pdf}, std::pair{".docx", &docx}}) {
+    if (!*writer) continue;
+    const std::string name = stem + extension;
+    const Result<std::string> bytes = (*writer)(d);
+    if (!bytes || !replace_report_file(name, *bytes)) report_not_written(app, to_cp866(name));
+  }
 }
 
 }  // namespace
@@ -36,21 +39,22 @@ DocumentInfo document_info(std::string case_name, std::optional<TimeOfDay> clock
   return {std::move(case_name), text, KARMITAS_VERSION};
 }
 
-ReportFollowUps form_documents(std::string case_name, SubstanceLimits limits, PdfWriter pdf) {
+ReportFollowUps form_documents(std::string case_name, SubstanceLimits limits, DocumentWriter pdf, DocumentWriter docx) {
   ReportFollowUps follow;
   follow.emission = [=](App& app, const EmissionInputs& in, const EmissionResults& res) {
     const DocumentInfo info = document_info(case_name, app.io.time_of_day());
-    write_documents(app, emission_document(info, in, res, limits), kEmissionDocumentStem, pdf);
+    write_documents(app, emission_document(info, in, res, limits), kEmissionDocumentStem, pdf, docx);
   };
   follow.dispersion = [=](App& app, const DispersionInputs& in, const DispersionResults& res) {
     const DocumentInfo info = document_info(case_name, app.io.time_of_day());
     write_documents(app, dispersion_document(info, in, res, limits, app.state.emission_done != 0),
-                    kDispersionDocumentStem, pdf);
+                    kDispersionDocumentStem, pdf, docx);
   };
   return follow;
 }
 
-ReportFollowUps case_file_documents(const std::optional<std::string>& case_file, PdfWriter pdf) {
+ReportFollowUps case_file_documents(const std::optional<std::string>& case_file, DocumentWriter pdf,
+                                    DocumentWriter docx) {
   std::string name = "расчет без файла случая";
   SubstanceLimits limits = program_limits();
   if (case_file) {
@@ -58,7 +62,7 @@ ReportFollowUps case_file_documents(const std::optional<std::string>& case_file,
     if (const Result<CaseSet> set = read_case_file(*case_file, KeysNeeded::Any); set && !set->cases.empty())
       limits = set->cases.front().limits.value_or(program_limits());
   }
-  return form_documents(std::move(name), limits, std::move(pdf));
+  return form_documents(std::move(name), limits, std::move(pdf), std::move(docx));
 }
 
 }  // namespace km

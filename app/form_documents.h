@@ -1,7 +1,7 @@
 // `karmitas --documents` (and the browser page): after each calculation of
 // the forms, its document beside its report in the current directory:
-// vybros.html, rasseiv.html, and the PDFs where a PDF writer is given (the
-// browser build has none).
+// vybros.html, rasseiv.html, and the PDFs and Word files where their
+// writers are given (the browser build has none).
 #pragma once
 
 #include <functional>
@@ -20,14 +20,17 @@ namespace km {
 // date with the time of day (`clock`, else the local time), the version.
 DocumentInfo document_info(std::string case_name, std::optional<TimeOfDay> clock);
 
-using PdfWriter = std::function<Result<std::string>(const Document&)>;
+// The bytes of a document's file in one format (PDF, Word).
+using DocumentWriter = std::function<Result<std::string>(const Document&)>;
 
 // The follow-ups that write the documents; a file that cannot be written
 // shows the status-bar notice of an unwritten report.
-ReportFollowUps form_documents(std::string case_name, SubstanceLimits limits, PdfWriter pdf);
+ReportFollowUps form_documents(std::string case_name, SubstanceLimits limits, DocumentWriter pdf,
+                               DocumentWriter docx = nullptr);
 
 // The forms' documents named after the case file (--case), with its
 // [limits] when it has them; a file not yet made: the program's limits.
-ReportFollowUps case_file_documents(const std::optional<std::string>& case_file, PdfWriter pdf);
+ReportFollowUps case_file_documents(const std::optional<std::string>& case_file, DocumentWriter pdf,
+                                    DocumentWriter docx = nullptr);
 
 }  // namespace km

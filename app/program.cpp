@@ -18,6 +18,7 @@
 #include "app/site_map_program.h"
 #include "cases/case_writer.h"
 #include "cases/site_reader.h"
+#include "documents/docx_document.h"
 #include "documents/pdf_document.h"
 #include "platform/headless_machine.h"
 #include "platform/painter.h"
@@ -163,7 +164,7 @@ int program_main(int argc, char** argv) {
       if (!exit.message.empty()) print_error(exit.message);
     }
   } else {
-    if (options.documents) app.after_report = case_file_documents(case_path, pdf_document);
+    if (options.documents) app.after_report = case_file_documents(case_path, pdf_document, docx_document);
     status = site_map ? run_site_map_program(app, *site_map, print_error) : run_shell(app, kept, print_error);
   }
   if (shot_writer && !shot_writer->failed()) {

@@ -1,6 +1,7 @@
 #include "documents/calculation_files.h"
 
 #include "core/documents/html_document.h"
+#include "documents/docx_document.h"
 #include "documents/pdf_document.h"
 
 namespace km {
@@ -8,9 +9,12 @@ namespace km {
 Result<std::vector<DocumentFile>> document_files(const Document& d, const std::string& stem) {
   Result<std::string> pdf = pdf_document(d);
   if (!pdf) return Failure{stem + ".pdf: " + pdf.error()};
+  Result<std::string> docx = docx_document(d);
+  if (!docx) return Failure{stem + ".docx: " + docx.error()};
   std::vector<DocumentFile> files;
   files.push_back({stem + ".html", html_document(d)});
   files.push_back({stem + ".pdf", std::move(*pdf)});
+  files.push_back({stem + ".docx", std::move(*docx)});
   return files;
 }
 

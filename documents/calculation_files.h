@@ -1,5 +1,5 @@
-// The document files of one calculation: NAME.html and NAME.pdf with the
-// same content.
+// The document files of one calculation: NAME.html, NAME.pdf and NAME.docx
+// with the same content.
 #pragma once
 
 #include <string>
@@ -15,7 +15,7 @@ struct DocumentFile {
   std::string bytes;
 };
 
-// `d` as STEM.html and STEM.pdf.
+// `d` as STEM.html, STEM.pdf and STEM.docx.
 Result<std::vector<DocumentFile>> document_files(const Document& d, const std::string& stem);
 
 }  // namespace km

@@ -1,5 +1,7 @@
 // Text placed in HTML or XML (the documents, the site document, the maps'
-// SVG): the five characters markup gives a meaning written as entities.
+// SVG, the Word files): the characters markup gives a meaning written as
+// entities, and the control characters XML cannot hold (all below a space
+// but tab, line feed and carriage return) left out.
 #pragma once
 
 #include <string>
@@ -16,7 +18,8 @@ inline std::string markup_text(std::string_view text) {
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
-      default: out += c;
+      default:
+        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') out += c;
     }
   }
   return out;

@@ -162,7 +162,8 @@ TEST(Documents, FaultyLimitsStopTheRunWithTheLine) {
 TEST(Documents, TheFormsWriteThemBesideTheReportsWhenAsked) {
   const RunResult emission = run_karmitas(emission_keys(1), {"--documents"});
   ASSERT_EQ(emission.status, 0) << emission.err;
-  EXPECT_EQ(entries(emission.workdir), (std::vector<std::string>{"vybros.html", "vybros.out", "vybros.pdf"}));
+  EXPECT_EQ(entries(emission.workdir),
+            (std::vector<std::string>{"vybros.docx", "vybros.html", "vybros.out", "vybros.pdf"}));
   EXPECT_NE(pdf_text(emission.workdir / "vybros.pdf").find("расчет без файла случая"), std::string::npos);
   const RunResult dispersion = run_karmitas(kDispersionKeys, {"--documents"});
   ASSERT_EQ(dispersion.status, 0) << dispersion.err;
