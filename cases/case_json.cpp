@@ -3,8 +3,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include <nlohmann/detail/conversions/to_chars.hpp>
-
+#include "cases/json_float.h"
 #include "core/documents/stack_by_site_model.h"
 #include "core/results/result_rows.h"
 
@@ -13,7 +12,8 @@ namespace {
 
 // Streams one case's object: no document tree. Numbers are the 32-bit values
 // the program holds, written with the fewest digits that read back to the
-// same 32-bit value, in the form nlohmann::json gives them ("1.0", "1e-05").
+// same 32-bit value, in the form nlohmann::json gives them ("1.0", "1e-05"):
+// see json_float.h.
 class CaseJsonWriter {
  public:
   explicit CaseJsonWriter(rapidjson::StringBuffer& buffer) : out_(buffer) {}
@@ -23,8 +23,8 @@ class CaseJsonWriter {
   void boolean(bool b) { out_.Bool(b); }
   void whole(std::int64_t v) { out_.Int64(v); }
   void number(float v) {
-    char digits[64];
-    const char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, v);
+    char digits[kJsonFloatChars];
+    const char* end = json_float(digits, v);
     out_.RawValue(digits, static_cast<std::size_t>(end - digits), rapidjson::kNumberType);
   }
   void begin() { out_.StartObject(); }
