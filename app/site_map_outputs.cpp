@@ -1,9 +1,11 @@
 #include "app/site_map_outputs.h"
 
+#include <cstdio>
 #include <ctime>
 #include <future>
 
 #include "core/field_map/from_site.h"
+#include "gis/gis_files.h"
 #include "maps/site_document.h"
 #include "maps/site_map_files.h"
 #include "platform/report_file.h"
@@ -11,26 +13,38 @@
 namespace km {
 namespace {
 
-std::string today() {
+// Today as the maps print it ("25.12.2026") and as the GeoPackage keeps it ("2026-12-25").
+struct Today {
+  std::string printed, iso;
+};
+
+Today today() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%d.%m.%Y", &local);
-  return text;
+  char printed[16], iso[16];
+  std::strftime(printed, sizeof printed, "%d.%m.%Y", &local);
+  std::strftime(iso, sizeof iso, "%Y-%m-%d", &local);
+  return {printed, iso};
 }
 
 }  // namespace
 
-void write_site_maps(const site::SiteResult& result, const std::filesystem::path& dir,
+void write_site_maps(const site::SiteInputs& inputs, const site::SiteResult& result, const std::filesystem::path& dir,
                      const std::function<void(const std::string&)>& failed) {
   const SiteMap site = site_map_from(result);
-  const MapTitle title{today(), KARMITAS_VERSION};
-  // The site document's PDF draws its own maps, beside the map files.
+  const Today day = today();
+  const MapTitle title{day.printed, KARMITAS_VERSION};
+  // The site document's PDF draws its own maps, and the GIS files are made, beside the map files.
   std::future<Result<std::string>> pdf =
       std::async(std::launch::async, [&] { return site_document_pdf(result, site, title); });
+  std::future<GisFiles> gis =
+      std::async(std::launch::async, [&] { return site_gis_files(inputs, result, site, day.iso); });
   Result<std::vector<NamedFile>> files = site_map_files(site, title);
   Result<std::string> document = pdf.get();
+  GisFiles gis_files = gis.get();
+  if (!gis_files.note.empty()) std::fprintf(stderr, "karmitas: %s: %s\n", dir.string().c_str(), gis_files.note.c_str());
+  for (const std::string& failure : gis_files.failures) failed(dir.string() + ": " + failure);
   if (!files) {
     failed((dir / "map").string() + ": " + files.error());
     return;
@@ -40,6 +54,7 @@ void write_site_maps(const site::SiteResult& result, const std::filesystem::path
     files->push_back({"site.pdf", std::move(*document)});
   else
     failed((dir / "site.pdf").string() + ": " + document.error());
+  for (NamedFile& file : gis_files.files) files->push_back(std::move(file));
   for (const NamedFile& file : *files)
     if (const Result<void> written = replace_report_file(dir / file.name, file.bytes, ReportSync::kLater); !written)
       failed(written.error());

@@ -80,7 +80,7 @@ int run_site(const BatchOptions& options) {
                         {"points.csv", site_points_csv(done.result)},
                         {"site.txt", site_summary_text(sc.inputs, done.result)}}};
         });
-        write_site_maps(done.result, dir, failed);
+        write_site_maps(sc.inputs, done.result, dir, failed);
         for (const auto& [file, text] : texts.get())
           if (const Result<void> written = replace_report_file(dir / file, text, ReportSync::kLater); !written)
             failed(written.error());

@@ -12,8 +12,7 @@ Result<std::vector<NamedFile>> layer_files(const SiteMap& site, const MapLayer& 
   const std::vector<Isoline> lines = layer_isolines(site, layer);
   Result<MapFiles> maps = render_map_files(site, layer, lines, title);
   if (!maps) return Failure{maps.error()};
-  return std::vector<NamedFile>{{"isolines-" + layer.code + ".geojson", isolines_geojson(site, layer, lines)},
-                                {"field-" + layer.code + ".asc", ascii_grid(site, layer)},
+  return std::vector<NamedFile>{{"field-" + layer.code + ".asc", ascii_grid(site, layer)},
                                 {"map-" + layer.code + ".svg", std::move(maps->svg)},
                                 {"map-" + layer.code + ".png", std::move(maps->png)},
                                 {"map-" + layer.code + ".pdf", std::move(maps->pdf)}};

@@ -62,7 +62,8 @@ EMSCRIPTEN_KEEPALIVE int karmitas_run(int clock_hour, int clock_minute, const ch
 
 // The map screen of the site file `site_path` (as karmitas map SITE.toml),
 // after its downloadable files are written into `files_dir`: per substance
-// and group isolines-CODE.geojson, field-CODE.asc and map-CODE.svg. Returns
+// and group field-CODE.asc and map-CODE.svg (the GIS files need PROJ and
+// GDAL, which only the native program has). Returns
 // the exit status; a faulty site file shows its error line as text (status 2).
 EMSCRIPTEN_KEEPALIVE int karmitas_map(int clock_hour, int clock_minute, const char* site_path, const char* files_dir) {
   using namespace km;
@@ -82,8 +83,6 @@ EMSCRIPTEN_KEEPALIVE int karmitas_map(int clock_hour, int clock_minute, const ch
   for (const MapLayer& layer : site.layers) {
     const std::vector<Isoline> lines = layer_isolines(site, layer);
     const std::string dir = std::string(files_dir) + "/";
-    std::ofstream(dir + "isolines-" + layer.code + ".geojson", std::ios::binary)
-        << isolines_geojson(site, layer, lines);
     std::ofstream(dir + "field-" + layer.code + ".asc", std::ios::binary) << ascii_grid(site, layer);
     std::ofstream(dir + "map-" + layer.code + ".svg", std::ios::binary) << map_svg_text(site, layer, lines, title);
   }

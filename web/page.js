@@ -375,7 +375,7 @@ var Module = (function () {
     });
   }
 
-  // Offers the map files of the site on the map screen (GeoJSON, ASC, SVG).
+  // Offers the map files of the site on the map screen (ASC, SVG), and the line on the native program's GIS files.
   function refreshMapFiles() {
     let names;
     try {
@@ -388,7 +388,7 @@ var Module = (function () {
     list.dataset.shown = names.join('/');
     for (const url of mapUrls.splice(0)) URL.revokeObjectURL(url);
     for (const link of list.querySelectorAll('a')) link.remove();
-    const types = { geojson: 'application/geo+json', asc: 'text/plain', svg: 'image/svg+xml' };
+    const types = { asc: 'text/plain', svg: 'image/svg+xml' };
     for (const name of names) {
       const bytes = Module.FS.readFile(MAP_FILES + '/' + name);
       const url = URL.createObjectURL(new Blob([bytes], { type: types[name.split('.').pop()] || 'application/octet-stream' }));
@@ -402,6 +402,7 @@ var Module = (function () {
       list.appendChild(link);
     }
     list.hidden = names.length === 0;
+    $('map-gis-note').hidden = names.length === 0;
   }
 
   // The map screen of the site opened last (as karmitas map SITE.toml).

@@ -1,6 +1,6 @@
-// The field for GIS: isolines as GeoJSON and the grid as an ESRI ASCII grid.
-// Coordinates are the site's metres (x east, y north), moved by the site's
-// origin when it names a coordinate system.
+// The field for GIS as an ESRI ASCII grid. Coordinates are the site's metres
+// (x east, y north), moved by the site's origin when it names a coordinate
+// system. (GeoJSON, which needs a projection library, is written by gis/.)
 #pragma once
 
 #include <string>
@@ -9,12 +9,6 @@
 #include "core/field_map/field_map.h"
 
 namespace km {
-
-// A FeatureCollection of LineString features, each with the properties
-// `level`, `substance` and `unit` ("ПДК"); the collection's own `properties`
-// say what the coordinates are; with a `crs` its name is given as
-// urn:ogc:def:crs:EPSG::NNNN, which GIS read.
-std::string isolines_geojson(const SiteMap& site, const MapLayer& layer, const std::vector<Isoline>& lines);
 
 // ncols, nrows, xllcorner, yllcorner, cellsize, NODATA_value, then the rows
 // from north to south of the shares of the ПДК. A grid value stands for the

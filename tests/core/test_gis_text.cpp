@@ -1,10 +1,9 @@
-// The GIS files read back: GeoJSON parsed as JSON, the ASCII grid as numbers.
+// The ASCII grid read back as numbers, and the SVG map text.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -29,40 +28,6 @@ SiteMap cone_site() {
   layer.nodes[7].c_pdk = NAN;
   site.layers.push_back(layer);
   return site;
-}
-
-TEST(GisText, GeoJsonFeaturesAreLineStringsWithALevelInsideTheGrid) {
-  for (const bool placed : {false, true}) {
-    SiteMap site = cone_site();
-    if (placed) {
-      site.crs = "EPSG:32637";
-      site.origin_easting = 412000;
-      site.origin_northing = 6170000.5;
-    }
-    const MapLayer& layer = site.layers[0];
-    const auto json = nlohmann::json::parse(isolines_geojson(site, layer, layer_isolines(site, layer)));
-    EXPECT_EQ(json["type"], "FeatureCollection");
-    EXPECT_EQ(json["properties"]["site"], site.site_name);
-    EXPECT_EQ(json.contains("crs"), placed);
-    if (placed) {
-      EXPECT_EQ(json["crs"]["properties"]["name"], "urn:ogc:def:crs:EPSG::32637");
-    }
-    const double east = site.origin_easting, north = site.origin_northing;
-    ASSERT_GE(json["features"].size(), 5u);
-    for (const auto& feature : json["features"]) {
-      EXPECT_EQ(feature["geometry"]["type"], "LineString");
-      EXPECT_TRUE(feature["properties"]["level"].is_number());
-      EXPECT_EQ(feature["properties"]["substance"], "0301");
-      EXPECT_EQ(feature["properties"]["unit"], "ПДК");
-      ASSERT_GE(feature["geometry"]["coordinates"].size(), 2u);
-      for (const auto& xy : feature["geometry"]["coordinates"]) {
-        EXPECT_GE(xy[0].get<double>() - east, site.grid.x0 - 0.01);
-        EXPECT_LE(xy[0].get<double>() - east, site.grid.x_max() + 0.01);
-        EXPECT_GE(xy[1].get<double>() - north, site.grid.y0 - 0.01);
-        EXPECT_LE(xy[1].get<double>() - north, site.grid.y_max() + 0.01);
-      }
-    }
-  }
 }
 
 TEST(GisText, AsciiGridReadsBackAsTheGrid) {

@@ -92,7 +92,7 @@ TEST(MapFiles, SvgPngAndPdfOfOnePage) {
 namespace km {
 namespace {
 
-TEST(SiteMapFiles, FiveFilesPerSubstanceAndGroupOfASiteCalculation) {
+TEST(SiteMapFiles, FourFilesPerSubstanceAndGroupOfASiteCalculation) {
   site::SiteInputs in;
   in.name = "Котельная";
   in.A = 160, in.eta = 1, in.Tv = 25, in.u_max = 7;
@@ -116,7 +116,7 @@ TEST(SiteMapFiles, FiveFilesPerSubstanceAndGroupOfASiteCalculation) {
   }
   std::vector<std::string> expected;
   for (const char* code : {"0301", "0330", "6009"})
-    for (const char* pattern : {"isolines-%s.geojson", "field-%s.asc", "map-%s.svg", "map-%s.png", "map-%s.pdf"}) {
+    for (const char* pattern : {"field-%s.asc", "map-%s.svg", "map-%s.png", "map-%s.pdf"}) {
       char name[64];
       std::snprintf(name, sizeof name, pattern, code);
       expected.push_back(name);

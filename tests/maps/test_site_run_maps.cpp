@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 
 #include "test_support.h"
 
@@ -18,18 +17,17 @@ TEST(SiteRunMaps, EveryLayerGetsItsFilesAndTheSiteItsDocument) {
   const RunResult done = run_binary(run);
   ASSERT_EQ(done.status, 0) << done.err;
   for (const char* code : {"0301", "0330", "6009"}) {
-    for (const std::string name : {"isolines-%.geojson", "field-%.asc", "map-%.svg", "map-%.png", "map-%.pdf"}) {
+    for (const std::string name : {"field-%.asc", "map-%.svg", "map-%.png", "map-%.pdf"}) {
       std::string file = name;
       file.replace(file.find('%'), 1, code);
       EXPECT_GT(std::filesystem::file_size(out.path() / file), 100u) << file;
     }
-    const auto json = nlohmann::json::parse(read_file(out.path() / ("isolines-" + std::string(code) + ".geojson")));
-    EXPECT_EQ(json["type"], "FeatureCollection");
   }
   const std::string html = read_file(out.path() / "site.html");
   EXPECT_NE(html.find("Котельная квартала 12"), std::string::npos);
   EXPECT_NE(html.find("data:image/png;base64,"), std::string::npos);
   EXPECT_EQ(read_file(out.path() / "site.pdf").rfind("%PDF", 0), 0u);
+  EXPECT_EQ(read_file(out.path() / "site.gpkg").rfind("SQLite format 3", 0), 0u);
 }
 
 }  // namespace

@@ -190,15 +190,14 @@ TEST(SiteRun, TheExampleWritesItsFilesAndTheJsonNamesChecksRelyOn) {
   o.workdir = dir.path().string();
   const RunResult run = run_binary(o);
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "");
-  // The tables, and per substance and group the map files, and the site document.
+  // A site without `crs` gets no GeoJSON, and one line says so.
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_NE(run.err.find("no GeoJSON"), std::string::npos) << run.err;
+  // The tables, per substance and group the map files, the GeoPackage and the site document.
   EXPECT_EQ(names_in(dir.path() / "out"), (std::vector<std::string>{"field-0301.asc",
                                                                     "field-0330.asc",
                                                                     "field-6009.asc",
                                                                     "field.csv",
-                                                                    "isolines-0301.geojson",
-                                                                    "isolines-0330.geojson",
-                                                                    "isolines-6009.geojson",
                                                                     "map-0301.pdf",
                                                                     "map-0301.png",
                                                                     "map-0301.svg",
@@ -209,6 +208,7 @@ TEST(SiteRun, TheExampleWritesItsFilesAndTheJsonNamesChecksRelyOn) {
                                                                     "map-6009.png",
                                                                     "map-6009.svg",
                                                                     "points.csv",
+                                                                    "site.gpkg",
                                                                     "site.html",
                                                                     "site.pdf",
                                                                     "site.txt"}));

@@ -347,7 +347,7 @@ test('a held key does not pile up: repeats arriving while a code waits are dropp
   await close();
 });
 
-test('"open site" shows the map screen as native, offers its GeoJSON, ASC and SVG, and Esc ends it', async () => {
+test('"open site" shows the map screen as native, offers its ASC and SVG, and Esc ends it', async () => {
   const { page, errors, close } = await openPage(session);
   const site = join(ROOT, 'examples/site_boiler_house.toml');
   await (await page.$('#site-file')).uploadFile(site);
@@ -363,11 +363,11 @@ test('"open site" shows the map screen as native, offers its GeoJSON, ASC and SV
   assert.ok(actual.equals(expected), `map screen differs from the native shot at ${differingPixels(actual, expected)}`);
 
   const names = await page.$$eval('#map-files a', (links) => links.map((a) => a.download));
-  assert.deepEqual(names, ['field-0301.asc', 'field-0330.asc', 'field-6009.asc', 'isolines-0301.geojson',
-    'isolines-0330.geojson', 'isolines-6009.geojson', 'map-0301.svg', 'map-0330.svg', 'map-6009.svg']);
-  const geojson = JSON.parse((await linkBytes(page, 'a[download="isolines-6009.geojson"]')).toString());
-  assert.equal(geojson.type, 'FeatureCollection');
-  assert.ok(geojson.features.length > 0 && geojson.features.every((f) => f.geometry.type === 'LineString'));
+  assert.deepEqual(names, ['field-0301.asc', 'field-0330.asc', 'field-6009.asc', 'map-0301.svg', 'map-0330.svg',
+    'map-6009.svg']);
+  // No GeoJSON (it needs PROJ): a line under the links names the native program's GIS files.
+  const note = await page.$eval('#map-gis-note', (p) => (p.hidden ? '' : p.textContent));
+  assert.match(note, /GeoJSON.*site\.gpkg.*karmitas run/s);
   assert.match((await linkBytes(page, 'a[download="map-6009.svg"]')).toString(), /<svg[^>]*viewBox="0 0 842 595"/);
   // The grid as the native batch run writes it: the same header, and values
   // equal but for the last digits the browser's mathematical library rounds otherwise.
