@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ struct BatchOptions {
   std::optional<TimeOfDay> clock;  // the PNGs' status-bar clock; none: the local time
   unsigned jobs = 0;               // threads computing cases; 0: one per core
   BatchPart part;
+  std::uint64_t memory_limit = 0;  // bytes a site may ask for (--memory-limit); 0: the default (cases/site_memory.h)
 
   // Whether each case writes files of its own, and whether the run puts any
   // file into the output directory.

@@ -185,7 +185,7 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
   run->add_option("--encoding", encoding, "encoding of the reports")
       ->type_name("cp866|utf-8")
       ->check(takes("cp866 or utf-8", [](const std::string& value) { return value == "cp866" || value == "utf-8"; }));
-  std::string jobs, part;
+  std::string jobs, part, memory_limit;
   run->add_option("--jobs", jobs, "threads computing the cases (default: one per core)")
       ->type_name("N")
       ->check(takes("a whole number from 1 to " + std::to_string(kMaxJobs),
@@ -194,6 +194,11 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
       ->type_name("K/N")
       ->check(takes("K/N, whole numbers with 1 <= K <= N",
                     [](const std::string& value) { return parse_part(value).has_value(); }));
+  run->add_option("--memory-limit", memory_limit,
+                  "the memory a site may ask for, in MiB (default 4096); a site needing more is refused")
+      ->type_name("MIB")
+      ->check(takes("a whole number of MiB from 1 to 1048576",
+                    [](const std::string& value) { return parse_whole(value, 1, 1 << 20).has_value(); }));
   CLI::App* case_template = cli.add_subcommand("template", "print a case file with every key, its meaning and unit");
   std::string template_kind;
   case_template->add_option("KIND", template_kind, "'site': a site file (several sources and substances)")
@@ -202,6 +207,9 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
   std::string site_file;
   CLI::App* map = cli.add_subcommand("map", "open the map screen of a site file's ground-level field");
   map->add_option("SITE.toml", site_file, "the site file")->required()->type_name("");
+  std::string site_name;
+  map->add_option("--site", site_name, "which site of a file of [[case]] entries (by its name; default the first)")
+      ->type_name("NAME");
   // The screen's options (--headless, --keys ...) may follow the file.
   map->fallthrough();
   cli.require_subcommand(0, 1);
@@ -229,11 +237,14 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
     if (run->count("--clock")) batch.clock = parse_clock(run_clock);
     if (run->count("--jobs")) batch.jobs = static_cast<unsigned>(*parse_whole(jobs, 1, kMaxJobs));
     if (run->count("--part")) batch.part = *parse_part(part);
+    if (run->count("--memory-limit"))
+      batch.memory_limit = static_cast<std::uint64_t>(*parse_whole(memory_limit, 1, 1 << 20)) << 20;
     options.batch = batch;
   }
   options.case_template = case_template->parsed();
   options.site_template = case_template->parsed() && template_kind == "site";
   if (map->parsed()) options.site_map = site_file;
+  if (map->count("--site")) options.site_name = site_name;
   const bool no_forms = run->parsed() || options.case_template || map->parsed();
   if (no_forms && options.documents) {
     outcome.status = kExitUsage;

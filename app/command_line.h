@@ -4,7 +4,7 @@
 //   karmitas run CASES.toml... [--out DIR] [--json] [--csv] [--png] [--documents] [--xlsx] [--encoding cp866|utf-8]
 //            [--jobs N] [--part K/N]
 //   karmitas template [site]
-//   karmitas map SITE.toml [--headless] [--keys FILE] [--shots DIR] [--clock HH:MM] [--scale N]
+//   karmitas map SITE.toml [--site NAME] [--headless] [--keys FILE] [--shots DIR] [--clock HH:MM] [--scale N]
 #pragma once
 
 #include <optional>
@@ -30,6 +30,7 @@ struct CommandLine {
   std::optional<BatchOptions> batch;     // `run`: the cases of a file in batch, no screen
   bool case_template = false;            // `template`: a case file with every key to standard output
   std::optional<std::string> site_map;   // `map`: the map screen of this site file
+  std::optional<std::string> site_name;  // `map --site NAME`: which site of a file of many
   bool site_template = false;            // `template site`: a site file instead
 };
 

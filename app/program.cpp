@@ -82,7 +82,7 @@ int program_main(int argc, char** argv) {
 
   std::optional<SiteMap> site_map;
   if (options.site_map) {
-    Result<SiteMap> loaded = load_site_map(*options.site_map);
+    Result<SiteMap> loaded = load_site_map(*options.site_map, options.site_name, print_error);
     if (!loaded) {
       print_error(loaded.error());
       return kExitUsage;

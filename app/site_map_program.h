@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/field_map/field_map.h"
@@ -11,8 +12,10 @@
 
 namespace km {
 
-// The first site of the file (of its first [[case]] entry, if it has many).
-Result<SiteMap> load_site_map(const std::string& path);
+// The site `name` of the file, else its first; of a file of many sites
+// without a name, `report` gets a line naming the one shown and the others.
+Result<SiteMap> load_site_map(const std::string& path, const std::optional<std::string>& name,
+                              const std::function<void(const std::string&)>& report);
 
 // Runs the map screen; returns the exit status (0 after Esc). Lines for
 // standard error go to `report_error`.

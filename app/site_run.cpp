@@ -45,7 +45,8 @@ int run_site(const BatchOptions& options) {
   // Every file is read before anything is computed or written.
   std::vector<SiteSet> sets;
   for (const std::string& file : options.cases_files) {
-    Result<SiteSet> set = read_site_file(file);
+    Result<SiteSet> set =
+        read_site_file(file, options.memory_limit > 0 ? options.memory_limit : kDefaultSiteMemoryLimit);
     if (!set) {
       std::fprintf(stderr, "karmitas: %s\n", set.error().c_str());
       return kExitUsage;

@@ -64,6 +64,7 @@ toml::table parse_part(TextPart& part, std::string_view file) {
     if (e.description().find("invalid utf-8") != std::string_view::npos)
       if (const auto at = invalid_utf8_at(part.text, line)) std::tie(line, column) = *at;
     part.syntax = FileFault{line + part.first_line - 1, column, printable_text(e.description(), 200)};
+    mend_redefined_key(part.text, *part.syntax, part.first_line);
     return {};
   }
 }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <new>
 #include <optional>
@@ -20,6 +22,7 @@
 #include "cases/file_message.h"
 #include "cases/nearest_key.h"
 #include "cases/plain_name.h"
+#include "cases/site_memory.h"
 #include "cases/site_root.h"
 #include "cases/toml_text.h"
 #include "core/emission/corrected_emission.h"
@@ -113,7 +116,7 @@ struct EmissionEntry {
 
 class SiteReader {
  public:
-  explicit SiteReader(std::string_view file) : file_(file) {}
+  SiteReader(std::string_view file, std::uint64_t memory_limit) : file_(file), memory_limit_(memory_limit) {}
 
   const std::optional<FileFault>& fault() const { return fault_; }
 
@@ -203,6 +206,8 @@ class SiteReader {
       in.zones.push_back(std::move(z));
     });
     site_ = nullptr;
+    if (fault_) return std::nullopt;
+    check_memory(*g, in);
     if (fault_) return std::nullopt;
     return in;
   }
@@ -323,6 +328,12 @@ class SiteReader {
       note(line, std::string(what) + ": " + number_text(x) + " is not " + range_text(row));
       return false;
     }
+    // A subnormal number is no quantity to compute with: its shares and ratios underflow.
+    if (x != 0 && std::fabs(x) < std::numeric_limits<double>::min()) {
+      note(line, std::string(what) + ": " + number_text(x) + " is too small to compute with (0, or at least " +
+                     number_text(std::numeric_limits<double>::min()) + ")");
+      return false;
+    }
     out = x;
     return true;
   }
@@ -363,6 +374,11 @@ class SiteReader {
     const std::optional<std::string> text = text_of(v, line, what);
     if (!text) return;
     out = *text;
+    if (row.kind == KeyKind::Name)
+      if (const std::optional<std::string> fault = shown_name_fault(out)) note(line, what + ": " + *fault);
+    if (row.kind == KeyKind::Code && !out.empty() && !plain_code(out))
+      note(line, what + ": '" + printable_text(out) + "' is not a code (1 to " + std::to_string(kMostCodeCharacters) +
+                     " Latin letters, digits, '-' or '_')");
     if (row.kind == KeyKind::EmissionKey && !emission_result(out))
       note(line,
            what + ": '" + printable_text(out) + "' is not an emission result (" + emission_result_names(" or ") + ")");
@@ -494,13 +510,33 @@ class SiteReader {
   void read_grid(const toml::table& t, site::SiteInputs& in) {
     read_keys(t, title("grid", false), Fill{site::kGridKeys, in.grid});
     if (fault_ || in.grid.step <= 0) return;
-    const double nodes = static_cast<double>(site::grid_nodes_along(in.grid.width, in.grid.step)) *
-                         static_cast<double>(site::grid_nodes_along(in.grid.height, in.grid.step));
-    if (nodes > static_cast<double>(site::kMostGridNodes)) {
-      const toml::node* step = t.get("step");
-      note(line_of(*step), "step: the grid has " + number_text(nodes) + " nodes, more than " +
-                               std::to_string(site::kMostGridNodes) + "; take a larger step or a smaller grid");
+    // The nodes along each side, first as a double: beyond the most nodes
+    // a grid may have, their count would not fit the model's integers.
+    const double most = static_cast<double>(site::kMostGridNodes);
+    const std::string most_text = std::to_string(site::kMostGridNodes);
+    const long line = line_of(*t.get("step"));
+    const std::string advice = "; take a larger step or a smaller grid";
+    if (!(in.grid.width / in.grid.step < most) || !(in.grid.height / in.grid.step < most)) {
+      note(line, "step: the grid has more than " + most_text + " nodes along a side" + advice);
+      return;
     }
+    const std::uint64_t nodes = static_cast<std::uint64_t>(site::grid_nodes_along(in.grid.width, in.grid.step)) *
+                                static_cast<std::uint64_t>(site::grid_nodes_along(in.grid.height, in.grid.step));
+    if (nodes > site::kMostGridNodes)
+      note(line, "step: the grid has " + std::to_string(nodes) + " nodes, more than " + most_text + advice);
+  }
+
+  // The memory the site asks for, refused at the grid's step above the limit.
+  void check_memory(const toml::table& grid, const site::SiteInputs& in) {
+    const std::uint64_t bytes = site_memory_bytes(in);
+    if (bytes <= memory_limit_) return;
+    const std::uint64_t nodes = static_cast<std::uint64_t>(site::grid_nodes_along(in.grid.width, in.grid.step)) *
+                                static_cast<std::uint64_t>(site::grid_nodes_along(in.grid.height, in.grid.step));
+    note(line_of(*grid.get("step")),
+         "step: the site needs about " + memory_text(bytes) + " of memory (" + std::to_string(nodes) + " nodes × " +
+             std::to_string(in.substances.size() + in.groups.size()) +
+             " substances and groups, with its outputs), more than the limit of " + memory_text(memory_limit_) +
+             "; take a larger step, a smaller grid or fewer substances, or raise the limit with --memory-limit");
   }
 
   // A substance's or group's code: not empty, and not another's.
@@ -621,6 +657,7 @@ class SiteReader {
   }
 
   std::string_view file_;
+  std::uint64_t memory_limit_;
   std::string prefix_;
   const site::SiteInputs* site_ = nullptr;  // the site being read
   bool site_shares_ = false;                // its [site] gives nox_to_no2 or nox_to_no
@@ -631,12 +668,12 @@ class SiteReader {
 
 }  // namespace
 
-Result<SiteSet> parse_site_text(std::string_view text, std::string_view file_name) {
+Result<SiteSet> parse_site_text(std::string_view text, std::string_view file_name, std::uint64_t memory_limit) {
   Result<toml::table> parsed = parse_toml_text(text, file_name);
   if (!parsed) return Failure{parsed.error()};
   const toml::table& root = *parsed;
   if (!holds_site(root)) return Failure{file_message(file_name, 1, "no [site] or [case.site] table")};
-  SiteReader reader(file_name);
+  SiteReader reader(file_name, memory_limit);
   const auto failed = [&]() -> std::optional<Failure> {
     if (!reader.fault()) return std::nullopt;
     return Failure{file_message(file_name, *reader.fault())};
@@ -721,12 +758,12 @@ Result<SiteSet> parse_site_text(std::string_view text, std::string_view file_nam
   return set;
 }
 
-Result<SiteSet> read_site_file(const std::filesystem::path& path) {
+Result<SiteSet> read_site_file(const std::filesystem::path& path, std::uint64_t memory_limit) {
   const std::string name = path.string();
   const Result<std::string> text = read_case_bytes(name);
   if (!text) return Failure{text.error()};
   try {
-    return parse_site_text(*text, name);
+    return parse_site_text(*text, name, memory_limit);
   } catch (const std::bad_alloc&) {
     return Failure{name + ": cannot read: " + std::strerror(ENOMEM)};
   }

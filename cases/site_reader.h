@@ -12,11 +12,13 @@
 // other case files (see case_reader.h), and nothing is computed.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cases/site_memory.h"
 #include "core/result.h"
 #include "core/site/site_inputs.h"
 
@@ -33,8 +35,11 @@ struct SiteSet {
   bool listed = false;  // [[case]] entries: each site has a directory of its own
 };
 
-Result<SiteSet> parse_site_text(std::string_view text, std::string_view file_name);
-Result<SiteSet> read_site_file(const std::filesystem::path& path);
+// `memory_limit`: the bytes a site may ask for (cases/site_memory.h); a
+// site above it is refused at its grid's step, naming the figure.
+Result<SiteSet> parse_site_text(std::string_view text, std::string_view file_name,
+                                std::uint64_t memory_limit = kDefaultSiteMemoryLimit);
+Result<SiteSet> read_site_file(const std::filesystem::path& path, std::uint64_t memory_limit = kDefaultSiteMemoryLimit);
 
 // A commented site file with every key (`karmitas template site`).
 std::string site_template();

@@ -123,6 +123,39 @@ void mend_decimal_comma(std::string_view text, FileFault& fault, long first_line
                "' has a decimal comma: use a point as the decimal separator (" + with_point + ")";
 }
 
+void mend_redefined_key(std::string_view text, FileFault& fault, long first_line) {
+  if (fault.text.find("cannot redefine existing ") == std::string::npos) return;
+  std::size_t start = 0;
+  for (long line = first_line; line < fault.line && start != std::string_view::npos; ++line) {
+    start = text.find('\n', start);
+    if (start != std::string_view::npos) ++start;
+  }
+  if (start == std::string_view::npos) return;
+  std::string_view row = text.substr(start, text.find('\n', start) - start);
+  // The key before the line's first '=' outside quotes; an inline table's
+  // keys are left to the parser's words.
+  char quote = 0;
+  std::size_t equals = std::string_view::npos;
+  for (std::size_t i = 0; i < row.size() && equals == std::string_view::npos; ++i) {
+    if (quote != 0) {
+      if (row[i] == '\\' && quote == '"')
+        ++i;
+      else if (row[i] == quote)
+        quote = 0;
+    } else if (row[i] == '"' || row[i] == '\'') {
+      quote = row[i];
+    } else if (row[i] == '=') {
+      equals = i;
+    }
+  }
+  if (equals == std::string_view::npos || row.find('{') != std::string_view::npos) return;
+  std::string_view key = row.substr(0, equals);
+  while (!key.empty() && (key.front() == ' ' || key.front() == '\t')) key.remove_prefix(1);
+  while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) key.remove_suffix(1);
+  if (key.empty()) return;
+  fault.text = "the key " + std::string(key) + " is given twice in its table";
+}
+
 std::optional<FileFault> untestable_after_backslash(std::string_view text) {
   long line = 1;
   for (std::size_t i = 0; i < text.size();) {

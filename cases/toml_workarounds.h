@@ -4,7 +4,8 @@
 //    stand-ins for them, and a line-ending backslash of a multi-line string
 //    followed by one is refused;
 //  - an invalid UTF-8 byte, which it reports at the character before;
-//  - a decimal comma ("Bp = 111,1"), whose syntax error it words generally.
+//  - a decimal comma ("Bp = 111,1"), whose syntax error it words generally;
+//  - a key given twice, which it quotes mangled when the key is quoted.
 #pragma once
 
 #include <optional>
@@ -39,5 +40,10 @@ std::optional<FileFault> untestable_after_backslash(std::string_view text);
 // A syntax error at a decimal comma between digits: the message says so and
 // shows the number with a point. `first_line`: the text's first line in the file.
 void mend_decimal_comma(std::string_view text, FileFault& fault, long first_line = 1);
+
+// A syntax error at a key given twice in its table ("cannot redefine
+// existing ..."): the message names the key as the line writes it.
+// `first_line`: the text's first line in the file.
+void mend_redefined_key(std::string_view text, FileFault& fault, long first_line = 1);
 
 }  // namespace km

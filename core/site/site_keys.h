@@ -21,6 +21,8 @@ namespace km::site {
 enum class KeyKind {
   Number,       // a number within [low, high] (above low when low_open)
   Text,         // a string
+  Name,         // a string an output shows: the names' rule (cases/plain_name.h)
+  Code,         // a substance's or group's code, part of file names: 1 to 16 letters, digits, '-' or '_'
   Flag,         // true or false
   Choice,       // one of `choices`, held as its index
   Wind,         // { from = DEG, speed = M_S }
@@ -110,7 +112,7 @@ struct KeyRow {
 inline constexpr double kAnyCoordinate = 1e7;  // m, either side of the site's origin
 
 inline constexpr auto kSiteKeys = std::to_array<KeyRow<SiteInputs>>({
-    {key("site", "name", KeyKind::Text, "название площадки", "\"Котельная\"").optional(), &SiteInputs::name},
+    {key("site", "name", KeyKind::Name, "название площадки", "\"Котельная\"").optional(), &SiteInputs::name},
     {key("site", "method", KeyKind::Choice, "методика: \"МРР-2017\" или \"ОНД-86\"", "\"МРР-2017\"")
          .one_of({"МРР-2017", "ОНД-86"}),
      &SiteInputs::method},
@@ -158,13 +160,13 @@ inline constexpr auto kSiteKeys = std::to_array<KeyRow<SiteInputs>>({
 
 // The [site] keys of the documents' title block and signatures.
 inline constexpr auto kImprintKeys = std::to_array<KeyRow<SiteImprint>>({
-    {key("site", "object", KeyKind::Text, "объект", "\"Котельная квартала 12\"").hidden(), &SiteImprint::object},
-    {key("site", "organisation", KeyKind::Text, "организация", "\"ООО «Проект»\"").hidden(),
+    {key("site", "object", KeyKind::Name, "объект", "\"Котельная квартала 12\"").hidden(), &SiteImprint::object},
+    {key("site", "organisation", KeyKind::Name, "организация", "\"ООО «Проект»\"").hidden(),
      &SiteImprint::organisation},
-    {key("site", "project", KeyKind::Text, "шифр проекта", "\"12-2024-ООС\"").hidden(), &SiteImprint::project},
-    {key("site", "stage", KeyKind::Text, "стадия", "\"П\"").hidden(), &SiteImprint::stage},
-    {key("site", "author", KeyKind::Text, "составил", "\"Иванов И. И.\"").hidden(), &SiteImprint::author},
-    {key("site", "checked", KeyKind::Text, "проверил", "\"Петров П. П.\"").hidden(), &SiteImprint::checked},
+    {key("site", "project", KeyKind::Name, "шифр проекта", "\"12-2024-ООС\"").hidden(), &SiteImprint::project},
+    {key("site", "stage", KeyKind::Name, "стадия", "\"П\"").hidden(), &SiteImprint::stage},
+    {key("site", "author", KeyKind::Name, "составил", "\"Иванов И. И.\"").hidden(), &SiteImprint::author},
+    {key("site", "checked", KeyKind::Name, "проверил", "\"Петров П. П.\"").hidden(), &SiteImprint::checked},
 });
 
 inline constexpr auto kGridKeys = std::to_array<KeyRow<Grid>>({
@@ -183,8 +185,8 @@ inline constexpr auto kGridKeys = std::to_array<KeyRow<Grid>>({
 });
 
 inline constexpr auto kSubstanceKeys = std::to_array<KeyRow<Substance>>({
-    {key("substance", "code", KeyKind::Text, "код вещества", "\"0301\""), &Substance::code},
-    {key("substance", "name", KeyKind::Text, "название вещества", "\"Азота диоксид\"").optional(), &Substance::name},
+    {key("substance", "code", KeyKind::Code, "код вещества", "\"0301\""), &Substance::code},
+    {key("substance", "name", KeyKind::Name, "название вещества", "\"Азота диоксид\"").optional(), &Substance::name},
     {key("substance", "pdk", KeyKind::Number, "ПДК максимальная разовая", "0.2").above(0, 1e6).with_unit("mg/m³"),
      &Substance::pdk},
     {key("substance", "F", KeyKind::Number, "коэффициент скорости оседания (1 для газов, 2 … 3 для пыли)", "1")
@@ -226,7 +228,7 @@ inline constexpr auto kSectorBackgroundKeys = std::to_array<KeyRow<BackgroundSec
 });
 
 inline constexpr auto kGroupKeys = std::to_array<KeyRow<Group>>({
-    {key("group", "code", KeyKind::Text, "код группы суммации", "\"6009\""), &Group::code},
+    {key("group", "code", KeyKind::Code, "код группы суммации", "\"6009\""), &Group::code},
     {key("group", "substances", KeyKind::Codes, "коды веществ группы", "[\"0301\", \"0330\"]"), &Group::substances},
     {key("group", "coefficient", KeyKind::Number, "коэффициент неполной суммации (иначе 1)", "1.6")
          .above(0, 100)
@@ -239,7 +241,7 @@ inline constexpr auto kGroupKeys = std::to_array<KeyRow<Group>>({
 });
 
 inline constexpr auto kSourceKeys = std::to_array<KeyRow<Source>>({
-    {key("source", "name", KeyKind::Text, "название источника", "\"Труба 1\""), &Source::name},
+    {key("source", "name", KeyKind::Name, "название источника", "\"Труба 1\""), &Source::name},
     {key("source", "kind", KeyKind::Choice,
          "вид: \"point\" (труба), \"area\" (площадной: склад, стоянка) или \"line\" (линейный: дорога)", "\"point\"")
          .one_of({"point", "area", "line"})
@@ -285,14 +287,14 @@ inline constexpr auto kSourceKeys = std::to_array<KeyRow<Source>>({
          .shape()
          .hidden(),
      &Source::width},
-    {key("source", "H", KeyKind::Number, "высота источника", "45").above(0, 1000).with_unit("m"), &Source::H},
-    {key("source", "D", KeyKind::Number, "диаметр устья", "1.4").above(0, 100).with_unit("m"), &Source::D},
+    {key("source", "H", KeyKind::Number, "высота источника", "45").above(0, 600).with_unit("m"), &Source::H},
+    {key("source", "D", KeyKind::Number, "диаметр устья", "1.4").above(0, 50).with_unit("m"), &Source::D},
     {key("source", "w0", KeyKind::Number, "скорость выхода газов (0 - у неорганизованного площадного или линейного)",
          "9.5")
-         .in(0, 200)
+         .in(0, 330)
          .with_unit("m/s"),
      &Source::w0},
-    {key("source", "Tg", KeyKind::Number, "температура газов", "140").in(-80, 2000).with_unit("°C"), &Source::Tg},
+    {key("source", "Tg", KeyKind::Number, "температура газов", "140").in(-60, 2000).with_unit("°C"), &Source::Tg},
     {key("source", "eta", KeyKind::Number, "коэффициент рельефа у источника (иначе площадки)", "1")
          .above(0, 10)
          .hidden(),
@@ -314,7 +316,7 @@ inline constexpr auto kSourceKeys = std::to_array<KeyRow<Source>>({
 });
 
 inline constexpr auto kPointKeys = std::to_array<KeyRow<Point>>({
-    {key("point", "name", KeyKind::Text, "название контрольной точки", "\"Жилой дом\""), &Point::name},
+    {key("point", "name", KeyKind::Name, "название контрольной точки", "\"Жилой дом\""), &Point::name},
     {key("point", "x", KeyKind::Number, "положение, x (на восток)", "400")
          .in(-kAnyCoordinate, kAnyCoordinate)
          .with_unit("m"),
@@ -326,8 +328,8 @@ inline constexpr auto kPointKeys = std::to_array<KeyRow<Point>>({
 });
 
 inline constexpr auto kZoneKeys = std::to_array<KeyRow<Zone>>({
-    {key("zone", "name", KeyKind::Text, "название зоны", "\"СЗЗ котельной\""), &Zone::name},
-    {key("zone", "kind", KeyKind::Text, "вид: \"СЗЗ\", \"жилая зона\", \"граница предприятия\" или иной", "\"СЗЗ\""),
+    {key("zone", "name", KeyKind::Name, "название зоны", "\"СЗЗ котельной\""), &Zone::name},
+    {key("zone", "kind", KeyKind::Name, "вид: \"СЗЗ\", \"жилая зона\", \"граница предприятия\" или иной", "\"СЗЗ\""),
      &Zone::kind},
     {key("zone", "polygon", KeyKind::Pairs, "контур: [[x, y], ...], не меньше трех точек",
          "[[-300, -300], [300, -300], [300, 300], [-300, 300]]")

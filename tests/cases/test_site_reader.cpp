@@ -327,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
                "23: [[source]] 1: x2, y2: the centre line has no length (it ends where it starts)"},
         BadKey{"a stack without a velocity",
                with_line("[[source]]", "").replace(with_line("[[source]]", "").find("w0 = 8"), 6, "w0 = 0"),
-               "25: w0: 0 is not above 0 and at most 200 m/s"},
+               "25: w0: 0 is not above 0 and at most 330 m/s"},
         BadKey{"a zone of two points",
                site_headed("[site]") + "[[zone]]\nname = \"z\"\nkind = \"СЗЗ\"\npolygon = [[0, 0], [1, 1]]\n",
                "30: polygon: a list of at least three [x, y] points is expected"},
@@ -357,6 +357,121 @@ TEST(SiteReader, TheExampleDescribesItsSanitaryZoneAndHousingArea) {
   // The control points lie on the zone's boundary and in the housing area.
   EXPECT_EQ(zones[0].polygon[1][0], e->sites[0].inputs.points[0].x);
   EXPECT_GT(e->sites[0].inputs.points[1].x, zones[1].polygon[0][0]);
+}
+
+// kBody with the first line starting `from` replaced.
+std::string body_with(const std::string& from, const std::string& to) {
+  std::string text = site_headed("[site]");
+  const std::size_t at = text.find("\n" + from) + 1;
+  EXPECT_NE(at, 0u) << from;
+  return text.replace(at, text.find('\n', at) - at, to);
+}
+
+// A site of `substances` substances on a grid of `side` × `side` nodes.
+std::string many_layers(int substances, int side) {
+  std::string text = body_with("width", "width = " + std::to_string(side - 1));
+  text = text.replace(text.find("height = 1000"), 13, "height = " + std::to_string(side - 1));
+  text = text.replace(text.find("step = 100"), 10, "step = 1");
+  for (int k = 1; k < substances; ++k) text += "[[substance]]\ncode = \"S" + std::to_string(k) + "\"\npdk = 1\nF = 1\n";
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hardened, SiteKeyFault,
+    ::testing::Values(
+        BadKey{"a code with a path", body_with("code", "code = \"old/../PWNED\""),
+               "15: code: 'old/../PWNED' is not a code (1 to 16 Latin letters, digits, '-' or '_')"},
+        BadKey{"a code with a NUL", body_with("code", "code = \"03\\u000001\""),
+               "15: code: '03\\x0001' is not a code (1 to 16 Latin letters, digits, '-' or '_')"},
+        BadKey{"a code of 17 characters", body_with("code", "code = \"01234567890123456\""),
+               "15: code: '01234567890123456' is not a code (1 to 16 Latin letters, digits, '-' or '_')"},
+        BadKey{"a group code with a dot",
+               site_headed("[site]") + "[[group]]\ncode = \"60.09\"\nsubstances = [\"0301\"]\n",
+               "28: code: '60.09' is not a code (1 to 16 Latin letters, digits, '-' or '_')"},
+        BadKey{"a site name turned around", body_with("name = \"t\"", "name = \"a\\u202Eb\""),
+               "2: name: a bidirectional control (U+202E) at character 2"},
+        BadKey{"a source name with a bell", body_with("name = \"s1\"", "name = \"s\\u0007\""),
+               "19: name: a control character (U+0007) at character 2"},
+        BadKey{"a point name with DEL", site_headed("[site]") + "[[point]]\nname = \"p\\u007F\"\nx = 1\ny = 1\n",
+               "28: name: a control character (U+007F) at character 2"},
+        BadKey{"a zone name of 201 characters",
+               site_headed("[site]") + "[[zone]]\nname = \"" + std::string(201, 'z') +
+                   "\"\nkind = \"СЗЗ\"\npolygon = [[0, 0], [1, 0], [0, 1]]\n",
+               "28: name: 201 characters, more than 200"},
+        BadKey{"a stack above 600 m", body_with("H = 40", "H = 601"), "22: H: 601 is not above 0 and at most 600 m"},
+        BadKey{"a mouth above 50 m", body_with("D = 1", "D = 50.5"), "23: D: 50.5 is not above 0 and at most 50 m"},
+        BadKey{"a velocity above sound", body_with("w0 = 8", "w0 = 331"),
+               "24: w0: 331 is not at least 0 and at most 330 m/s"},
+        BadKey{"gas below -60 °C", body_with("Tg = 130", "Tg = -61"),
+               "25: Tg: -61 is not at least -60 and at most 2000 °C"},
+        BadKey{"gas above 2000 °C", body_with("Tg = 130", "Tg = 2000.5"),
+               "25: Tg: 2000.5 is not at least -60 and at most 2000 °C"},
+        BadKey{"a subnormal ПДК", body_with("pdk = 0.2", "pdk = 5e-324"),
+               "16: pdk: 4.940656458e-324 is too small to compute with (0, or at least 2.225073859e-308)"},
+        BadKey{"a negative rate", body_with("emissions", "emissions = { \"0301\" = -1 }"),
+               "26: emissions.0301: -1 is not at least 0 and at most 1000000 g/s"},
+        BadKey{"a rate that is no number", body_with("emissions", "emissions = { \"0301\" = nan }"),
+               "26: emissions.0301: nan is not at least 0 and at most 1000000 g/s"},
+        BadKey{"a grid beyond 2^31 nodes a side", body_with("step = 100", "step = 1e-7"),
+               "13: step: the grid has more than 4000000 nodes along a side; take a larger step or a smaller grid"},
+        BadKey{"a key given twice, quoted", body_with("eta = 1", "eta = 1\n\"A\" = 2"),
+               "6:7: the key \"A\" is given twice in its table"},
+        BadKey{"40 layers on 4 million nodes", many_layers(40, 2000),
+               "13: step: the site needs about 25.3 GiB of memory (4000000 nodes × 40 substances and groups, with its "
+               "outputs), more than the limit of 4.0 GiB; take a larger step, a smaller grid or fewer substances, or "
+               "raise the limit with --memory-limit"}));
+
+TEST(SiteReader, TheMemoryLimitIsTheCallersToRaise) {
+  const std::string text = many_layers(3, 1001);  // about 500 MiB
+  ASSERT_TRUE(parse_site_text(text, "s.toml").ok());
+  const Result<SiteSet> low = parse_site_text(text, "s.toml", std::uint64_t{256} << 20);
+  ASSERT_FALSE(low.ok());
+  EXPECT_NE(low.error().find("more than the limit of 256 MiB"), std::string::npos) << low.error();
+  // One layer of the largest grid fits the default.
+  EXPECT_TRUE(parse_site_text(many_layers(1, 2000), "s.toml").ok());
+}
+
+// Three [[case]] entries of kBody's site.
+std::string three_sites() {
+  std::string text;
+  for (const char* name : {"north", "south", "east"}) {
+    std::string entry = site_headed("[site]");
+    for (const char* table : {"[site]", "[grid]", "[[substance]]", "[[source]]"}) {
+      const std::string from(table);
+      entry.replace(entry.find(from), from.size(),
+                    from[1] == '[' ? "[[case." + from.substr(2) : "[case." + from.substr(1));
+    }
+    text += "[[case]]\nname = \"" + std::string(name) + "\"\n" + entry;
+  }
+  return text;
+}
+
+TEST(SiteMap, OfAFileOfManySitesShowsTheOneChosenAndSaysWhichItShows) {
+  TempDir dir("km-site-choose");
+  write_file(dir.path() / "sites.toml", three_sites());
+  write_file(dir.path() / "esc.keys", "{Esc}\n");
+  struct Choice {
+    std::vector<std::string> extra;
+    int status;
+    std::string err;
+  };
+  for (const Choice& c : {Choice{{},
+                                 0,
+                                 "karmitas: sites.toml: showing the site 'north'; the others: 'south', 'east' (--site "
+                                 "NAME chooses)\n"},
+                          Choice{{"--site", "east"}, 0, ""},
+                          Choice{{"--site", "west"},
+                                 2,
+                                 "karmitas: sites.toml: --site: no site named 'west' (its sites: 'north', 'south', "
+                                 "'east')\n"}}) {
+    RunOptions o;
+    o.args = {"map", "sites.toml", "--headless", "--keys", "esc.keys"};
+    o.args.insert(o.args.end(), c.extra.begin(), c.extra.end());
+    o.workdir = dir.path().string();
+    const RunResult run = run_binary(o);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(run.err, c.err);
+  }
 }
 
 }  // namespace

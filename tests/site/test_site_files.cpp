@@ -104,9 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadSite{"text for a number", site_with("A = 160", "A = \"160\""), "4: A: a number is expected, not a string"},
         BadSite{"u* below 0.5", site_with("u_max = 7", "u_max = 0.4"),
                 "7: u_max: 0.4 is not at least 0.5 and at most 100 m/s"},
-        BadSite{"H not positive", site_with("H = 40", "H = 0"), "36: H: 0 is not above 0 and at most 1000 m"},
-        BadSite{"D not positive", site_with("D = 1", "D = -1"), "37: D: -1 is not above 0 and at most 100 m"},
-        BadSite{"w0 not positive", site_with("w0 = 8", "w0 = 0"), "38: w0: 0 is not above 0 and at most 200 m/s"},
+        BadSite{"H not positive", site_with("H = 40", "H = 0"), "36: H: 0 is not above 0 and at most 600 m"},
+        BadSite{"D not positive", site_with("D = 1", "D = -1"), "37: D: -1 is not above 0 and at most 50 m"},
+        BadSite{"w0 not positive", site_with("w0 = 8", "w0 = 0"), "38: w0: 0 is not above 0 and at most 330 m/s"},
         BadSite{"F beyond the methods", site_with("F = 1", "F = 4"), "20: F: 4 is not at least 1 and at most 3"},
         BadSite{"no emissions", site_with("emissions", ""),
                 "32: [[source]] 1 has neither emissions nor from_case (the emission rates, g/s)"},
@@ -297,7 +297,7 @@ TEST(SiteRun, AFaultyFileWritesNothing) {
   o.workdir = dir.path().string();
   const RunResult run = run_binary(o);
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, "karmitas: bad.toml:36: H: 0 is not above 0 and at most 1000 m\n");
+  EXPECT_EQ(run.err, "karmitas: bad.toml:36: H: 0 is not above 0 and at most 600 m\n");
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"bad.toml"});
 }
