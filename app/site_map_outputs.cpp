@@ -43,7 +43,7 @@ void write_site_maps(const site::SiteInputs& inputs, const site::SiteResult& res
   Result<std::vector<NamedFile>> files = site_map_files(site, title);
   Result<std::string> document = pdf.get();
   GisFiles gis_files = gis.get();
-  if (!gis_files.note.empty()) std::fprintf(stderr, "karmitas: %s: %s\n", dir.string().c_str(), gis_files.note.c_str());
+  if (!gis_files.note.empty()) std::fprintf(stderr, "karmitas: %s: %s\n", result.name.c_str(), gis_files.note.c_str());
   for (const std::string& failure : gis_files.failures) failed(dir.string() + ": " + failure);
   if (!files) {
     failed((dir / "map").string() + ": " + files.error());

@@ -15,8 +15,8 @@
 namespace km {
 
 // Each failure (a file not written) goes to `failed` as one line; the other
-// files are still written. Without a `crs` one line on standard error says
-// why there is no GeoJSON.
+// files are still written. Without a `crs` one line on standard error
+// (after the site's name) says why there is no GeoJSON.
 void write_site_maps(const site::SiteInputs& inputs, const site::SiteResult& result, const std::filesystem::path& dir,
                      const std::function<void(const std::string&)>& failed);
 

@@ -101,12 +101,34 @@ GisLayer points_layer(const SiteMap& map) {
   return out;
 }
 
-GisLayer zones_layer(const site::SiteInputs& inputs) {
+// A zone's worst values per layer, on its boundary and inside it (in this order), as zones.csv gives them.
+constexpr const char* kZonePlaces[] = {"boundary", "inside"};
+
+GisLayer zones_layer(const site::SiteInputs& inputs, const site::SiteResult& result, const SiteMap& map) {
   GisLayer out{"zones", "zones", GisShape::Polygon, {{"name", GisKind::Text}, {"kind", GisKind::Text}}, {}};
-  for (const site::Zone& zone : inputs.zones) {
+  for (const MapLayer& layer : map.layers)
+    for (const char* where : kZonePlaces) {
+      const std::string prefix = layer.code + "_" + where;
+      if (!layer.group) out.fields.push_back({prefix + "_c"});
+      for (const char* what : {"_c_pdk", "_x", "_y", "_wind_from", "_wind_speed"})
+        out.fields.push_back({prefix + what});
+    }
+  for (std::size_t z = 0; z < inputs.zones.size(); ++z) {
+    const site::Zone& zone = inputs.zones[z];
     std::vector<PlanePoint> points;
     for (const auto& [x, y] : zone.polygon) points.push_back({x, y});
-    out.features.push_back({GisShape::Polygon, ring(std::move(points)), {zone.name, zone.kind}});
+    GisFeature feature{GisShape::Polygon, ring(std::move(points)), {zone.name, zone.kind}};
+    const site::ZoneResult* worst = z < result.zones.size() ? &result.zones[z] : nullptr;
+    for (std::size_t l = 0; l < map.layers.size(); ++l) {
+      const site::ZoneLayer* values = worst && l < worst->layers.size() ? &worst->layers[l] : nullptr;
+      const site::GridMaximum none{"", NAN, NAN, NAN, NAN, NAN, NAN, NAN, {}};
+      for (const site::GridMaximum* m :
+           {values ? &values->boundary_max : &none, values ? &values->inside_max : &none}) {
+        if (!map.layers[l].group) feature.values.push_back(number(m->c));
+        for (double v : {m->c_pdk, m->x, m->y, m->wind_from, m->wind_speed}) feature.values.push_back(number(v));
+      }
+    }
+    out.features.push_back(std::move(feature));
   }
   return out;
 }
@@ -136,7 +158,7 @@ std::vector<GisLayer> site_gis_layers(const site::SiteInputs& inputs, const site
   for (const MapLayer& layer : map.layers) layers.push_back(isolines_layer(map, layer));
   layers.push_back(sources_layer(inputs, result, map));
   layers.push_back(points_layer(map));
-  layers.push_back(zones_layer(inputs));
+  layers.push_back(zones_layer(inputs, result, map));
   if (map.boundary.size() >= 3) layers.push_back(boundary_layer(map));
   return layers;
 }

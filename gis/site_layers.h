@@ -46,8 +46,10 @@ inline constexpr const char* kGisArea = "area";
 inline constexpr const char* kGisLine = "line";
 
 // The isolines of every layer of `map`, then "sources", "points" and "zones"
-// (each written even when empty), then "boundary" when the site has one.
-// `result` is `map`'s calculation and `inputs` its site.
+// (each written even when empty; a zone with its worst values on its
+// boundary and inside it, "0301_boundary_c_pdk", "0301_inside_x" ...), then
+// "boundary" when the site has one. `result` is `map`'s calculation and
+// `inputs` its site.
 std::vector<GisLayer> site_gis_layers(const site::SiteInputs& inputs, const site::SiteResult& result,
                                       const SiteMap& map);
 

@@ -263,6 +263,17 @@ TEST(GisFiles, WithACrsTheGeoPackageAndTheGridsAreInTheSitesSystem) {
   EXPECT_DOUBLE_EQ(point->GetFieldAsDouble("6009_wind_from"), worst.wind_from);
   EXPECT_LT(point->GetFieldIndex("6009_c"), 0);  // a group has no mg/m³
   EXPECT_DOUBLE_EQ(point->GetFieldAsDouble("0301_c"), w->result.points[0].values[0].c);
+  // A zone with its worst values on its boundary and inside it.
+  const auto zone = named(*gpkg->GetLayerByName("zones"), "СЗЗ");
+  ASSERT_TRUE(zone);
+  ASSERT_EQ(w->result.zones.size(), 2u);
+  const site::ZoneLayer& zone_worst = w->result.zones[0].layers[0];
+  EXPECT_GT(zone_worst.inside_max.c_pdk, 0);
+  EXPECT_DOUBLE_EQ(zone->GetFieldAsDouble("0301_inside_c_pdk"), zone_worst.inside_max.c_pdk);
+  EXPECT_DOUBLE_EQ(zone->GetFieldAsDouble("0301_boundary_c"), zone_worst.boundary_max.c);
+  EXPECT_DOUBLE_EQ(zone->GetFieldAsDouble("0301_boundary_x"), zone_worst.boundary_max.x);
+  EXPECT_DOUBLE_EQ(zone->GetFieldAsDouble("6009_inside_wind_from"), w->result.zones[0].layers[2].inside_max.wind_from);
+  EXPECT_LT(zone->GetFieldIndex("6009_inside_c"), 0);
   // An isoline carries its level.
   OGRLayer* lines = gpkg->GetLayerByName("isolines_0301");
   lines->ResetReading();

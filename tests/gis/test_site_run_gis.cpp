@@ -88,7 +88,7 @@ TEST(SiteRunGis, WithoutACrsOneLineSaysWhyThereIsNoGeoJson) {
   const test::RunResult done = run_example(dir.path(), false);
   ASSERT_EQ(done.status, 0) << done.err;
   const fs::path out = dir.path() / "out";
-  EXPECT_EQ(done.err, "karmitas: " + out.string() + ": " + kNoGeoJsonNote + "\n");
+  EXPECT_EQ(done.err, std::string("karmitas: Котельная квартала 12: ") + kNoGeoJsonNote + "\n");
   EXPECT_TRUE(fs::exists(out / "site.gpkg"));
   for (const auto& entry : fs::directory_iterator(out)) {
     EXPECT_NE(entry.path().extension(), ".geojson") << entry.path();
