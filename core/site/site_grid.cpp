@@ -251,8 +251,7 @@ SiteResult start_result(const SiteModel& model) {
     }
     r.sources.push_back(std::move(sr));
   }
-  r.levels = in.levels.empty() ? std::vector<double>(std::begin(kDefaultIsolineLevels), std::end(kDefaultIsolineLevels))
-                               : in.levels;
+  r.levels = in.levels;  // the inputs hold the default levels unless the file gives some
   r.crs = in.crs;
   r.origin = in.origin;
   r.boundary = in.boundary;
