@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/parallel_pipeline.h>
 #include <oneapi/tbb/task_arena.h>
 
@@ -19,6 +20,7 @@
 #include "app/batch_progress.h"
 #include "app/batch_stop.h"
 #include "app/site_run.h"
+#include "app/site_run_options.h"
 #include "cases/case_chunks.h"
 #include "cases/case_reader.h"
 #include "cases/site_file_kind.h"
@@ -148,29 +150,37 @@ class BatchRun {
     piece.runs.resize(n);
     piece.logs.resize(n);
     piece.prepared.assign(run_outputs_.size(), std::vector<std::string>(n));
-    for (std::size_t i = 0; i < n; ++i) {
-      CaseLog& log = piece.logs[i];
-      if (halting()) {
-        log.unfinished = true;
-        continue;
-      }
-      const Case& c = piece.cases()[piece.begin + i];
-      piece.runs[i] = run_case(c);
-      const BatchCase one = batch_case(piece, i);
-      for (const Refusal& r : one.run.refusals) {
-        log.messages.push_back(file.name + ": " + (file.listed ? "case " + c.name + ": " : std::string()) +
-                               r.calculation + ": " + r.key + ": " + r.reason);
-        log.refused = true;
-      }
-      if (!case_files_.empty() && file.listed) {
-        if (const Result<void> made = make_case_directory(one.dir); !made) {
-          log.failure(made.error());
-        }
-      }
-      if (!log.failed)
-        for (const auto& out : case_files_) out->write(one, log);
-      for (std::size_t k = 0; k < run_outputs_.size(); ++k) run_outputs_[k]->prepare(one, piece.prepared[k][i]);
+    // Documents and pictures take far longer than the calculation: the cases
+    // of a piece go to the free threads one by one, not all to this one.
+    if (options_.documents || options_.png)
+      oneapi::tbb::parallel_for(std::size_t{0}, n, [&](std::size_t i) { compute_case(piece, i); });
+    else
+      for (std::size_t i = 0; i < n; ++i) compute_case(piece, i);
+  }
+
+  void compute_case(Piece& piece, std::size_t i) {
+    const PlannedFile& file = *piece.file;
+    CaseLog& log = piece.logs[i];
+    if (halting()) {
+      log.unfinished = true;
+      return;
     }
+    const Case& c = piece.cases()[piece.begin + i];
+    piece.runs[i] = run_case(c);
+    const BatchCase one = batch_case(piece, i);
+    for (const Refusal& r : one.run.refusals) {
+      log.messages.push_back(file.name + ": " + (file.listed ? "case " + c.name + ": " : std::string()) +
+                             r.calculation + ": " + r.key + ": " + r.reason);
+      log.refused = true;
+    }
+    if (!case_files_.empty() && file.listed) {
+      if (const Result<void> made = make_case_directory(one.dir); !made) {
+        log.failure(made.error());
+      }
+    }
+    if (!log.failed)
+      for (const auto& out : case_files_) out->write(one, log);
+    for (std::size_t k = 0; k < run_outputs_.size(); ++k) run_outputs_[k]->prepare(one, piece.prepared[k][i]);
   }
 
   BatchCase batch_case(const Piece& piece, std::size_t i) const {
@@ -238,10 +248,11 @@ class BatchRun {
 }  // namespace
 
 int run_batch(const BatchOptions& options, std::string_view program_path) {
-  const auto sites = std::count_if(options.cases_files.begin(), options.cases_files.end(), is_site_file);
-  if (sites > 0) {
-    if (static_cast<std::size_t>(sites) != options.cases_files.size()) {
-      std::fprintf(stderr, "karmitas: site files and case files cannot be run together: run them apart\n");
+  std::vector<std::string> site_files, case_files;
+  for (const std::string& file : options.cases_files) (is_site_file(file) ? site_files : case_files).push_back(file);
+  if (!site_files.empty()) {
+    if (!case_files.empty()) {
+      std::fprintf(stderr, "karmitas: %s\n", mixed_files_refusal(site_files, case_files).c_str());
       return kExitUsage;
     }
     return run_site(options);
