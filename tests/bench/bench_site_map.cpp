@@ -1,14 +1,17 @@
 // The map files of a boiler house of three stacks on a 201 × 201 grid (two
-// substances and their group): isolines, GeoJSON, ASCII grid, SVG, PNG and
-// PDF of every layer, and the site document (HTML and PDF). The target is
+// substances and their group): isolines, ASCII grid, SVG, PNG and PDF of
+// every layer, the site document (HTML and PDF) and the GIS files (GeoJSON,
+// .prj and the GeoPackage, placed in UTM zone 37N). The target is
 // 0.5 s beyond the calculation; a slower mean prints "missed: ...".
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 
 #include "core/field_map/from_site.h"
 #include "core/site/site_field.h"
+#include "gis/gis_files.h"
 #include "maps/site_document.h"
 #include "maps/site_map_files.h"
 
@@ -32,7 +35,13 @@ km::site::SiteInputs boiler_house() {
 }
 
 void BM_SiteMapFiles(benchmark::State& state) {
-  static const km::site::SiteResult result = km::site::compute_site(boiler_house());
+  static const km::site::SiteInputs inputs = [] {
+    km::site::SiteInputs in = boiler_house();
+    in.crs = "EPSG:32637";
+    in.origin = std::array<double, 2>{413000, 6180000};
+    return in;
+  }();
+  static const km::site::SiteResult result = km::site::compute_site(inputs);
   static const km::SiteMap site = km::site_map_from(result);
   const km::MapTitle title{"25.12.2026", "1.00"};
   double seconds = 0;
@@ -40,7 +49,9 @@ void BM_SiteMapFiles(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     auto files = km::site_map_files(site, title);
     auto document = km::site_document(result, site, *files, title);
+    auto gis = km::site_gis_files(inputs, result, site, "2026-12-25");
     benchmark::DoNotOptimize(files);
+    benchmark::DoNotOptimize(gis);
     benchmark::DoNotOptimize(document);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
