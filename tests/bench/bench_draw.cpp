@@ -2,8 +2,9 @@
 // same work on the same surface (the yardsticks, measured in alternation
 // with them; bench_ratio.h): lines against a plain Bresenham loop, the
 // filled ellipse against a midpoint ellipse with span fills, the flood fill
-// of the work area against a bar of the same area. Also a full-screen bar
-// against a memset of the same bytes.
+// of the work area against a bar of the same area, and against a memset of
+// the same area (reported without a target: the floor of any fill). Also a
+// full-screen bar against a memset of the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -85,6 +86,16 @@ struct BarWorkArea : OwnPainter {
   void operator()() {
     g.setfillstyle(Pattern, 4 + (++k & 1));
     g.bar(1, 27, kScreenWidth - 2, 453);
+  }
+};
+
+// The same area set with one memset, from its first pixel to its last (the
+// frame's two pixels between its rows too): the floor of any fill.
+struct MemsetWorkArea : OwnSurface {
+  void operator()() {
+    std::uint8_t* first = surface->row(27) + 1;
+    const std::uint8_t* last = surface->row(453) + kScreenWidth - 2;
+    std::memset(first, 4 + (++k & 1), static_cast<std::size_t>(last - first + 1));
   }
 };
 
@@ -237,6 +248,7 @@ const bool kPairs[] = {
     bench::register_pair<FloodFillWorkArea<SOLID_FILL>, BarWorkArea<SOLID_FILL>>("floodfill_work_area_solid", 4, 3.0),
     bench::register_pair<FloodFillWorkArea<INTERLEAVE_FILL>, BarWorkArea<INTERLEAVE_FILL>>(
         "floodfill_work_area_interleave", 2, 3.0),
+    bench::register_pair<FloodFillWorkArea<SOLID_FILL>, MemsetWorkArea>("floodfill_work_area_solid_vs_memset", 4, 0),
 };
 
 }  // namespace

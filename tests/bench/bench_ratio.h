@@ -1,11 +1,13 @@
 // A drawing kernel against its yardstick, measured in alternation: each
 // iteration is one round of a few calls of the one, then as many of the
-// other (the order swapped every round), and each side keeps its quickest
-// round. A slow spell of a shared machine then falls on both sides alike
-// instead of on whichever ran at that moment, and the quickest rounds of
-// many show the cost of the work itself. The pair's benchmark is named
-// "ratio/WHAT" and reports the ratio and its target as counters, which
-// bench_main.cpp prints as "ratio:" and "missed:" lines.
+// other (the order swapped every round). A slow spell of a shared machine
+// then falls on both sides alike instead of on whichever ran at that moment.
+// Two ratios come of the rounds: of each side's quickest round (the cost of
+// the work itself) and of each side's median round (a kernel slow one call in
+// a few, which the quickest round hides, shows there). The pair's benchmark
+// is named "ratio/WHAT" and reports both ratios and the target as counters,
+// which bench_main.cpp prints as "ratio:" and "missed:" lines; a target of 0
+// reports the ratios alone.
 //
 // A kernel or yardstick is a default-constructible type whose call operator
 // draws once (on a surface of its own).
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace km::bench {
 
@@ -32,25 +35,39 @@ double time_calls(Work& work, int calls) {
   return spent.count() / calls;
 }
 
+// The median of the rounds' times (the upper middle one of an even count).
+inline double median(std::vector<double> rounds) {
+  if (rounds.empty()) return std::numeric_limits<double>::quiet_NaN();
+  const auto middle = rounds.begin() + static_cast<long>(rounds.size() / 2);
+  std::nth_element(rounds.begin(), middle, rounds.end());
+  return *middle;
+}
+
 template <class Kernel, class Yardstick>
 void run_pair(benchmark::State& state, int calls, double target) {
   Kernel kernel;
   Yardstick yardstick;
-  double best_kernel = std::numeric_limits<double>::infinity(), best_yardstick = best_kernel;
+  std::vector<double> kernel_rounds, yardstick_rounds;
   bool kernel_first = true;
   for (auto _ : state) {
     if (kernel_first) {
-      best_kernel = std::min(best_kernel, time_calls(kernel, calls));
-      best_yardstick = std::min(best_yardstick, time_calls(yardstick, calls));
+      kernel_rounds.push_back(time_calls(kernel, calls));
+      yardstick_rounds.push_back(time_calls(yardstick, calls));
     } else {
-      best_yardstick = std::min(best_yardstick, time_calls(yardstick, calls));
-      best_kernel = std::min(best_kernel, time_calls(kernel, calls));
+      yardstick_rounds.push_back(time_calls(yardstick, calls));
+      kernel_rounds.push_back(time_calls(kernel, calls));
     }
     kernel_first = !kernel_first;
   }
+  const double best_kernel = *std::min_element(kernel_rounds.begin(), kernel_rounds.end());
+  const double best_yardstick = *std::min_element(yardstick_rounds.begin(), yardstick_rounds.end());
+  const double median_kernel = median(kernel_rounds), median_yardstick = median(yardstick_rounds);
   state.counters["kernel_ns"] = best_kernel;
   state.counters["yardstick_ns"] = best_yardstick;
   state.counters["ratio"] = best_kernel / best_yardstick;
+  state.counters["median_kernel_ns"] = median_kernel;
+  state.counters["median_yardstick_ns"] = median_yardstick;
+  state.counters["median_ratio"] = median_kernel / median_yardstick;
   state.counters["target"] = target;
 }
 
@@ -58,8 +75,8 @@ void run_pair(benchmark::State& state, int calls, double target) {
 // benchmarks: rounds enough to meet the machine's quiet moments.
 constexpr double kPairSeconds = 0.5;
 
-// Registers the pair "ratio/WHAT": `calls` calls a side each round, the
-// ratio at most `target`.
+// Registers the pair "ratio/WHAT": `calls` calls a side each round, both
+// ratios at most `target` (0: no target).
 template <class Kernel, class Yardstick>
 bool register_pair(const std::string& what, int calls, double target) {
   benchmark::RegisterBenchmark(("ratio/" + what).c_str(), [calls, target](benchmark::State& state) {
