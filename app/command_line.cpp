@@ -177,7 +177,8 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
   run->add_flag("--csv", batch.csv, "the concentration profiles of each case as profiles.csv");
   run->add_flag("--png", batch.png, "each case's results screens as PNG pictures");
   run->add_flag("--documents", batch.documents, "each case's documents vybros and rasseiv .html, .pdf and .docx");
-  run->add_flag("--xlsx", batch.xlsx, "every case's inputs and results, and the profiles, as DIR/results.xlsx");
+  run->add_flag("--xlsx", batch.xlsx,
+                "every case's inputs and results, and the profiles, as DIR/results.xlsx (a site: site.xlsx)");
   std::string run_clock;
   run->add_option("--clock", run_clock, "the time of day the pictures' status bar shows (otherwise the local time)")
       ->type_name("HH:MM")

@@ -14,6 +14,7 @@
 
 #include "app/batch_files.h"
 #include "app/site_map_outputs.h"
+#include "app/site_workbook.h"
 #include "cases/site_outputs.h"
 #include "cases/site_reader.h"
 #include "core/site/site_field.h"
@@ -85,6 +86,9 @@ int run_site(const BatchOptions& options) {
         for (const auto& [file, text] : texts.get())
           if (const Result<void> written = replace_report_file(dir / file, text, ReportSync::kLater); !written)
             failed(written.error());
+        if (options.xlsx)
+          if (const Result<void> book = write_site_workbook(sc.inputs, done.result, dir / "site.xlsx"); !book)
+            failed(book.error());
       }
       if (options.json) {
         const std::string line = site_json_line(sc.inputs, done.result, sc.name) + "\n";

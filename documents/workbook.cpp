@@ -3,6 +3,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace km {
 
@@ -28,6 +29,13 @@ Result<WorkbookWriter> WorkbookWriter::create(const std::string& path, const std
   options.constant_memory = LXW_TRUE;  // each row goes to the sheet's temporary file as it is written
   state->book = workbook_new_opt(path.c_str(), &options);
   if (state->book == nullptr) return Failure{path + ": cannot make the workbook"};
+  // The creation date the file keeps: SOURCE_DATE_EPOCH's when it is set
+  // (reproducible-builds.org), so that the same run gives the same bytes.
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+    lxw_doc_properties properties{};
+    properties.created = static_cast<time_t>(std::strtoll(epoch, nullptr, 10));
+    workbook_set_properties(state->book, &properties);
+  }
   lxw_format* bold = workbook_add_format(state->book);
   format_set_bold(bold);
   for (const WorkbookSheet& sheet : sheets) {
