@@ -32,6 +32,7 @@ struct BatchOptions {
   std::optional<TimeOfDay> clock;  // the PNGs' status-bar clock; none: the local time
   unsigned jobs = 0;               // threads computing cases; 0: one per core
   BatchPart part;
+  std::vector<std::string> given;  // the options given, as written ("--csv"): what a site run refuses
   std::uint64_t memory_limit = 0;  // bytes a site may ask for (--memory-limit); 0: the default (cases/site_memory.h)
 
   // Whether each case writes files of its own, and whether the run puts any

@@ -238,6 +238,8 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
     if (run->count("--clock")) batch.clock = parse_clock(run_clock);
     if (run->count("--jobs")) batch.jobs = static_cast<unsigned>(*parse_whole(jobs, 1, kMaxJobs));
     if (run->count("--part")) batch.part = *parse_part(part);
+    for (const CLI::Option* option : run->get_options())
+      if (option->count() > 0 && !option->get_positional()) batch.given.push_back(option->get_name());
     if (run->count("--memory-limit"))
       batch.memory_limit = static_cast<std::uint64_t>(*parse_whole(memory_limit, 1, 1 << 20)) << 20;
     options.batch = batch;

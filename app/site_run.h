@@ -1,12 +1,17 @@
 // `karmitas run SITE.toml`: a site file (one with a [site] or [case.site]
-// table) through the site calculation on all cores. Writes field.csv,
-// points.csv and site.txt into DIR (or DIR/NAME for [[case]] entries) and
-// with --json one JSON object per site on standard output. Returns the exit
-// status: 0, kExitUsage for a faulty file (nothing written), kExitOutputFailed
-// when some file could not be written.
+// table) through the site calculation on all cores, or --jobs N threads.
+// Writes field.csv, points.csv, site.txt and the maps into DIR (or DIR/NAME
+// for [[case]] entries), each site's directory replaced whole
+// (app/site_directory.h), and with --json one JSON object per site on
+// standard output. Returns the exit status: 0, kExitUsage for a faulty file
+// or an option sites do not take (nothing written), kExitOutputFailed when
+// some file could not be written, 128 + the signal after SIGTERM or SIGINT
+// (the sites finished so far are in place, the others as they were).
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "app/batch_options.h"
@@ -20,8 +25,12 @@ struct SiteComputation {
   std::size_t evaluations = 0;  // source·node·wind evaluations
 };
 
-// The site's field with the grid's rows spread over all cores.
+// The site's field with the grid's rows spread over all cores (of the
+// task arena it runs in).
 SiteComputation compute_site_on_all_cores(const site::SiteInputs& inputs);
+
+// The same, or nothing when `stop` (asked before each row) said so.
+std::optional<SiteComputation> compute_site_until(const site::SiteInputs& inputs, const std::function<bool()>& stop);
 
 int run_site(const BatchOptions& options);
 
