@@ -26,12 +26,13 @@ namespace fs = std::filesystem;
 
 std::string pdf_text(const fs::path& pdf) {
   std::string out;
-  FILE* pipe = ::popen(("pdftotext -layout '" + pdf.string() + "' -").c_str(), "r");
+  // In the drawing's order, so a name wrapped in its cell stays before the row's numbers.
+  FILE* pipe = ::popen(("pdftotext -raw '" + pdf.string() + "' -").c_str(), "r");
   if (pipe == nullptr) return out;
   char buffer[4096];
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
   EXPECT_EQ(::pclose(pipe), 0);
-  return out;
+  return std::regex_replace(out, std::regex("\\s+"), " ");
 }
 
 // The HTML's text: tags as spaces, the entities the writer makes put back.
@@ -58,6 +59,13 @@ std::vector<double> numbers_after(const std::string& text, const std::string& la
   for (std::string w; out.size() < n && words >> w;)
     if (std::regex_match(w, number)) out.push_back(std::stod(w));
   return out;
+}
+
+// An oxide's share of Mno2 as its row's name gives it: "0.8·Mno2".
+std::string share(double s) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", s);
+  return std::string(text) + "·Mno2";
 }
 
 // A document value (five significant digits) against the value computed here.
@@ -129,10 +137,11 @@ TEST_P(CorrectedEmissionDocument, NumbersEqualTheFormulas) {
     expect_value(row[0], Mco, "Mco, g/s");
     if (t.hours > 0) expect_value(row[1], Mco * 3600 * t.hours / 1e6, "Mco, t/year");
     expect_value(row.back(), Mco / (Bp * Vg * nk) * 1000, "CO in the flue gas, mg/m³");
-    const auto no2_row = numbers_after(text, "Азота диоксид NO2 (0301) = ", 1, per_row + 1);
-    expect_value(no2_row[1], no2, "NO2, g/s");
-    const auto no_row = numbers_after(text, "Азота оксид NO (0304) = ", 1, per_row + 1);
-    expect_value(no_row[1], no, "NO, g/s");
+    // The oxides' names end with their share of Mno2 ("= 0.8·Mno2").
+    const auto no2_row = numbers_after(text, "Азота диоксид NO2 (0301) = " + share(t.no2_share), 1, per_row);
+    expect_value(no2_row[0], no2, "NO2, g/s");
+    const auto no_row = numbers_after(text, "Азота оксид NO (0304) = " + share(t.no_share), 1, per_row);
+    expect_value(no_row[0], no, "NO, g/s");
     const auto v_row = numbers_after(text, "Пентаоксид ванадия", 1, 1);
     expect_value(v_row[0], Mv2o5, "V2O5, g/s");
     EXPECT_EQ(text.find("не образуется") != std::string::npos, topl != 2);
@@ -140,12 +149,12 @@ TEST_P(CorrectedEmissionDocument, NumbersEqualTheFormulas) {
     // Ground level: the concentration and its limit.
     const auto co_ground = numbers_after(text, "Оксид углерода", 2, 2);
     expect_value(co_ground[0], Mco * g / nk, "CO at ground level");
-    const auto no2_ground = numbers_after(text, "Азота диоксид NO2 (0301) = ", 2, 3);
-    expect_value(no2_ground[1], no2 * g / nk, "NO2 at ground level");
-    expect_value(no2_ground[2], t.no2_limit, "NO2's limit");
-    const auto no_ground = numbers_after(text, "Азота оксид NO (0304) = ", 2, 3);
-    expect_value(no_ground[1], no * g / nk, "NO at ground level");
-    expect_value(no_ground[2], t.no_limit, "NO's limit");
+    const auto no2_ground = numbers_after(text, "Азота диоксид NO2 (0301) = " + share(t.no2_share), 2, 2);
+    expect_value(no2_ground[0], no2 * g / nk, "NO2 at ground level");
+    expect_value(no2_ground[1], t.no2_limit, "NO2's limit");
+    const auto no_ground = numbers_after(text, "Азота оксид NO (0304) = " + share(t.no_share), 2, 2);
+    expect_value(no_ground[0], no * g / nk, "NO at ground level");
+    expect_value(no_ground[1], t.no_limit, "NO's limit");
     const auto v_ground = numbers_after(text, "Пентаоксид ванадия", 2, 1);
     expect_value(v_ground[0], Mv2o5 * g / nk, "V2O5 at ground level");
 
@@ -173,9 +182,9 @@ TEST_P(CorrectedEmissionDocument, NumbersEqualTheFormulas) {
 INSTANTIATE_TEST_SUITE_P(
     Fuels, CorrectedEmissionDocument,
     ::testing::Values(DocumentCase{"coal_with_hours", "hours = 6000", "", 6000, 0.8, 0.13, 0.2, 0.4, false, 0},
-                      // Fuel oil with sulphur: vanadium pentoxide; the case's NO2 limit exceeded.
+                      // Fuel oil with sulphur: vanadium pentoxide; the case's NO2 and SO2 limits exceeded.
                       DocumentCase{"fuel_oil_with_limits", "topl = 2\nSp = 2.5\nAp = 0.1\nhours = 8760",
-                                   "\n[limits]\nNO2 = 0.01\nCso2 = 0.3\n", 8760, 0.8, 0.13, 0.01, 0.4, true, 1},
+                                   "\n[limits]\nNO2 = 0.01\nCso2 = 0.3\n", 8760, 0.8, 0.13, 0.01, 0.4, true, 2},
                       // Gas with shares of its own, no hours.
                       DocumentCase{"gas_own_shares",
                                    "topl = 3\nSp = 1e-10\nAp = 1e-10\nnox_to_no2 = 0.7\nnox_to_no = 0.2", "", 0, 0.7,
