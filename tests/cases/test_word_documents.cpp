@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 struct HtmlRow {
   std::vector<std::string> cells;
-  bool marked = false;
+  bool marked = false;  // the row, or one of its cells, of class "over"
 };
 using HtmlTable = std::vector<HtmlRow>;
 
@@ -35,11 +35,11 @@ std::string html_unescaped(std::string text) {
 }
 
 // The tables of a document's HTML (the title block's facts first), as the
-// program writes them: rows of <th>/<td> cells, an exceedance's row of class "over".
+// program writes them: rows of <th>/<td> cells, an exceedance's row or cell of class "over".
 std::vector<HtmlTable> html_tables(const std::string& html) {
   std::vector<HtmlTable> tables;
   const std::regex table("<table[^>]*>([\\s\\S]*?)</table>"), row("<tr([^>]*)>([\\s\\S]*?)</tr>"),
-      cell("<t[hd][^>]*>([\\s\\S]*?)</t[hd]>");
+      cell("<t[hd]([^>]*)>([\\s\\S]*?)</t[hd]>");
   for (std::sregex_iterator t(html.begin(), html.end(), table), end; t != end; ++t) {
     HtmlTable rows;
     const std::string body = (*t)[1];
@@ -47,8 +47,10 @@ std::vector<HtmlTable> html_tables(const std::string& html) {
       HtmlRow out;
       out.marked = (*r)[1].str().find("over") != std::string::npos;
       const std::string cells = (*r)[2];
-      for (std::sregex_iterator c(cells.begin(), cells.end(), cell); c != end; ++c)
-        out.cells.push_back(html_unescaped((*c)[1]));
+      for (std::sregex_iterator c(cells.begin(), cells.end(), cell); c != end; ++c) {
+        out.marked = out.marked || (*c)[1].str().find("over") != std::string::npos;
+        out.cells.push_back(html_unescaped((*c)[2]));
+      }
       rows.push_back(std::move(out));
     }
     tables.push_back(std::move(rows));
@@ -78,7 +80,7 @@ void expect_as_html(const fs::path& docx, const fs::path& html_file) {
     ASSERT_EQ(rows.size(), tables[t].size()) << "table " << t;
     for (std::size_t r = 0; r < rows.size(); ++r) {
       EXPECT_EQ(rows[r]["cells"], tables[t][r].cells) << "table " << t << " row " << r;
-      EXPECT_EQ(rows[r]["emphasis"] == "red", tables[t][r].marked) << "table " << t << " row " << r;
+      EXPECT_EQ(rows[r]["emphasis"] != "plain", tables[t][r].marked) << "table " << t << " row " << r;
       // Every table but the title block's repeats its header row on each page.
       EXPECT_EQ(rows[r]["header"], t > 0 && r == 0) << "table " << t << " row " << r;
     }
@@ -122,11 +124,11 @@ TEST(WordDocuments, EachCalculationsFileHasTheHtmlsTablesTheJsonsNumbersAndDrawi
 
     const nlohmann::json read = docx_contents(docx);
     ASSERT_TRUE(read.is_object());
-    // An exceedance's row, bold and red, names it.
+    // A row with an exceedance (bold and red) names it.
     for (const auto& table : read["tables"]) {
       for (const auto& row : table) {
         const bool named = row["cells"].dump().find("превышение") != std::string::npos;
-        EXPECT_EQ(row["emphasis"] == "red", named) << row["cells"].dump();
+        EXPECT_EQ(row["emphasis"] != "plain", named) << row["cells"].dump();
       }
     }
     // The JSON's numbers as the documents write them: the inputs as typed,
