@@ -18,18 +18,24 @@ cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned i
   return CAIRO_STATUS_SUCCESS;
 }
 
-std::string emu(double points) { return std::to_string(std::lround(points * kEmuPerPoint)); }
+std::string emu(double points) {
+  return std::to_string(std::isfinite(points) && points > 0 ? std::lround(points * kEmuPerPoint) : 0L);
+}
 
 }  // namespace
 
 Result<std::string> figure_png(const Figure& f) {
-  const int w = std::max(1, static_cast<int>(std::ceil(f.width * kPictureScale)));
-  const int h = std::max(1, static_cast<int>(std::ceil(f.height * kPictureScale)));
+  // A drawing too large for two pixels a point gets fewer (cairo's surfaces
+  // stop at 32767 pixels a side); one without a size, one white pixel.
+  const auto side = [](double v) { return std::isfinite(v) && v > 0 ? v : 0.0; };
+  const double scale = std::min(kPictureScale, kPicturePixels / std::max({side(f.width), side(f.height), 1.0}));
+  const int w = std::max(1, static_cast<int>(std::ceil(side(f.width) * scale)));
+  const int h = std::max(1, static_cast<int>(std::ceil(side(f.height) * scale)));
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
-  cairo_scale(cr, kPictureScale, kPictureScale);
+  cairo_scale(cr, scale, scale);
   draw_figure(cr, f, 0, 0);
   cairo_destroy(cr);
   std::string png;

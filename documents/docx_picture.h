@@ -10,8 +10,9 @@
 
 namespace km {
 
-// `f` on white at kPictureScale pixels a point.
+// `f` on white at kPictureScale pixels a point, at most kPicturePixels a side.
 inline constexpr double kPictureScale = 2;  // 144 pixels an inch
+inline constexpr double kPicturePixels = 8000;
 Result<std::string> figure_png(const Figure& f);
 
 // The <w:drawing> of picture number `n` (its relationship `id`), `width`

@@ -120,10 +120,12 @@ TEST(WordDocument, DrawingsArePicturesAtTheirSizeNarrowedToThePage) {
   d.title = "Рисунки";
   d.blocks.push_back(figure("Диаграмма", 460, 175));
   d.blocks.push_back(figure("Шире страницы", 800, 400));
+  d.blocks.push_back(figure("Очень широкий", 20000, 100));
+  d.blocks.push_back(figure("Без размера", 0, 0));
   const nlohmann::json read = read_back(written(d), dir);
   ASSERT_TRUE(read.is_object());
   const nlohmann::json& pictures = read["pictures"];
-  ASSERT_EQ(pictures.size(), 2u);
+  ASSERT_EQ(pictures.size(), 4u);
   EXPECT_EQ(pictures[0]["width"], 460 * kEmuPerPoint);
   EXPECT_EQ(pictures[0]["height"], 175 * kEmuPerPoint);
   EXPECT_EQ(pictures[1]["width"], kPortraitText);
@@ -131,10 +133,14 @@ TEST(WordDocument, DrawingsArePicturesAtTheirSizeNarrowedToThePage) {
   for (const auto& p : pictures) EXPECT_TRUE(p["png"]);
   EXPECT_EQ(pictures[0]["pixels"], (std::vector<int>{920, 350})) << "two pixels a point";
   EXPECT_EQ(pictures[1]["pixels"], (std::vector<int>{1600, 800}));
+  EXPECT_EQ(pictures[2]["pixels"], (std::vector<int>{8000, 40})) << "at most 8000 pixels a side";
+  EXPECT_EQ(pictures[2]["width"], kPortraitText);
+  EXPECT_EQ(pictures[3]["pixels"], (std::vector<int>{1, 1}));
+  EXPECT_EQ(pictures[3]["width"], 0);
   std::vector<std::string> captions;
   for (const auto& p : read["paragraphs"])
     if (p["style"] == "Подпись рисунка") captions.push_back(p["text"]);
-  EXPECT_EQ(captions, (std::vector<std::string>{"Диаграмма", "Шире страницы"}));
+  EXPECT_EQ(captions, (std::vector<std::string>{"Диаграмма", "Шире страницы", "Очень широкий", "Без размера"}));
 }
 
 TEST(WordDocument, A4PagesNumberedInTheFooterWithoutADate) {
