@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <memory>
@@ -82,6 +83,7 @@ CLI::Validator takes(const std::string& what, std::function<bool(const std::stri
 
 // The usage lines read as the README gives them: every option of the
 // program with its value name, then each subcommand.
+constexpr int kUsageOptionsShown = 2;
 class UsageFormatter : public CLI::Formatter {
  public:
   std::string make_usage(const CLI::App* app, std::string name) const override {
@@ -95,7 +97,8 @@ class UsageFormatter : public CLI::Formatter {
     std::string out = line + "\n";
     for (const CLI::App* sub : app->get_subcommands([](const CLI::App*) { return true; })) {
       std::string sub_line = std::string(7, ' ') + name + " " + sub->get_name();
-      bool any_option = false;
+      std::string options;
+      int named = 0;
       for (const CLI::Option* option : sub->get_options()) {
         if (option == sub->get_help_ptr()) continue;
         if (option->get_positional()) {
@@ -103,10 +106,13 @@ class UsageFormatter : public CLI::Formatter {
           sub_line += option->get_required() ? " " + option->get_name() + (option->get_expected_max() > 1 ? "..." : "")
                                              : " [" + option->get_type_name() + "]";
         } else {
-          any_option = true;
+          const std::string value = option->get_type_name();
+          options += " [" + option->get_name() + (value.empty() ? "" : " " + value) + "]";
+          ++named;
         }
       }
-      out += sub_line + (any_option ? " [OPTIONS]" : "") + "\n";
+      // A few options are shown by name, more as [OPTIONS] (its --help lists them).
+      out += sub_line + (named > kUsageOptionsShown ? std::string(" [OPTIONS]") : options) + "\n";
     }
     out += std::string(7, ' ') + name + " --help | --version\n";
     return out;
@@ -132,7 +138,16 @@ std::string failure_line(const CLI::App* app, const CLI::Error& e) {
 }  // namespace
 
 CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
-  CLI::App cli{"КАРМИТАС: emissions of steam boilers and their dispersion from the stack", "karmitas"};
+  CLI::App cli{
+      "КАРМИТАС: emissions of steam boilers and their dispersion from the stack, and the ground-level field "
+      "of a whole site",
+      "karmitas"};
+  cli.footer(
+      "Sites: 'karmitas run SITE.toml' computes a site of many sources and substances (field, control points, maps, "
+      "the site document); 'karmitas map SITE.toml' opens its map screen; 'karmitas template site' prints a site "
+      "file.\nDocuments: --documents writes each calculation's documents (HTML, PDF, Word), from the forms or with "
+      "'run'.\nThe workbook: 'run --xlsx' writes every case's inputs and results as DIR/results.xlsx (a site's as "
+      "site.xlsx).\n'karmitas run --help' and 'karmitas map --help' list their options.");
   cli.formatter(std::make_shared<UsageFormatter>());
   cli.failure_message(failure_line);
   cli.set_help_flag("-h,--help", "print this help and exit");
@@ -211,8 +226,20 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
   std::string site_name;
   map->add_option("--site", site_name, "which site of a file of [[case]] entries (by its name; default the first)")
       ->type_name("NAME");
-  // The screen's options (--headless, --keys ...) may follow the file.
+  // The screen's options (--headless, --keys ...) may follow the file; its help lists them.
   map->fallthrough();
+  std::string screen_options = "The screen's options, before or after the file:\n";
+  for (const CLI::Option* option : cli.get_options()) {
+    const std::string name = option->get_name();
+    if (option == cli.get_help_ptr() || name == "--version" || name == "--case" || name == "--own-case" ||
+        name == "--documents")
+      continue;
+    const std::string value = option->get_type_name();
+    std::string shown_name = "  " + name + (value.empty() ? "" : " " + value);
+    shown_name.resize(std::max<std::size_t>(shown_name.size() + 1, 30), ' ');
+    screen_options += shown_name + option->get_description() + "\n";
+  }
+  map->footer(screen_options);
   cli.require_subcommand(0, 1);
 
   CommandLineOutcome outcome;

@@ -7,7 +7,10 @@
 #
 #   tools/fuzz.sh [SECONDS]      default 30 seconds per harness
 # Environment: CXX (default clang++), FUZZ_WORK (default a temporary directory,
-# removed at the end unless a harness failed: it then holds the crash input).
+# removed at the end unless a harness failed: it then holds the crash input),
+# FUZZ_CACHE (default build-fuzz/ in the repository: the built harnesses,
+# each named by a hash of its sources, flags and compiler, so a harness
+# whose sources did not change is not built again).
 set -euo pipefail
 
 seconds="${1:-30}"
@@ -44,11 +47,11 @@ flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -ffp-contract=off -I"$root" -I"
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -fsanitize-ignorelist="$work/ubsan-ignore.txt")
 
+cache="${FUZZ_CACHE:-$root/build-fuzz}"
+mkdir -p "$cache"
 for harness in "$root"/tests/fuzz/fuzz_*.cpp; do
   stem="$(basename "$harness" .cpp)"
   name="${stem#fuzz_}"
-  binary="$work/$stem"
-  echo "== $stem: building"
   srcs=()
   extra=()
   if [[ $name == case_file || $name == site_file ]]; then
@@ -57,7 +60,19 @@ for harness in "$root"/tests/fuzz/fuzz_*.cpp; do
     extra=(-DTOML_HEADER_ONLY=1 -DNDEBUG -pthread)
   fi
   for s in "${sources[@]}"; do srcs+=("$root/$s"); done
-  "$cxx" "${flags[@]}" "${extra[@]}" "$harness" "${srcs[@]}" -o "$binary"
+  # The hash covers every header of the tree too: any of them may be included.
+  key=$({ "$cxx" --version; printf '%s\n' "${flags[@]}" "${extra[@]}"; cat "$harness" "${srcs[@]}" "$work/generated/worked_examples_json.h";
+          find "$root/cases" "$root/core" "$root/platform" -name '*.h' -print0 | sort -z | xargs -0 cat; } |
+        sed "s|$work|WORK|g" | sha256sum | cut -c1-16)
+  binary="$cache/$stem-$key"
+  if [[ -x $binary ]]; then
+    echo "== $stem: unchanged, not built again"
+  else
+    echo "== $stem: building"
+    rm -f "$cache/$stem"-*
+    "$cxx" "${flags[@]}" "${extra[@]}" "$harness" "${srcs[@]}" -o "$binary.tmp"
+    mv "$binary.tmp" "$binary"
+  fi
   corpus="$work/corpus-$name"
   mkdir -p "$corpus"
   if [[ -d "$root/tests/fuzz/corpus/$name" ]]; then
