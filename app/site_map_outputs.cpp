@@ -32,7 +32,7 @@ Today today() {
 
 void write_site_maps(const site::SiteInputs& inputs, const site::SiteResult& result, const std::filesystem::path& dir,
                      const std::function<void(const std::string&)>& failed) {
-  const SiteMap site = site_map_from(result);
+  const SiteMap site = site_map_from(result, inputs);
   const Today day = today();
   const MapTitle title{day.printed, KARMITAS_VERSION};
   // The site document's PDF draws its own maps, and the GIS files are made, beside the map files.

@@ -32,7 +32,7 @@ Result<SiteMap> load_site_map(const std::string& path, const std::optional<std::
   } else if (sites.size() > 1) {
     report(path + ": showing the site '" + sites[0].name + "'; the others: " + names(0) + " (--site NAME chooses)");
   }
-  return site_map_from(compute_site_on_all_cores(sites[shown].inputs).result);
+  return site_map_from(compute_site_on_all_cores(sites[shown].inputs).result, sites[shown].inputs);
 }
 
 int run_site_map_program(App& app, const SiteMap& site, const std::function<void(const std::string&)>& report_error) {

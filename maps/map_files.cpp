@@ -13,19 +13,17 @@ cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned i
 
 // Draws the page on `surface` scaled by `scale`; a vector surface is
 // finished (its stream written), an image surface keeps its pixels.
-Result<void> draw_on(cairo_surface_t* surface, double scale, const SiteMap& site, const MapLayer& layer,
-                     const std::vector<Isoline>& lines, const MapTitle& title) {
+Result<void> draw_on(cairo_surface_t* surface, double scale, const MapFigure& figure, const std::string& code) {
   cairo_t* cr = cairo_create(surface);
   cairo_scale(cr, scale, scale);
-  draw_map_page(cr, site, layer, lines, title);
+  draw_map_figure(cr, figure);
   cairo_show_page(cr);
   const cairo_status_t drawn = cairo_status(cr);
   cairo_destroy(cr);
   if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) cairo_surface_finish(surface);
   const cairo_status_t finished = cairo_surface_status(surface);
   if (drawn != CAIRO_STATUS_SUCCESS || finished != CAIRO_STATUS_SUCCESS)
-    return Failure{std::string("map ") + layer.code + ": " +
-                   cairo_status_to_string(drawn != CAIRO_STATUS_SUCCESS ? drawn : finished)};
+    return Failure{"map " + code + ": " + cairo_status_to_string(drawn != CAIRO_STATUS_SUCCESS ? drawn : finished)};
   return {};
 }
 
@@ -34,29 +32,31 @@ Result<void> draw_on(cairo_surface_t* surface, double scale, const SiteMap& site
 Result<MapFiles> render_map_files(const SiteMap& site, const MapLayer& layer, const std::vector<Isoline>& lines,
                                   const MapTitle& title) {
   MapFiles files;
+  const MapFigure figure = map_figure(site, layer, lines, title);
+  const std::string code = layer.file_code();
 
   cairo_surface_t* svg = cairo_svg_surface_create_for_stream(append_bytes, &files.svg, kA4LongSide, kA4ShortSide);
   cairo_svg_surface_set_document_unit(svg, CAIRO_SVG_UNIT_PT);
-  Result<void> done = draw_on(svg, 1, site, layer, lines, title);
+  Result<void> done = draw_on(svg, 1, figure, code);
   cairo_surface_destroy(svg);
   if (!done) return Failure{done.error()};
 
   cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(append_bytes, &files.pdf, kA4LongSide, kA4ShortSide);
-  cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_TITLE, (site.site_name + " — " + layer.code).c_str());
+  cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_TITLE, figure.title.c_str());
   cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_CREATOR, ("КАРМИТАС " + title.program_version).c_str());
-  done = draw_on(pdf, 1, site, layer, lines, title);
+  done = draw_on(pdf, 1, figure, code);
   cairo_surface_destroy(pdf);
   if (!done) return Failure{done.error()};
 
   const double scale = kMapPngDpi / 72;
   cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(kA4LongSide * scale + 0.5),
                                                       static_cast<int>(kA4ShortSide * scale + 0.5));
-  done = draw_on(image, scale, site, layer, lines, title);
+  done = draw_on(image, scale, figure, code);
   const cairo_status_t written =
       done ? cairo_surface_write_to_png_stream(image, append_bytes, &files.png) : CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(image);
   if (!done) return Failure{done.error()};
-  if (written != CAIRO_STATUS_SUCCESS) return Failure{"map " + layer.code + ": " + cairo_status_to_string(written)};
+  if (written != CAIRO_STATUS_SUCCESS) return Failure{"map " + code + ": " + cairo_status_to_string(written)};
   return files;
 }
 

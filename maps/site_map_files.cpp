@@ -8,14 +8,24 @@
 namespace km {
 namespace {
 
-Result<std::vector<NamedFile>> layer_files(const SiteMap& site, const MapLayer& layer, const MapTitle& title) {
-  const std::vector<Isoline> lines = layer_isolines(site, layer);
-  Result<MapFiles> maps = render_map_files(site, layer, lines, title);
+// map-CODE.svg, .png and .pdf of `layer`, after `files`.
+Result<void> add_maps(std::vector<NamedFile>& files, const SiteMap& site, const MapLayer& layer,
+                      const MapTitle& title) {
+  Result<MapFiles> maps = render_map_files(site, layer, layer_isolines(site, layer), title);
   if (!maps) return Failure{maps.error()};
-  return std::vector<NamedFile>{{"field-" + layer.code + ".asc", ascii_grid(site, layer)},
-                                {"map-" + layer.code + ".svg", std::move(maps->svg)},
-                                {"map-" + layer.code + ".png", std::move(maps->png)},
-                                {"map-" + layer.code + ".pdf", std::move(maps->pdf)}};
+  const std::string code = layer.file_code();
+  files.push_back({"map-" + code + ".svg", std::move(maps->svg)});
+  files.push_back({"map-" + code + ".png", std::move(maps->png)});
+  files.push_back({"map-" + code + ".pdf", std::move(maps->pdf)});
+  return {};
+}
+
+// With a background, the site's own sources alone have their maps too (map-CODE-sources.*).
+Result<std::vector<NamedFile>> layer_files(const SiteMap& site, const MapLayer& layer, const MapTitle& title) {
+  std::vector<NamedFile> files{{"field-" + layer.code + ".asc", ascii_grid(site, layer)}};
+  KM_TRY(add_maps(files, site, layer, title));
+  if (const std::optional<MapLayer> own = sources_only_layer(layer)) KM_TRY(add_maps(files, site, *own, title));
+  return files;
 }
 
 }  // namespace

@@ -19,28 +19,49 @@ std::string fixed_text(double share) {
 
 }  // namespace
 
-// Levels below 1 ПДК run from blue through green to orange, the level 1 is
-// red, and those above it dark red to purple.
-MapColour map_level_colour(double level, double lowest, double highest) {
-  static constexpr MapColour kBelow[] = {
-      {0.10, 0.35, 0.85}, {0.05, 0.60, 0.75}, {0.15, 0.62, 0.20}, {0.85, 0.65, 0.05}, {0.95, 0.45, 0.05}};
-  static constexpr MapColour kOne = {0.88, 0.05, 0.05};
-  static constexpr MapColour kAbove[] = {{0.70, 0.00, 0.15}, {0.55, 0.00, 0.45}, {0.35, 0.00, 0.55}};
-  const auto along = [](const auto& ramp, double t) {
-    const int n = static_cast<int>(std::size(ramp));
-    const double at = std::clamp(t, 0.0, 1.0) * (n - 1);
-    const int k = std::min(static_cast<int>(at), n - 2);
-    const double f = at - k;
-    return MapColour{ramp[k].r + (ramp[k + 1].r - ramp[k].r) * f, ramp[k].g + (ramp[k + 1].g - ramp[k].g) * f,
-                     ramp[k].b + (ramp[k + 1].b - ramp[k].b) * f};
-  };
-  if (is_limit_level(level)) return kOne;
-  if (level < 1) {
-    const double low = std::log(std::max(lowest, 1e-6)), t = low < 0 ? (std::log(level) - low) / -low : 0;
-    return along(kBelow, t);
+// A ramp of falling lightness (viridis' from its light green to its dark
+// violet): each next level darker, in colour and in grey alike.
+MapColour map_level_colour(std::size_t rank, std::size_t count, double level) {
+  static constexpr MapColour kRamp[] = {{0.60, 0.82, 0.24}, {0.29, 0.76, 0.43}, {0.13, 0.57, 0.55},
+                                        {0.19, 0.41, 0.56}, {0.25, 0.24, 0.52}, {0.27, 0.00, 0.33}};
+  if (is_limit_level(level)) return kLimitColour;
+  const int n = static_cast<int>(std::size(kRamp));
+  const double t = count > 1 ? static_cast<double>(std::min(rank, count - 1)) / static_cast<double>(count - 1) : 1;
+  const double at = t * (n - 1);
+  const int k = std::min(static_cast<int>(at), n - 2);
+  const double f = at - k;
+  return {kRamp[k].r + (kRamp[k + 1].r - kRamp[k].r) * f, kRamp[k].g + (kRamp[k + 1].g - kRamp[k].g) * f,
+          kRamp[k].b + (kRamp[k + 1].b - kRamp[k].b) * f};
+}
+
+namespace {
+
+constexpr double kMetresPerPoint = 0.0254 / 72;
+
+}  // namespace
+
+double map_scale_denominator(double width, double height, std::optional<double> asked) {
+  if (asked && *asked > 0 && std::isfinite(*asked)) return *asked;
+  const double frame_w = (kMapFrame.right - kMapFrame.left) * kMetresPerPoint;
+  const double frame_h = (kMapFrame.bottom - kMapFrame.top) * kMetresPerPoint;
+  const double needed = std::max(width / frame_w, height / frame_h);
+  for (double d : kMapScales)
+    if (needed <= d) return d;
+  for (double power = 1e5;; power *= 10)
+    for (double m : {2.0, 5.0, 10.0})
+      if (needed <= m * power || m * power >= 1e12) return m * power;
+}
+
+std::string map_scale_text(double denominator) {
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%.0f", std::isfinite(denominator) ? std::max(denominator, 1.0) : 1.0);
+  std::string grouped;
+  const std::string d = digits;
+  for (std::size_t k = 0; k < d.size(); ++k) {
+    if (k > 0 && (d.size() - k) % 3 == 0) grouped += ' ';
+    grouped += d[k];
   }
-  const double high = std::log(std::max(highest, 1.0 + 1e-6));
-  return along(kAbove, std::log(level) / high);
+  return "М 1:" + grouped;
 }
 
 MapView fit_map_view(const SiteMap& site) {
@@ -51,13 +72,16 @@ MapView fit_map_view(const SiteMap& site) {
   for (const MapSource& s : site.sources) include(s.x, s.y);
   for (const MapControlPoint& p : site.points) include(p.x, p.y);
   for (const PlanePoint& p : site.boundary) include(p.x, p.y);
+  for (const MapZone& z : site.zones)
+    for (const PlanePoint& p : z.polygon) include(p.x, p.y);
   const double pad = 0.03 * std::max({x1 - x0, y1 - y0, 1.0});
   x0 -= pad, x1 += pad, y0 -= pad, y1 += pad;
   const double fw = kMapFrame.right - kMapFrame.left, fh = kMapFrame.bottom - kMapFrame.top;
   MapView v;
-  v.scale = std::min(fw / (x1 - x0), fh / (y1 - y0));
-  v.x_min = x0 - (fw / v.scale - (x1 - x0)) / 2;
-  v.y_max = y1 + (fh / v.scale - (y1 - y0)) / 2;
+  v.denominator = map_scale_denominator(x1 - x0, y1 - y0, site.scale);
+  v.scale = 1 / (v.denominator * kMetresPerPoint);
+  v.x_min = (x0 + x1) / 2 - fw / v.scale / 2;
+  v.y_max = (y0 + y1) / 2 + fh / v.scale / 2;
   return v;
 }
 

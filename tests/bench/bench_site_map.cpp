@@ -42,7 +42,7 @@ void BM_SiteMapFiles(benchmark::State& state) {
     return in;
   }();
   static const km::site::SiteResult result = km::site::compute_site(inputs);
-  static const km::SiteMap site = km::site_map_from(result);
+  static const km::SiteMap site = km::site_map_from(result, inputs);
   const km::MapTitle title{"25.12.2026", "1.00"};
   double seconds = 0;
   for (auto _ : state) {

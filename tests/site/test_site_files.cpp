@@ -193,17 +193,27 @@ TEST(SiteRun, TheExampleWritesItsFilesAndTheJsonNamesChecksRelyOn) {
   // A site without `crs` gets no GeoJSON, and one line says so.
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   EXPECT_NE(run.err.find("no GeoJSON"), std::string::npos) << run.err;
-  // The tables, per substance and group the map files, the GeoPackage and the site document.
+  // The tables, per substance and group the map files (with its background and of the sources
+  // alone), the GeoPackage and the site document.
   EXPECT_EQ(names_in(dir.path() / "out"), (std::vector<std::string>{"field-0301.asc",
                                                                     "field-0330.asc",
                                                                     "field-6009.asc",
                                                                     "field.csv",
+                                                                    "map-0301-sources.pdf",
+                                                                    "map-0301-sources.png",
+                                                                    "map-0301-sources.svg",
                                                                     "map-0301.pdf",
                                                                     "map-0301.png",
                                                                     "map-0301.svg",
+                                                                    "map-0330-sources.pdf",
+                                                                    "map-0330-sources.png",
+                                                                    "map-0330-sources.svg",
                                                                     "map-0330.pdf",
                                                                     "map-0330.png",
                                                                     "map-0330.svg",
+                                                                    "map-6009-sources.pdf",
+                                                                    "map-6009-sources.png",
+                                                                    "map-6009-sources.svg",
                                                                     "map-6009.pdf",
                                                                     "map-6009.png",
                                                                     "map-6009.svg",
