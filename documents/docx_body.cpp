@@ -15,6 +15,8 @@ constexpr int kLeft = 1134, kRight = 850, kTop = 1020, kBottom = 1240, kFooter =
 // Tables: text of 8.5 points; a cell's side margin; about the mean width of
 // a character of DejaVu Sans (Arial's are narrower), in ems.
 constexpr double kTableSize = 8.5, kCellMargin = 57, kCharWidth = 0.56;
+// Points a drawing leaves on its page for its caption and the spacing around.
+constexpr double kCaptionRoom = 48;
 constexpr const char* kExceedanceRed = "C00000";
 
 std::string runs(std::string_view text, bool bold = false, bool red = false) {
@@ -125,6 +127,7 @@ std::string table_start(const char* style, const std::vector<int>& widths) {
 }  // namespace
 
 int docx_text_width(bool landscape) { return (landscape ? kPageLong : kPageShort) - kLeft - kRight; }
+int docx_text_height(bool landscape) { return (landscape ? kPageShort : kPageLong) - kTop - kBottom; }
 
 void DocxBody::title(std::string_view text) { xml_ += styled_paragraph("Title", text); }
 
@@ -162,8 +165,10 @@ Result<void> DocxBody::figure(const Figure& f) {
   const std::size_t n = pictures_.size() + 1;
   KM_TRY_ASSIGN(png, figure_png(f));
   DocxPicture picture{"media/figure" + std::to_string(n) + ".png", "rIdFigure" + std::to_string(n), std::move(png)};
-  // Drawn at its size in points, narrowed to the page when wider.
-  const double scale = std::min(1.0, docx_text_width(landscape_) / 20.0 / std::max(f.width, 1.0));
+  // Drawn at its size in points, made smaller where it is wider than the
+  // page's text or, with its caption, higher.
+  const double scale = std::min({1.0, docx_text_width(landscape_) / 20.0 / std::max(f.width, 1.0),
+                                 (docx_text_height(landscape_) / 20.0 - kCaptionRoom) / std::max(f.height, 1.0)});
   xml_ += styled_paragraph("Caption", f.caption) + "<w:p><w:pPr><w:pStyle w:val=\"Picture\"/></w:pPr><w:r>" +
           picture_drawing(picture.id, static_cast<int>(n), f.caption, f.width * scale, f.height * scale) +
           "</w:r></w:p>";
@@ -173,7 +178,11 @@ Result<void> DocxBody::figure(const Figure& f) {
 
 void DocxBody::orientation(bool landscape) {
   if (landscape == landscape_) return;
-  if (!xml_.empty()) xml_ += "<w:p><w:pPr>" + section_properties(landscape_) + "</w:pPr></w:p>";
+  // The paragraph that ends a section is set in a tiny size, so that it
+  // never spills onto a page of its own.
+  if (!xml_.empty())
+    xml_ += "<w:p><w:pPr><w:spacing w:before=\"0\" w:after=\"0\" w:line=\"20\" w:lineRule=\"exact\"/>" +
+            section_properties(landscape_) + "<w:rPr><w:sz w:val=\"2\"/></w:rPr></w:pPr></w:p>";
   landscape_ = landscape;
   had_landscape_ = had_landscape_ || landscape;
 }

@@ -45,8 +45,9 @@ class DocxBody {
   bool had_landscape_ = false;
 };
 
-// The width of a page's text in twentieths of a point.
+// The width and the height of a page's text in twentieths of a point.
 int docx_text_width(bool landscape);
+int docx_text_height(bool landscape);
 
 // The footers' parts and the ids of their relationships, which every
 // section names by its orientation.

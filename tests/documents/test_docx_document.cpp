@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 constexpr long kEmuPerTwip = 635, kEmuPerPoint = 12700;
 constexpr long kA4Short = 11906 * kEmuPerTwip, kA4Long = 16838 * kEmuPerTwip;
 constexpr long kPortraitText = (11906 - 1134 - 850) * kEmuPerTwip;
+constexpr long kLandscapeTextHeight = (11906 - 1020 - 1240) * kEmuPerTwip;
 
 nlohmann::json read_back(const std::string& bytes, const TempDir& dir) {
   const fs::path path = dir.path() / "d.docx";
@@ -186,7 +187,11 @@ TEST(WordDocument, LandscapePagesAreSectionsOfTheirOwn) {
     EXPECT_EQ(sections[k]["fields"], (std::vector<std::string>{"PAGE", "NUMPAGES"})) << k;
   }
   ASSERT_EQ(read["pictures"].size(), 1u);
-  EXPECT_EQ(read["pictures"][0]["width"], 700 * kEmuPerPoint) << "wider than a portrait page, within a landscape one";
+  // Fitted to the landscape page's text with its caption, as drawn.
+  const double width = read["pictures"][0]["width"], height = read["pictures"][0]["height"];
+  EXPECT_GT(width, kPortraitText) << "wider than a portrait page's text";
+  EXPECT_LE(height, kLandscapeTextHeight - 40 * kEmuPerPoint);
+  EXPECT_NEAR(width / height, 700.0 / 480, 1e-6);
 }
 
 TEST(WordDocument, TheSameDocumentGivesTheSameBytesInAnyTimeZone) {
