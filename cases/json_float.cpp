@@ -14,7 +14,7 @@ namespace {
 // The shortest digits of a value: value = digits · 10^exponent, no leading
 // or trailing zeros in `digits`.
 struct Shortest {
-  char digits[12];
+  char digits[24] = {};  // room for laid_out's fixed-size copies
   int count = 0;
   int exponent = 0;
 };
@@ -37,8 +37,16 @@ Shortest from_integer(std::uint64_t d, int exponent) {
             : d >= 100       ? 3
             : d >= 10        ? 2
                              : 1;
-  auto n = static_cast<std::uint32_t>(d);
-  for (int i = s.count - 1; i >= 0; --i, n /= 10) s.digits[i] = static_cast<char>('0' + n % 10);
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  int i = s.count;
+  for (; d >= 10; d /= 100) {
+    i -= 2;
+    std::memcpy(s.digits + i, kPairs + 2 * (d % 100), 2);
+  }
+  if (i > 0) s.digits[0] = static_cast<char>('0' + d);
   return s;
 }
 
@@ -141,34 +149,34 @@ char* exponent_text(char* out, int e) {
 char* laid_out(char* out, const Shortest& s) {
   constexpr int kLowestPlain = -4;
   constexpr int kHighestPlain = 6;  // std::numeric_limits<float>::digits10
+  // Fixed-size copies (the room allows them), advanced by what counts.
+  constexpr std::size_t kCopy = 12;
   const int k = s.count;
   const int n = s.exponent + k;  // digits before the point
   if (k <= n && n <= kHighestPlain) {
-    std::memcpy(out, s.digits, static_cast<std::size_t>(k));
-    std::memset(out + k, '0', static_cast<std::size_t>(n - k));
+    std::memcpy(out, s.digits, kCopy);
+    std::memset(out + k, '0', 8);
     out += n;
     *out++ = '.';
     *out++ = '0';
     return out;
   }
   if (0 < n && n <= kHighestPlain) {
-    std::memcpy(out, s.digits, static_cast<std::size_t>(n));
+    std::memcpy(out, s.digits, kCopy);
     out[n] = '.';
-    std::memcpy(out + n + 1, s.digits + n, static_cast<std::size_t>(k - n));
+    std::memcpy(out + n + 1, s.digits + n, kCopy);
     return out + k + 1;
   }
   if (kLowestPlain < n && n <= 0) {
-    *out++ = '0';
-    *out++ = '.';
-    std::memset(out, '0', static_cast<std::size_t>(-n));
-    out += -n;
-    std::memcpy(out, s.digits, static_cast<std::size_t>(k));
+    std::memcpy(out, "0.000000", 8);
+    out += 2 - n;
+    std::memcpy(out, s.digits, kCopy);
     return out + k;
   }
   *out++ = s.digits[0];
   if (k > 1) {
     *out++ = '.';
-    std::memcpy(out, s.digits + 1, static_cast<std::size_t>(k - 1));
+    std::memcpy(out, s.digits + 1, kCopy);
     out += k - 1;
   }
   *out++ = 'e';

@@ -8,13 +8,15 @@
 #             time includes the one syncfs at the end)
 #   plain     tools/plain_batch.py (tomllib, the same formulas, JSON Lines)
 #             against the json run on 20,000 cases, side by side: the ratio
-#             of wall times (target: at least 50)
+#             of wall times on one core (--jobs 1; target: at least 20) and on
+#             all cores (target: at least 100 on an idle 15-core machine)
 #   split     CPU time per case of the 20,000 cases: reading (a run that
 #             checks the whole file and computes one case), computing (a run
 #             without outputs, less the reading), writing the JSON (the json
 #             run, less the run without outputs)
-#   million   1,000,000 cases to JSON: wall time, CPU time, maximum resident
-#             memory (target: at most 200 MB); skipped with BENCH_BATCH_MILLION=0
+#   million   1,000,000 cases to JSON: wall time (target: at most 8 s), CPU
+#             time, maximum resident memory (target: at most 200 MB); skipped
+#             with BENCH_BATCH_MILLION=0
 # Three runs of each kind of the program (five for the side-by-side one; the
 # plain script and the million once); the best wall-clock time is reported. A missed target prints a line
 # "missed: WHAT FIGURE (target TARGET)"; timing alone never fails the script.
@@ -88,14 +90,23 @@ file="$work/cases20k.toml"
 cases_file $n "$file"
 runs=5  # the program's side of the ratio is short: the best of more runs evens out a busy machine
 best "$program" run "$file" --json --no-reports
-runs=3
 program_wall=$wall
 json_cpu=$cpu
+best "$program" run "$file" --json --no-reports --jobs 1
+runs=3
+one_core_wall=$wall
 measure python3 "$root/tools/plain_batch.py" "$file"
 plain_wall=$wall
-ratio=$(awk -v p="$plain_wall" -v k="$program_wall" 'BEGIN { printf "%.0f", p / (k > 0 ? k : 0.001) }')
-echo "bench_batch: $n cases to JSON: karmitas ${program_wall} s, tools/plain_batch.py ${plain_wall} s: ${ratio} times faster"
-if (( ratio < 50 )); then missed "batch speed against the plain script ${ratio}x (target 50x)"; fi
+times() { awk -v p="$plain_wall" -v k="$1" 'BEGIN { printf "%.0f", p / (k > 0 ? k : 0.001) }'; }
+one_core=$(times "$one_core_wall")
+all_cores=$(times "$program_wall")
+echo "bench_batch: $n cases to JSON: tools/plain_batch.py ${plain_wall} s; karmitas on one core ${one_core_wall} s:" \
+  "${one_core} times faster (target 20), on all $(nproc) cores ${program_wall} s: ${all_cores} times faster" \
+  "(target 100 on an idle 15-core machine)"
+if (( one_core < 20 )); then missed "batch speed on one core against the plain script ${one_core}x (target 20x)"; fi
+if (( all_cores < 100 )); then
+  missed "batch speed on all $(nproc) cores against the plain script ${all_cores}x (target 100x on an idle 15-core machine)"
+fi
 best "$program" run "$file" --no-reports --part 1/$n
 read_cpu=$cpu
 best "$program" run "$file" --no-reports
@@ -115,4 +126,5 @@ if [[ ${BENCH_BATCH_MILLION:-1} != 0 ]]; then
     printf "bench_batch: %d cases to JSON: %s s wall, %s s CPU (%.0f us a case), %d MB resident at most\n",
            n, w, c, c / n * 1e6, m }'
   if (( mb > 200 )); then missed "batch memory for $n cases ${mb} MB (target 200 MB)"; fi
+  if above "$wall" 8; then missed "batch $n cases to JSON ${wall} s (target 8 s)"; fi
 fi
