@@ -5,8 +5,8 @@
 #include <future>
 
 #include "core/field_map/from_site.h"
+#include "documents/site_files.h"
 #include "gis/gis_files.h"
-#include "maps/site_document.h"
 #include "maps/site_map_files.h"
 #include "platform/report_file.h"
 
@@ -35,13 +35,10 @@ void write_site_maps(const site::SiteInputs& inputs, const site::SiteResult& res
   const SiteMap site = site_map_from(result, inputs);
   const Today day = today();
   const MapTitle title{day.printed, KARMITAS_VERSION};
-  // The site document's PDF draws its own maps, and the GIS files are made, beside the map files.
-  std::future<Result<std::string>> pdf =
-      std::async(std::launch::async, [&] { return site_document_pdf(result, site, title); });
+  // The GIS files are made beside the map files; the site document shows the maps.
   std::future<GisFiles> gis =
       std::async(std::launch::async, [&] { return site_gis_files(inputs, result, site, day.iso); });
   Result<std::vector<NamedFile>> files = site_map_files(site, title);
-  Result<std::string> document = pdf.get();
   GisFiles gis_files = gis.get();
   if (!gis_files.note.empty()) std::fprintf(stderr, "karmitas: %s: %s\n", result.name.c_str(), gis_files.note.c_str());
   for (const std::string& failure : gis_files.failures) failed(dir.string() + ": " + failure);
@@ -49,11 +46,11 @@ void write_site_maps(const site::SiteInputs& inputs, const site::SiteResult& res
     failed((dir / "map").string() + ": " + files.error());
     return;
   }
-  files->push_back({"site.html", site_document_html(result, site, *files, title)});
+  Result<std::vector<NamedFile>> document = site_document_files(inputs, result, day.printed, KARMITAS_VERSION, *files);
   if (document)
-    files->push_back({"site.pdf", std::move(*document)});
+    for (NamedFile& file : *document) files->push_back(std::move(file));
   else
-    failed((dir / "site.pdf").string() + ": " + document.error());
+    failed((dir / document.error()).string());
   for (NamedFile& file : gis_files.files) files->push_back(std::move(file));
   for (const NamedFile& file : *files)
     if (const Result<void> written = replace_report_file(dir / file.name, file.bytes, ReportSync::kLater); !written)

@@ -1,6 +1,6 @@
 // The maps and GIS files of a site run: per substance and group
-// field-CODE.asc, map-CODE.svg, .png and .pdf, the site document site.html
-// and site.pdf, and the GIS files of gis/gis_files.h (site.gpkg; with a
+// field-CODE.asc, map-CODE.svg, .png and .pdf, the site document site.html,
+// site.pdf and site.docx, and the GIS files of gis/gis_files.h (site.gpkg; with a
 // `crs` the GeoJSON files and field-CODE.prj), written into the site's
 // directory.
 #pragma once

@@ -104,13 +104,14 @@ std::string cell(std::string_view text, int width, bool header, bool right, bool
 }
 
 std::string row(const std::vector<std::string>& cells, const std::vector<int>& widths, const Table& t, bool header,
-                bool marked) {
+                bool marked, std::size_t index = 0) {
   std::string out = "<w:tr><w:trPr><w:cantSplit/>";
   if (header) out += "<w:tblHeader/>";
   out += "</w:trPr>";
   for (std::size_t c = 0; c < widths.size(); ++c) {
     const bool right = !header && c < t.numeric.size() && t.numeric[c];
-    out += cell(c < cells.size() ? std::string_view(cells[c]) : std::string_view(), widths[c], header, right, marked);
+    const bool over = marked || (!header && cell_over(t, index, c));
+    out += cell(c < cells.size() ? std::string_view(cells[c]) : std::string_view(), widths[c], header, right, over);
   }
   return out + "</w:tr>";
 }
@@ -156,7 +157,7 @@ void DocxBody::table(const Table& t) {
   const std::vector<int> widths = column_widths(t, docx_text_width(landscape_));
   xml_ += table_start("Grid", widths) + row(t.header, widths, t, true, false);
   for (std::size_t r = 0; r < t.rows.size(); ++r)
-    xml_ += row(t.rows[r], widths, t, false, r < t.marked.size() && t.marked[r]);
+    xml_ += row(t.rows[r], widths, t, false, r < t.marked.size() && t.marked[r], r);
   // A paragraph after each table keeps the next one apart in Word.
   xml_ += "</w:tbl>" + styled_paragraph("AfterTable", "");
 }
@@ -174,6 +175,23 @@ Result<void> DocxBody::figure(const Figure& f) {
           "</w:r></w:p>";
   pictures_.push_back(std::move(picture));
   return {};
+}
+
+void DocxBody::picture_page(const PagePicture& p) {
+  const bool was_landscape = landscape_;
+  orientation(p.width > p.height);
+  const std::size_t n = pictures_.size() + 1;
+  DocxPicture picture{"media/figure" + std::to_string(n) + ".png", "rIdFigure" + std::to_string(n), p.png};
+  // The page's text height less the caption's line.
+  const double text_h = ((landscape_ ? kPageShort : kPageLong) - kTop - kBottom) / 20.0 - 40;
+  const double scale =
+      std::min(docx_text_width(landscape_) / 20.0 / std::max(p.width, 1.0), text_h / std::max(p.height, 1.0));
+  xml_ += "<w:p><w:pPr><w:pStyle w:val=\"Caption\"/><w:pageBreakBefore/></w:pPr>" + runs(p.caption) + "</w:p>" +
+          "<w:p><w:pPr><w:pStyle w:val=\"Picture\"/></w:pPr><w:r>" +
+          picture_drawing(picture.id, static_cast<int>(n), p.caption, p.width * scale, p.height * scale) +
+          "</w:r></w:p>";
+  pictures_.push_back(std::move(picture));
+  orientation(was_landscape);
 }
 
 void DocxBody::orientation(bool landscape) {

@@ -29,6 +29,9 @@ class DocxBody {
   void paragraph(std::string_view text, bool note);
   void table(const Table& t);
   Result<void> figure(const Figure& f);
+  // A picture on a page of its own (in landscape when wider than high),
+  // fitted to the page's text.
+  void picture_page(const PagePicture& p);
   // What follows on pages in landscape or not: a change of orientation
   // ends the section so far and starts a new one on a new page.
   void orientation(bool landscape);

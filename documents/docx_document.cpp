@@ -18,6 +18,10 @@ Result<std::string> docx_document(const Document& d) {
       body.table(*t);
     else if (const auto* f = std::get_if<Figure>(&block))
       KM_TRY(body.figure(*f));
+    else if (const auto* o = std::get_if<PageOrientation>(&block))
+      body.orientation(o->landscape);
+    else if (const auto* picture = std::get_if<PagePicture>(&block))
+      body.picture_page(*picture);
   }
   return docx_file(body, d.subtitle.empty() ? d.title : d.title + " — " + d.subtitle);
 }

@@ -16,6 +16,10 @@ Result<std::string> pdf_document(const Document& d) {
         pages.table(*t);
       else if (const auto* f = std::get_if<Figure>(&block))
         pages.figure(*f);
+      else if (const auto* o = std::get_if<PageOrientation>(&block))
+        pages.orientation(o->landscape);
+      else if (const auto* picture = std::get_if<PagePicture>(&block))
+        pages.picture_page(*picture);
     }
   });
 }

@@ -13,8 +13,24 @@ namespace {
 
 constexpr double kBodySize = 9.5, kTableSize = 8.5, kPad = 2.5;
 
+// A picture page's caption and its top margin, smaller than the text's.
+constexpr double kPictureCaptionSize = 8, kPictureTop = 24;
+
 cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+struct PngReader {
+  std::string_view bytes;
+  std::size_t at = 0;
+};
+
+cairo_status_t read_bytes(void* closure, unsigned char* data, unsigned int length) {
+  auto* reader = static_cast<PngReader*>(closure);
+  if (reader->bytes.size() - reader->at < length) return CAIRO_STATUS_READ_ERROR;
+  std::copy_n(reader->bytes.data() + reader->at, length, data);
+  reader->at += length;
   return CAIRO_STATUS_SUCCESS;
 }
 
@@ -35,14 +51,67 @@ void PdfPages::draw(PangoLayout* l, double x, double y) {
   pango_cairo_show_layout(cr_, l);
 }
 
+void PdfPages::end_page() {
+  if (!page_open_) return;
+  foot();
+  cairo_show_page(cr_);
+  page_open_ = false;
+}
+
+void PdfPages::page_size(bool landscape) {
+  page_w_ = landscape ? kHeight : kWidth;
+  page_h_ = landscape ? kWidth : kHeight;
+  if (landscape == surface_landscape_) return;
+  cairo_surface_t* surface = cairo_get_target(cr_);
+  if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_PDF) cairo_pdf_surface_set_size(surface, page_w_, page_h_);
+  surface_landscape_ = landscape;
+}
+
 void PdfPages::new_page() {
-  if (page_open_) {
-    foot();
-    cairo_show_page(cr_);
-  }
+  end_page();
+  page_size(landscape_);
   ++page_;
   page_open_ = true;
   y_ = kTop;
+}
+
+void PdfPages::orientation(bool landscape) {
+  if (landscape == landscape_) return;
+  end_page();
+  landscape_ = landscape;
+  page_size(landscape);
+}
+
+void PdfPages::picture_page(const PagePicture& p) {
+  end_page();
+  PngReader reader{p.png};
+  cairo_surface_t* image = cairo_image_surface_create_from_png_stream(read_bytes, &reader);
+  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+    if (failure_.empty()) failure_ = p.caption + ": " + cairo_status_to_string(cairo_surface_status(image));
+    cairo_surface_destroy(image);
+    return;
+  }
+  const double w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+  page_size(p.width > p.height);
+  ++page_;
+  page_open_ = true;
+  PangoLayout* caption = layout(p.caption, kPictureCaptionSize, true, usable_width());
+  cairo_set_source_rgb(cr_, 0, 0, 0);
+  draw(caption, kLeft, kPictureTop);
+  const double top = kPictureTop + text_height(caption) + 4;
+  g_object_unref(caption);
+  const double box_w = page_w_ - kLeft - kRight, box_h = page_h_ - kBottom - top;
+  const double scale = std::min(box_w / w, box_h / h);
+  cairo_save(cr_);
+  cairo_translate(cr_, kLeft + (box_w - w * scale) / 2, top);
+  cairo_scale(cr_, scale, scale);
+  cairo_set_source_surface(cr_, image, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
+  cairo_paint(cr_);
+  cairo_restore(cr_);
+  cairo_surface_destroy(image);
+  end_page();
+  page_size(landscape_);
 }
 
 void PdfPages::foot() {
@@ -53,18 +122,18 @@ void PdfPages::foot() {
   pango_layout_get_size(l, &w, &h);
   cairo_set_source_rgb(cr_, 0, 0, 0);
   cairo_set_line_width(cr_, 0.5);
-  cairo_move_to(cr_, kLeft, kHeight - kBottom + 14);
-  cairo_line_to(cr_, kWidth - kRight, kHeight - kBottom + 14);
+  cairo_move_to(cr_, kLeft, page_h_ - kBottom + 14);
+  cairo_line_to(cr_, page_w_ - kRight, page_h_ - kBottom + 14);
   cairo_stroke(cr_);
-  draw(l, kWidth - kRight - static_cast<double>(w) / PANGO_SCALE, kHeight - kBottom + 18);
+  draw(l, page_w_ - kRight - static_cast<double>(w) / PANGO_SCALE, page_h_ - kBottom + 18);
   g_object_unref(l);
   PangoLayout* name = layout("КАРМИТАС", 8, false, 0);
-  draw(name, kLeft, kHeight - kBottom + 18);
+  draw(name, kLeft, page_h_ - kBottom + 18);
   g_object_unref(name);
 }
 
 void PdfPages::need(double height) {
-  if (!page_open_ || y_ + height > kHeight - kBottom) new_page();
+  if (!page_open_ || y_ + height > page_h_ - kBottom) new_page();
 }
 
 void PdfPages::title_block(std::string_view title, const std::vector<std::pair<std::string, std::string>>& facts) {
@@ -104,7 +173,7 @@ void PdfPages::heading(std::string_view text) {
   y_ += h + 1;
   cairo_set_line_width(cr_, 0.7);
   cairo_move_to(cr_, kLeft, y_);
-  cairo_line_to(cr_, kWidth - kRight, y_);
+  cairo_line_to(cr_, page_w_ - kRight, y_);
   cairo_stroke(cr_);
   y_ += 5;
   g_object_unref(l);
@@ -129,10 +198,11 @@ void PdfPages::paragraph(std::string_view text, bool note) {
 }
 
 double PdfPages::row_height(const std::vector<std::string>& cells, const std::vector<double>& widths, double size,
-                            bool bold) {
+                            bool bold, const Table* t, std::size_t row) {
   double h = 0;
   for (std::size_t c = 0; c < cells.size() && c < widths.size(); ++c) {
-    PangoLayout* l = layout(cells[c], size, bold, widths[c] - 2 * kPad);
+    const bool over = t != nullptr && cell_over(*t, row, c);
+    PangoLayout* l = layout(cells[c], size, bold || over, widths[c] - 2 * kPad);
     h = std::max(h, text_height(l));
     g_object_unref(l);
   }
@@ -140,7 +210,7 @@ double PdfPages::row_height(const std::vector<std::string>& cells, const std::ve
 }
 
 void PdfPages::draw_row(const std::vector<std::string>& cells, const std::vector<double>& widths, const Table& t,
-                        double height, double size, bool bold, bool shaded) {
+                        double height, double size, bool bold, bool shaded, std::size_t row) {
   double x = kLeft;
   for (std::size_t c = 0; c < widths.size(); ++c) {
     if (shaded) {
@@ -153,10 +223,14 @@ void PdfPages::draw_row(const std::vector<std::string>& cells, const std::vector
     cairo_rectangle(cr_, x, y_, widths[c], height);
     cairo_stroke(cr_);
     if (c < cells.size()) {
-      PangoLayout* l = layout(cells[c], size, bold, widths[c] - 2 * kPad);
+      const bool over = cell_over(t, row, c);
+      PangoLayout* l = layout(cells[c], size, bold || over, widths[c] - 2 * kPad);
       const bool numeric = !shaded && c < t.numeric.size() && t.numeric[c];
       if (numeric) pango_layout_set_alignment(l, PANGO_ALIGN_RIGHT);
-      cairo_set_source_rgb(cr_, 0, 0, 0);
+      if (over)
+        cairo_set_source_rgb(cr_, 0.75, 0, 0);
+      else
+        cairo_set_source_rgb(cr_, 0, 0, 0);
       draw(l, x + kPad, y_ + kPad);
       g_object_unref(l);
     }
@@ -205,12 +279,12 @@ void PdfPages::table(const Table& t) {
   table_header(t, widths);
   for (std::size_t r = 0; r < t.rows.size(); ++r) {
     const bool marked = r < t.marked.size() && t.marked[r];
-    const double h = row_height(t.rows[r], widths, kTableSize, marked);
-    if (y_ + h > kHeight - kBottom) {
+    const double h = row_height(t.rows[r], widths, kTableSize, marked, &t, r);
+    if (y_ + h > page_h_ - kBottom) {
       new_page();
       table_header(t, widths);
     }
-    draw_row(t.rows[r], widths, t, h, kTableSize, marked, false);
+    draw_row(t.rows[r], widths, t, h, kTableSize, marked, false, r);
   }
   y_ += 8;
 }
@@ -228,10 +302,8 @@ void PdfPages::figure(const Figure& f) {
 }
 
 int PdfPages::finish() {
-  if (!page_open_) new_page();
-  foot();
-  cairo_show_page(cr_);
-  page_open_ = false;
+  if (!page_open_ && page_ == 0) new_page();
+  end_page();
   return page_;
 }
 
@@ -243,6 +315,10 @@ Result<std::string> render_pdf(const std::function<void(PdfPages&)>& draw) {
     PdfPages p(counting, 0);
     draw(p);
     pages = p.finish();
+    if (!p.failure().empty()) {
+      cairo_surface_destroy(counting);
+      return Failure{p.failure()};
+    }
   }
   cairo_surface_destroy(counting);
 

@@ -1,12 +1,14 @@
 // A4 pages of a PDF drawn with cairo and pango in DejaVu Sans: a title
 // block, headings, paragraphs, tables that continue on the next page with
-// their header, drawings, and "Страница N из M" at the foot of each page.
-// Shared by every PDF the program writes.
+// their header (values over their limit bold and red), drawings, pages in
+// landscape, pictures that fill a page, and "Страница N из M" at the foot of
+// each page. Shared by every PDF the program writes.
 #pragma once
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,34 +37,52 @@ class PdfPages {
   void paragraph(std::string_view text, bool note);
   void table(const Table& t);
   void figure(const Figure& f);
+  // The pages from here on in landscape or in portrait; a change ends the
+  // page being written.
+  void orientation(bool landscape);
+  // A page of its own for the picture, in landscape when it is wider than
+  // high: its caption at the top, the picture scaled to the rest.
+  void picture_page(const PagePicture& p);
   // Ends the last page; gives the number of pages drawn.
   int finish();
+  // Why a picture could not be drawn (empty: every one was).
+  const std::string& failure() const { return failure_; }
 
-  double usable_width() const { return kWidth - kLeft - kRight; }
+  double usable_width() const { return page_w_ - kLeft - kRight; }
 
  private:
   // Starts a new page when less than `height` is left on this one.
   void need(double height);
   void new_page();
+  void end_page();
+  // The next page's size (a PDF surface's pages may differ).
+  void page_size(bool landscape);
   void foot();
   // A pango layout of `text` at `size` points, `width` wide (0: unwrapped).
   PangoLayout* layout(std::string_view text, double size, bool bold, double width);
   double text_height(PangoLayout* l) const;
   void draw(PangoLayout* l, double x, double y);
   void table_header(const Table& t, const std::vector<double>& widths);
-  double row_height(const std::vector<std::string>& cells, const std::vector<double>& widths, double size, bool bold);
+  // `row`: the row's index in `t` (kHeaderRow for the header).
+  static constexpr std::size_t kHeaderRow = static_cast<std::size_t>(-1);
+  double row_height(const std::vector<std::string>& cells, const std::vector<double>& widths, double size, bool bold,
+                    const Table* t = nullptr, std::size_t row = kHeaderRow);
   void draw_row(const std::vector<std::string>& cells, const std::vector<double>& widths, const Table& t, double height,
-                double size, bool bold, bool shaded);
+                double size, bool bold, bool shaded, std::size_t row = kHeaderRow);
 
   cairo_t* cr_;
   int total_;
   int page_ = 0;
   double y_ = 0;
   bool page_open_ = false;
+  bool landscape_ = false;          // the pages' orientation from here on
+  bool surface_landscape_ = false;  // the size the surface's next page has
+  double page_w_ = kWidth, page_h_ = kHeight;
+  std::string failure_;
 };
 
 // Runs `draw` twice: once to count the pages, then into an A4 PDF, whose
-// bytes are the result.
+// bytes are the result (a failure when a picture could not be drawn).
 Result<std::string> render_pdf(const std::function<void(PdfPages&)>& draw);
 
 }  // namespace km

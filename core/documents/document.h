@@ -3,6 +3,7 @@
 // and the PDF writer (documents/) render the same content.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <variant>
 #include <vector>
@@ -27,9 +28,30 @@ struct Table {
   std::vector<std::vector<std::string>> rows;
   std::vector<bool> marked;   // by row; shorter than rows: the rest unmarked
   std::vector<bool> numeric;  // by column: right-aligned
+  // By row, then by column: a value over its limit, written bold and red
+  // (shorter lists: the rest not).
+  std::vector<std::vector<bool>> over{};
 };
 
-using Block = std::variant<Heading, Paragraph, Table, Figure>;
+inline bool cell_over(const Table& t, std::size_t row, std::size_t column) {
+  return row < t.over.size() && column < t.over[row].size() && t.over[row][column];
+}
+
+// The pages from here on in landscape, or back in portrait: a change starts
+// a new page.
+struct PageOrientation {
+  bool landscape = false;
+};
+
+// A picture that fills a page of its own (a map drawn elsewhere): PNG
+// bytes, and the page's size in points it was drawn for.
+struct PagePicture {
+  std::string caption;
+  std::string png;
+  double width = 0, height = 0;
+};
+
+using Block = std::variant<Heading, Paragraph, Table, Figure, PageOrientation, PagePicture>;
 
 struct Document {
   std::string title;                                       // first line of the title block

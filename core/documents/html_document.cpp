@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <string_view>
 
 #include "core/text/markup_text.h"
 
@@ -39,6 +40,41 @@ figcaption { font-size: 9pt; margin-bottom: 0.2em; }
 @media print { body { margin: 0; max-width: none; } tr.over td { background: none; } h2 { page-break-after: avoid; } }
 )";
 
+// What a document with pages in landscape, full-page pictures or values
+// over their limits adds to the style (the others keep theirs).
+constexpr const char* kPagedStyle = R"(
+@page { @bottom-right { content: "Страница " counter(page) " из " counter(pages); font-size: 8pt; } }
+@page wide { size: A4 landscape; margin: 12mm 15mm 15mm 15mm; }
+body { max-width: 267mm; }
+section.wide { page: wide; }
+figure.page { page-break-before: always; page-break-after: always; margin: 0; }
+figure.page img { width: 100%; height: auto; }
+td.over { color: #c00000; font-weight: bold; }
+)";
+
+bool paged(const Document& d) {
+  for (const Block& block : d.blocks)
+    if (std::holds_alternative<PageOrientation>(block) || std::holds_alternative<PagePicture>(block)) return true;
+  return false;
+}
+
+std::string base64(std::string_view bytes) {
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  for (std::size_t k = 0; k < bytes.size(); k += 3) {
+    const unsigned a = static_cast<unsigned char>(bytes[k]);
+    const unsigned b = k + 1 < bytes.size() ? static_cast<unsigned char>(bytes[k + 1]) : 0;
+    const unsigned c = k + 2 < bytes.size() ? static_cast<unsigned char>(bytes[k + 2]) : 0;
+    const unsigned triple = a << 16 | b << 8 | c;
+    out += kDigits[triple >> 18 & 63];
+    out += kDigits[triple >> 12 & 63];
+    out += k + 1 < bytes.size() ? kDigits[triple >> 6 & 63] : '=';
+    out += k + 2 < bytes.size() ? kDigits[triple & 63] : '=';
+  }
+  return out;
+}
+
 void put_table(std::string& out, const Table& t) {
   out += "<table>\n<thead><tr>";
   for (const std::string& h : t.header) out += "<th>" + markup_text(h) + "</th>";
@@ -48,7 +84,8 @@ void put_table(std::string& out, const Table& t) {
     out += marked ? "<tr class=\"over\">" : "<tr>";
     for (std::size_t c = 0; c < t.rows[r].size(); ++c) {
       const bool numeric = c < t.numeric.size() && t.numeric[c];
-      out += numeric ? "<td class=\"n\">" : "<td>";
+      const bool over = cell_over(t, r, c);
+      out += numeric ? (over ? "<td class=\"n over\">" : "<td class=\"n\">") : (over ? "<td class=\"over\">" : "<td>");
       out += markup_text(t.rows[r][c]) + "</td>";
     }
     out += "</tr>\n";
@@ -103,7 +140,8 @@ std::string svg_figure(const Figure& f) {
 std::string html_document(const Document& d) {
   std::string out = "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
                     markup_text(d.title + " — " + d.subtitle) + "</title>\n<style>" + kStyle +
-                    "</style>\n</head>\n<body>\n";
+                    (paged(d) ? kPagedStyle : "") + "</style>\n</head>\n<body>\n";
+  bool wide = false;
   out += "<h1>" + markup_text(d.title) + "</h1>\n<table class=\"facts\">\n";
   for (const auto& [what, value] : d.facts)
     out += "<tr><td>" + markup_text(what) + "</td><td>" + markup_text(value) + "</td></tr>\n";
@@ -117,8 +155,16 @@ std::string html_document(const Document& d) {
       put_table(out, *t);
     } else if (const auto* f = std::get_if<Figure>(&block)) {
       out += "<figure>\n<figcaption>" + markup_text(f->caption) + "</figcaption>\n" + svg_figure(*f) + "\n</figure>\n";
+    } else if (const auto* o = std::get_if<PageOrientation>(&block)) {
+      if (o->landscape == wide) continue;
+      out += wide ? "</section>\n" : "<section class=\"wide\">\n";
+      wide = o->landscape;
+    } else if (const auto* p = std::get_if<PagePicture>(&block)) {
+      out += "<figure class=\"page\">\n<figcaption>" + markup_text(p->caption) + "</figcaption>\n<img alt=\"" +
+             markup_text(p->caption) + "\" src=\"data:image/png;base64," + base64(p->png) + "\">\n</figure>\n";
     }
   }
+  if (wide) out += "</section>\n";
   out += "</body>\n</html>\n";
   return out;
 }

@@ -11,8 +11,8 @@
 
 #include "core/field_map/from_site.h"
 #include "core/site/site_field.h"
+#include "documents/site_files.h"
 #include "gis/gis_files.h"
-#include "maps/site_document.h"
 #include "maps/site_map_files.h"
 
 namespace {
@@ -48,7 +48,7 @@ void BM_SiteMapFiles(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     auto files = km::site_map_files(site, title);
-    auto document = km::site_document(result, site, *files, title);
+    auto document = km::site_document_files(inputs, result, title.date, title.program_version, *files);
     auto gis = km::site_gis_files(inputs, result, site, "2026-12-25");
     benchmark::DoNotOptimize(files);
     benchmark::DoNotOptimize(gis);

@@ -218,6 +218,7 @@ TEST(SiteRun, TheExampleWritesItsFilesAndTheJsonNamesChecksRelyOn) {
                                                                     "map-6009.png",
                                                                     "map-6009.svg",
                                                                     "points.csv",
+                                                                    "site.docx",
                                                                     "site.gpkg",
                                                                     "site.html",
                                                                     "site.pdf",
