@@ -104,6 +104,9 @@ struct Fill {
   const std::array<KeyRow<T>, N>& rows;
   T& out;
 };
+// Spelt out for compilers without deduction for aggregates (clang 14).
+template <class T, std::size_t N>
+Fill(const std::array<KeyRow<T>, N>&, T&) -> Fill<T, N>;
 
 // An emission case a source may take its rates from.
 struct EmissionEntry {
