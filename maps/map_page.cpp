@@ -16,7 +16,7 @@ void set_colour(cairo_t* cr, MapColour c, double opacity = 1) {
     cairo_set_source_rgb(cr, c.r, c.g, c.b);
 }
 
-void shape(cairo_t* cr, const FigureShape& s) {
+void shape(cairo_t* cr, const MapShape& s) {
   if (s.points.empty()) return;
   if (s.radius > 0) {
     cairo_new_sub_path(cr);
@@ -42,13 +42,13 @@ void shape(cairo_t* cr, const FigureShape& s) {
 }
 
 // The text's baseline at its point: pango lays out from the top left.
-void text(cairo_t* cr, const FigureText& t) {
+void text(cairo_t* cr, const MapText& t) {
   PangoLayout* layout = print_layout(cr, t.text, t.size, t.bold);
   const PrintSize extent = print_size(layout);
   const double baseline = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
-  const double left = t.anchor == FigureAnchor::Left     ? 0
-                      : t.anchor == FigureAnchor::Centre ? -extent.width / 2
-                                                         : -extent.width;
+  const double left = t.anchor == MapTextAnchor::Left     ? 0
+                      : t.anchor == MapTextAnchor::Centre ? -extent.width / 2
+                                                          : -extent.width;
   cairo_save(cr);
   cairo_translate(cr, t.x, t.y);
   if (t.angle != 0) cairo_rotate(cr, t.angle * M_PI / 180);
@@ -64,7 +64,7 @@ void draw_map_figure(cairo_t* cr, const MapFigure& figure) {
   cairo_save(cr);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   bool clipped = false;
-  for (const FigureItem& item : figure.items) {
+  for (const MapItem& item : figure.items) {
     if (item.clipped != clipped) {
       if (item.clipped) {
         cairo_save(cr);
@@ -76,10 +76,10 @@ void draw_map_figure(cairo_t* cr, const MapFigure& figure) {
       }
       clipped = item.clipped;
     }
-    if (const auto* s = std::get_if<FigureShape>(&item.what))
+    if (const auto* s = std::get_if<MapShape>(&item.what))
       shape(cr, *s);
     else
-      text(cr, std::get<FigureText>(item.what));
+      text(cr, std::get<MapText>(item.what));
   }
   if (clipped) cairo_restore(cr);
   cairo_restore(cr);

@@ -62,7 +62,8 @@ EMSCRIPTEN_KEEPALIVE int karmitas_run(int clock_hour, int clock_minute, const ch
 
 // The map screen of the site file `site_path` (as karmitas map SITE.toml),
 // after its downloadable files are written into `files_dir`: per substance
-// and group field-CODE.asc and map-CODE.svg (the GIS files need PROJ and
+// and group field-CODE.asc and map-CODE.svg, with a background also
+// map-CODE-sources.svg of the site's own sources (the GIS files need PROJ and
 // GDAL, which only the native program has). Returns
 // the exit status; a faulty site file shows its error line as text (status 2).
 EMSCRIPTEN_KEEPALIVE int karmitas_map(int clock_hour, int clock_minute, const char* site_path, const char* files_dir) {
@@ -75,7 +76,8 @@ EMSCRIPTEN_KEEPALIVE int karmitas_map(int clock_hour, int clock_minute, const ch
     karmitas_page_show_text(("karmitas: " + reason + "\n").c_str());
     return kExitUsage;
   }
-  const SiteMap site = site_map_from(site::compute_site(read->sites.front().inputs));
+  const site::SiteInputs& inputs = read->sites.front().inputs;
+  const SiteMap site = site_map_from(site::compute_site(inputs), inputs);
   const std::time_t now = std::time(nullptr);
   char date[16];
   std::strftime(date, sizeof date, "%d.%m.%Y", std::localtime(&now));
@@ -85,6 +87,9 @@ EMSCRIPTEN_KEEPALIVE int karmitas_map(int clock_hour, int clock_minute, const ch
     const std::string dir = std::string(files_dir) + "/";
     std::ofstream(dir + "field-" + layer.code + ".asc", std::ios::binary) << ascii_grid(site, layer);
     std::ofstream(dir + "map-" + layer.code + ".svg", std::ios::binary) << map_svg_text(site, layer, lines, title);
+    if (const std::optional<MapLayer> own = sources_only_layer(layer))
+      std::ofstream(dir + "map-" + own->file_code() + ".svg", std::ios::binary)
+          << map_svg_text(site, *own, layer_isolines(site, *own), title);
   }
   Surface surface;
   Painter painter(surface);

@@ -35,7 +35,7 @@ std::string metres(double length) { return length >= 1000 ? printed("%g км", l
 
 std::string mg(double c) { return printed("%.4g мг/м³", c); }
 
-FigurePoint at(const MapView& v, const PlanePoint& p) { return {v.px(p.x), v.py(p.y)}; }
+MapPoint at(const MapView& v, const PlanePoint& p) { return {v.px(p.x), v.py(p.y)}; }
 
 // The figure as it is built: items appended in drawing order.
 class Builder {
@@ -44,34 +44,34 @@ class Builder {
 
   void clipped(bool on) { clipped_ = on; }
 
-  void shape(FigureShape s) { figure_.items.push_back({std::move(s), clipped_}); }
+  void shape(MapShape s) { figure_.items.push_back({std::move(s), clipped_}); }
 
-  void line(FigureRole role, std::vector<FigurePoint> points, FigureStroke stroke, bool closed = false) {
+  void line(MapItemRole role, std::vector<MapPoint> points, MapStroke stroke, bool closed = false) {
     shape({role, std::move(points), closed, 0, std::move(stroke)});
   }
 
-  void polygon(FigureRole role, std::vector<FigurePoint> points, std::optional<MapColour> fill,
-               std::optional<FigureStroke> stroke, double opacity = 1) {
+  void polygon(MapItemRole role, std::vector<MapPoint> points, std::optional<MapColour> fill,
+               std::optional<MapStroke> stroke, double opacity = 1) {
     shape({role, std::move(points), true, 0, std::move(stroke), fill, opacity});
   }
 
-  void rectangle(FigureRole role, double x, double y, double w, double h, std::optional<MapColour> fill,
-                 std::optional<FigureStroke> stroke, double opacity = 1) {
+  void rectangle(MapItemRole role, double x, double y, double w, double h, std::optional<MapColour> fill,
+                 std::optional<MapStroke> stroke, double opacity = 1) {
     polygon(role, {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, fill, std::move(stroke), opacity);
   }
 
-  void circle(FigureRole role, double x, double y, double r, std::optional<MapColour> fill,
-              std::optional<FigureStroke> stroke) {
+  void circle(MapItemRole role, double x, double y, double r, std::optional<MapColour> fill,
+              std::optional<MapStroke> stroke) {
     shape({role, {{x, y}}, true, r, std::move(stroke), fill});
   }
 
   // Text with its top at `top` (the baseline below it by the font's ascent).
-  void text(FigureRole role, const std::string& t, double x, double top, double size, bool bold = false,
-            MapColour colour = kBlack, FigureAnchor anchor = FigureAnchor::Left) {
-    figure_.items.push_back({FigureText{role, t, x, top + kTextAscent * size, size, bold, colour, anchor}, clipped_});
+  void text(MapItemRole role, const std::string& t, double x, double top, double size, bool bold = false,
+            MapColour colour = kBlack, MapTextAnchor anchor = MapTextAnchor::Left) {
+    figure_.items.push_back({MapText{role, t, x, top + kTextAscent * size, size, bold, colour, anchor}, clipped_});
   }
 
-  void turned_text(FigureText t) { figure_.items.push_back({std::move(t), clipped_}); }
+  void turned_text(MapText t) { figure_.items.push_back({std::move(t), clipped_}); }
 
  private:
   MapFigure& figure_;
@@ -87,26 +87,26 @@ double grid_step(const MapView& v) { return nice_length((kFrameRight - kFrameLef
 void grid_lines(Builder& b, const MapView& v) {
   const double step = grid_step(v), width_m = (kFrameRight - kFrameLeft) / v.scale;
   const double x_end = v.x_min + width_m, y_min = v.y_max - (kFrameBottom - kFrameTop) / v.scale;
-  const FigureStroke thin{kGridLineGrey, 0.3};
+  const MapStroke thin{kGridLineGrey, 0.3};
   for (double x = std::ceil(v.x_min / step) * step; x <= x_end; x += step)
-    b.line(FigureRole::GridLine, {{v.px(x), kFrameTop}, {v.px(x), kFrameBottom}}, thin);
+    b.line(MapItemRole::GridLine, {{v.px(x), kFrameTop}, {v.px(x), kFrameBottom}}, thin);
   for (double y = std::ceil(y_min / step) * step; y <= v.y_max; y += step)
-    b.line(FigureRole::GridLine, {{kFrameLeft, v.py(y)}, {kFrameRight, v.py(y)}}, thin);
+    b.line(MapItemRole::GridLine, {{kFrameLeft, v.py(y)}, {kFrameRight, v.py(y)}}, thin);
 }
 
 void axis_labels(Builder& b, const MapView& v) {
   const double step = grid_step(v), width_m = (kFrameRight - kFrameLeft) / v.scale;
   const double x_end = v.x_min + width_m, y_min = v.y_max - (kFrameBottom - kFrameTop) / v.scale;
   for (double x = std::ceil(v.x_min / step) * step; x <= x_end; x += step)
-    b.text(FigureRole::GridLine, printed("%.0f", std::abs(x) < step / 2 ? 0 : x), v.px(x), kFrameBottom + 2, kSmallSize,
-           false, kAxisGrey, FigureAnchor::Centre);
+    b.text(MapItemRole::GridLine, printed("%.0f", std::abs(x) < step / 2 ? 0 : x), v.px(x), kFrameBottom + 2,
+           kSmallSize, false, kAxisGrey, MapTextAnchor::Centre);
   for (double y = std::ceil(y_min / step) * step; y <= v.y_max; y += step)
-    b.text(FigureRole::GridLine, printed("%.0f", std::abs(y) < step / 2 ? 0 : y), kFrameLeft - 3, v.py(y) - 4,
-           kSmallSize, false, kAxisGrey, FigureAnchor::Right);
-  b.text(FigureRole::GridLine, "x, м (на восток)", kFrameRight, kFrameBottom + 11, kSmallSize, false, kAxisGrey,
-         FigureAnchor::Right);
-  b.turned_text({FigureRole::GridLine, "y, м (на север)", kMargin - 4 + kTextAscent * kSmallSize, kFrameTop + 60,
-                 kSmallSize, false, kAxisGrey, FigureAnchor::Right, -90});
+    b.text(MapItemRole::GridLine, printed("%.0f", std::abs(y) < step / 2 ? 0 : y), kFrameLeft - 3, v.py(y) - 4,
+           kSmallSize, false, kAxisGrey, MapTextAnchor::Right);
+  b.text(MapItemRole::GridLine, "x, м (на восток)", kFrameRight, kFrameBottom + 11, kSmallSize, false, kAxisGrey,
+         MapTextAnchor::Right);
+  b.turned_text({MapItemRole::GridLine, "y, м (на север)", kMargin - 4 + kTextAscent * kSmallSize, kFrameTop + 60,
+                 kSmallSize, false, kAxisGrey, MapTextAnchor::Right, -90});
 }
 
 double page_length(const MapView& v, const Isoline& line) {
@@ -121,7 +121,7 @@ void line_label(Builder& b, const MapView& v, const Isoline& line, double along,
                 MapColour colour) {
   double walked = 0;
   for (std::size_t k = 1; k < line.points.size(); ++k) {
-    const FigurePoint a = at(v, line.points[k - 1]), e = at(v, line.points[k]);
+    const MapPoint a = at(v, line.points[k - 1]), e = at(v, line.points[k]);
     const double d = std::hypot(e.x - a.x, e.y - a.y);
     if (walked + d < along || d == 0) {
       walked += d;
@@ -132,20 +132,20 @@ void line_label(Builder& b, const MapView& v, const Isoline& line, double along,
     if (angle > M_PI / 2) angle -= M_PI;
     if (angle < -M_PI / 2) angle += M_PI;
     const double c = std::cos(angle), s = std::sin(angle);
-    const auto turned = [&](double u, double w) { return FigurePoint{x + u * c - w * s, y + u * s + w * c}; };
+    const auto turned = [&](double u, double w) { return MapPoint{x + u * c - w * s, y + u * s + w * c}; };
     const double half = text_width(label, kLineLabelSize, true) / 2 + 1.5, h = 4.5;
-    b.polygon(FigureRole::IsolineLabel, {turned(-half, -h), turned(half, -h), turned(half, h), turned(-half, h)},
+    b.polygon(MapItemRole::IsolineLabel, {turned(-half, -h), turned(half, -h), turned(half, h), turned(-half, h)},
               kWhite, std::nullopt);
-    const FigurePoint base = turned(0, 2.4);
-    b.turned_text({FigureRole::IsolineLabel, label, base.x, base.y, kLineLabelSize, true, colour, FigureAnchor::Centre,
-                   angle * 180 / M_PI});
+    const MapPoint base = turned(0, 2.4);
+    b.turned_text({MapItemRole::IsolineLabel, label, base.x, base.y, kLineLabelSize, true, colour,
+                   MapTextAnchor::Centre, angle * 180 / M_PI});
     return;
   }
 }
 
 struct LevelStyle {
   std::vector<double> levels;
-  FigureStroke of(double level) const {
+  MapStroke of(double level) const {
     const auto rank = static_cast<std::size_t>(std::lower_bound(levels.begin(), levels.end(), level) - levels.begin());
     return {map_level_colour(rank, levels.size(), level), is_limit_level(level) ? kLimitLineWidth : kLevelLineWidth};
   }
@@ -154,10 +154,10 @@ struct LevelStyle {
 void isolines(Builder& b, const MapView& v, const std::vector<Isoline>& lines, const LevelStyle& style) {
   for (const Isoline& line : lines) {
     if (line.points.size() < 2) continue;
-    std::vector<FigurePoint> points;
+    std::vector<MapPoint> points;
     points.reserve(line.points.size());
     for (const PlanePoint& p : line.points) points.push_back(at(v, p));
-    b.line(FigureRole::Isoline, std::move(points), style.of(line.level));
+    b.line(MapItemRole::Isoline, std::move(points), style.of(line.level));
   }
   // Labels after every line, so no line crosses a label; one on a short
   // line, two on a long one, none on a line too short to carry it.
@@ -175,11 +175,11 @@ void isolines(Builder& b, const MapView& v, const std::vector<Isoline>& lines, c
   }
 }
 
-FigureStroke boundary_stroke() { return {{0.15, 0.15, 0.15}, 1.1, {5, 2.5}}; }
+MapStroke boundary_stroke() { return {{0.15, 0.15, 0.15}, 1.1, {5, 2.5}}; }
 
 // A zone's line by its kind: a sanitary zone dash-dotted, a housing area
 // solid, any other dotted; each in its own colour too.
-FigureStroke zone_stroke(const std::string& kind) {
+MapStroke zone_stroke(const std::string& kind) {
   if (kind.find("СЗЗ") != std::string::npos || kind.find("санитар") != std::string::npos)
     return {{0.60, 0.30, 0.0}, 1.4, {7, 2, 1.5, 2}};
   if (kind.find("жил") != std::string::npos) return {{0.0, 0.45, 0.20}, 1.4};
@@ -189,24 +189,24 @@ FigureStroke zone_stroke(const std::string& kind) {
 std::string zone_label(const MapZone& z) { return z.name.empty() ? z.kind : z.name; }
 
 void source_symbol(Builder& b, double x, double y) {
-  b.circle(FigureRole::Source, x, y, 3.6, kSourceGrey, FigureStroke{kBlack, 0.8});
-  b.circle(FigureRole::Source, x, y, 1.3, kWhite, std::nullopt);
+  b.circle(MapItemRole::Source, x, y, 3.6, kSourceGrey, MapStroke{kBlack, 0.8});
+  b.circle(MapItemRole::Source, x, y, 1.3, kWhite, std::nullopt);
 }
 
-void area_symbol(Builder& b, std::vector<FigurePoint> corners) {
-  b.polygon(FigureRole::Area, std::move(corners), kAreaFill, FigureStroke{kBlack, 0.9}, 0.55);
+void area_symbol(Builder& b, std::vector<MapPoint> corners) {
+  b.polygon(MapItemRole::Area, std::move(corners), kAreaFill, MapStroke{kBlack, 0.9}, 0.55);
 }
 
 void point_symbol(Builder& b, double x, double y) {
-  b.polygon(FigureRole::ControlPoint, {{x, y - 4.2}, {x + 3.8, y + 2.6}, {x - 3.8, y + 2.6}}, kWhite,
-            FigureStroke{kPointBlue, 1});
+  b.polygon(MapItemRole::ControlPoint, {{x, y - 4.2}, {x + 3.8, y + 2.6}, {x - 3.8, y + 2.6}}, kWhite,
+            MapStroke{kPointBlue, 1});
 }
 
 void maximum_symbol(Builder& b, double x, double y) {
-  const FigureStroke pen{kMaximumMagenta, 1.1};
-  b.circle(FigureRole::Maximum, x, y, 4, std::nullopt, pen);
-  b.line(FigureRole::Maximum, {{x - 6, y}, {x + 6, y}}, pen);
-  b.line(FigureRole::Maximum, {{x, y - 6}, {x, y + 6}}, pen);
+  const MapStroke pen{kMaximumMagenta, 1.1};
+  b.circle(MapItemRole::Maximum, x, y, 4, std::nullopt, pen);
+  b.line(MapItemRole::Maximum, {{x - 6, y}, {x + 6, y}}, pen);
+  b.line(MapItemRole::Maximum, {{x, y - 6}, {x, y + 6}}, pen);
 }
 
 struct Box {
@@ -231,8 +231,8 @@ class LabelPlacer {
     if (!free && only_free) return false;
     const Place p = free ? *free : places(x, y, w, h)[0];
     taken_.add(p.box);
-    b_.rectangle(FigureRole::Label, p.x - 1, p.y, w + 2, h, kWhite, std::nullopt, 0.8);
-    b_.text(FigureRole::Label, utf8, p.x, p.y, size, bold, colour);
+    b_.rectangle(MapItemRole::Label, p.x - 1, p.y, w + 2, h, kWhite, std::nullopt, 0.8);
+    b_.text(MapItemRole::Label, utf8, p.x, p.y, size, bold, colour);
     return true;
   }
 
@@ -283,18 +283,18 @@ class LabelPlacer {
 std::size_t site_objects(Builder& b, const MapView& v, const SiteMap& site, const MapLayer& layer) {
   for (const MapZone& z : site.zones)
     if (z.polygon.size() >= 2) {
-      std::vector<FigurePoint> points;
+      std::vector<MapPoint> points;
       for (const PlanePoint& p : z.polygon) points.push_back(at(v, p));
-      b.line(FigureRole::Zone, std::move(points), zone_stroke(z.kind), true);
+      b.line(MapItemRole::Zone, std::move(points), zone_stroke(z.kind), true);
     }
   if (site.boundary.size() >= 2) {
-    std::vector<FigurePoint> points;
+    std::vector<MapPoint> points;
     for (const PlanePoint& p : site.boundary) points.push_back(at(v, p));
-    b.line(FigureRole::Boundary, std::move(points), boundary_stroke(), true);
+    b.line(MapItemRole::Boundary, std::move(points), boundary_stroke(), true);
   }
   for (const MapSource& s : site.sources) {
     if (!s.rectangle) continue;
-    std::vector<FigurePoint> corners;
+    std::vector<MapPoint> corners;
     for (const PlanePoint& p : source_corners(s)) corners.push_back(at(v, p));
     area_symbol(b, std::move(corners));
   }
@@ -344,43 +344,43 @@ std::size_t site_objects(Builder& b, const MapView& v, const SiteMap& site, cons
 }
 
 void north_arrow(Builder& b, double x, double y) {
-  b.rectangle(FigureRole::NorthArrow, x - 13, y - 4, 26, 44, kWhite, std::nullopt, 0.85);
-  b.polygon(FigureRole::NorthArrow, {{x, y + 10}, {x + 7, y + 36}, {x, y + 30}}, kBlack, std::nullopt);
-  b.polygon(FigureRole::NorthArrow, {{x, y + 10}, {x - 7, y + 36}, {x, y + 30}}, kWhite, FigureStroke{kBlack, 0.8});
-  b.text(FigureRole::NorthArrow, "С", x, y - 3, 9, true, kBlack, FigureAnchor::Centre);
+  b.rectangle(MapItemRole::NorthArrow, x - 13, y - 4, 26, 44, kWhite, std::nullopt, 0.85);
+  b.polygon(MapItemRole::NorthArrow, {{x, y + 10}, {x + 7, y + 36}, {x, y + 30}}, kBlack, std::nullopt);
+  b.polygon(MapItemRole::NorthArrow, {{x, y + 10}, {x - 7, y + 36}, {x, y + 30}}, kWhite, MapStroke{kBlack, 0.8});
+  b.text(MapItemRole::NorthArrow, "С", x, y - 3, 9, true, kBlack, MapTextAnchor::Centre);
 }
 
 void scale_bar(Builder& b, const MapView& v, double x, double y) {
   const double length = nice_length((kFrameRight - kFrameLeft) / 4 / v.scale), w = length * v.scale;
-  b.rectangle(FigureRole::ScaleBar, x - 6, y - 12, std::max(w + 30, 62.0), 26, kWhite, std::nullopt, 0.85);
+  b.rectangle(MapItemRole::ScaleBar, x - 6, y - 12, std::max(w + 30, 62.0), 26, kWhite, std::nullopt, 0.85);
   for (int k = 0; k < 4; ++k)
-    b.rectangle(FigureRole::ScaleBar, x + k * w / 4, y, w / 4, 4, k % 2 == 0 ? kBlack : kWhite,
-                FigureStroke{kBlack, 0.6});
-  b.text(FigureRole::ScaleBar, "0", x, y - 9, kSmallSize, false, kBlack, FigureAnchor::Centre);
-  b.text(FigureRole::ScaleBar, metres(length), x + w, y - 9, kSmallSize, false, kBlack, FigureAnchor::Centre);
-  b.text(FigureRole::ScaleBar, map_scale_text(v.denominator), x, y + 5, kSmallSize, true);
+    b.rectangle(MapItemRole::ScaleBar, x + k * w / 4, y, w / 4, 4, k % 2 == 0 ? kBlack : kWhite,
+                MapStroke{kBlack, 0.6});
+  b.text(MapItemRole::ScaleBar, "0", x, y - 9, kSmallSize, false, kBlack, MapTextAnchor::Centre);
+  b.text(MapItemRole::ScaleBar, metres(length), x + w, y - 9, kSmallSize, false, kBlack, MapTextAnchor::Centre);
+  b.text(MapItemRole::ScaleBar, map_scale_text(v.denominator), x, y + 5, kSmallSize, true);
 }
 
 // ---- the column beside the map ----
 
 double legend(Builder& b, const SiteMap& site, const LevelStyle& style, bool automatic, std::size_t unlabelled,
               double y) {
-  b.text(FigureRole::Legend, "Изолинии, доли ПДК", kColumnLeft, y, 8.5, true);
+  b.text(MapItemRole::Legend, "Изолинии, доли ПДК", kColumnLeft, y, 8.5, true);
   y += 14;
   if (automatic) {
     for (const std::string& line :
          wrap_text("уровни выбраны автоматически: заданные не попадают в поле", kColumnRight - kColumnLeft, kSmallSize))
-      b.text(FigureRole::Legend, line, kColumnLeft, y, kSmallSize), y += 8;
+      b.text(MapItemRole::Legend, line, kColumnLeft, y, kSmallSize), y += 8;
     y += 3;
   }
   for (double level : style.levels) {
-    b.line(FigureRole::Legend, {{kColumnLeft, y + 5}, {kColumnLeft + 26, y + 5}}, style.of(level));
-    b.text(FigureRole::Legend, map_share_text(level), kColumnLeft + 32, y, kLegendSize);
+    b.line(MapItemRole::Legend, {{kColumnLeft, y + 5}, {kColumnLeft + 26, y + 5}}, style.of(level));
+    b.text(MapItemRole::Legend, map_share_text(level), kColumnLeft + 32, y, kLegendSize);
     y += 12;
   }
   y += 8;
   const auto row = [&](const std::string& t) {
-    b.text(FigureRole::Legend, t, kColumnLeft + 32, y, kLegendSize);
+    b.text(MapItemRole::Legend, t, kColumnLeft + 32, y, kLegendSize);
     y += 13;
   };
   if (std::any_of(site.sources.begin(), site.sources.end(), [](const MapSource& s) { return !s.rectangle; })) {
@@ -401,17 +401,17 @@ double legend(Builder& b, const SiteMap& site, const LevelStyle& style, bool aut
   maximum_symbol(b, kColumnLeft + 13, y + 5);
   row("максимум на сетке");
   if (site.boundary.size() >= 2) {
-    b.line(FigureRole::Legend, {{kColumnLeft, y + 5}, {kColumnLeft + 26, y + 5}}, boundary_stroke());
+    b.line(MapItemRole::Legend, {{kColumnLeft, y + 5}, {kColumnLeft + 26, y + 5}}, boundary_stroke());
     row("граница площадки");
   }
   std::vector<std::string> kinds;
   for (const MapZone& z : site.zones)
     if (std::find(kinds.begin(), kinds.end(), z.kind) == kinds.end()) kinds.push_back(z.kind);
   for (const std::string& kind : kinds) {
-    b.line(FigureRole::Legend, {{kColumnLeft, y + 5}, {kColumnLeft + 26, y + 5}}, zone_stroke(kind));
+    b.line(MapItemRole::Legend, {{kColumnLeft, y + 5}, {kColumnLeft + 26, y + 5}}, zone_stroke(kind));
     row(kind.empty() ? std::string("зона") : kind);
   }
-  b.rectangle(FigureRole::Legend, kColumnLeft, y + 2, 26, 7, std::nullopt, FigureStroke{kGridBoxGrey, 0.5});
+  b.rectangle(MapItemRole::Legend, kColumnLeft, y + 2, 26, 7, std::nullopt, MapStroke{kGridBoxGrey, 0.5});
   row("расчётная сетка");
   return y;
 }
@@ -480,14 +480,14 @@ void title_block(Builder& b, const SiteMap& site, const MapLayer& layer, const M
     total += values.back().size() * lead + 4;
   }
   double y = kFrameBottom - total;
-  const FigureStroke thin{kBlack, 0.4};
-  b.rectangle(FigureRole::TitleBlock, kColumnLeft, y, width, total, std::nullopt, FigureStroke{kBlack, 1});
-  b.line(FigureRole::TitleBlock, {{kColumnLeft + label_width, y}, {kColumnLeft + label_width, y + total}}, thin);
+  const MapStroke thin{kBlack, 0.4};
+  b.rectangle(MapItemRole::TitleBlock, kColumnLeft, y, width, total, std::nullopt, MapStroke{kBlack, 1});
+  b.line(MapItemRole::TitleBlock, {{kColumnLeft + label_width, y}, {kColumnLeft + label_width, y + total}}, thin);
   for (std::size_t k = 0; k < rows.size(); ++k) {
-    if (k) b.line(FigureRole::TitleBlock, {{kColumnLeft, y}, {kColumnRight, y}}, thin);
-    b.text(FigureRole::TitleBlock, rows[k].first, kColumnLeft + 3, y + 2, size, true);
+    if (k) b.line(MapItemRole::TitleBlock, {{kColumnLeft, y}, {kColumnRight, y}}, thin);
+    b.text(MapItemRole::TitleBlock, rows[k].first, kColumnLeft + 3, y + 2, size, true);
     for (std::size_t n = 0; n < values[k].size(); ++n)
-      b.text(FigureRole::TitleBlock, values[k][n], value_left, y + 2 + n * lead, size);
+      b.text(MapItemRole::TitleBlock, values[k][n], value_left, y + 2 + n * lead, size);
     y += values[k].size() * lead + 4;
   }
 }
@@ -518,7 +518,16 @@ std::vector<std::string> wrap_text(const std::string& text, double width, double
     if (space > from) words.push_back(text.substr(from, space - from));
     from = space + 1;
   }
-  return wrap_words(words, width, size, bold);
+  // "x = -80" stays on one line.
+  std::vector<std::string> glued;
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    if (words[k] == "=" && !glued.empty() && k + 1 < words.size()) {
+      glued.back() += " = " + words[++k];
+    } else {
+      glued.push_back(words[k]);
+    }
+  }
+  return wrap_words(glued, width, size, bold);
 }
 
 std::vector<std::string> map_heading_lines(const MapLayer& layer, double width, double size) {
@@ -549,27 +558,27 @@ MapFigure map_figure(const SiteMap& site, const MapLayer& layer, const std::vect
   std::sort(style.levels.begin(), style.levels.end());
   Builder b(figure);
 
-  b.rectangle(FigureRole::Page, 0, 0, kMapPageWidth, kMapPageHeight, kWhite, std::nullopt);
+  b.rectangle(MapItemRole::Page, 0, 0, kMapPageWidth, kMapPageHeight, kWhite, std::nullopt);
   b.clipped(true);
   grid_lines(b, v);
   const GridGeometry& g = site.grid;
-  b.rectangle(FigureRole::GridBox, v.px(g.x0), v.py(g.y_max()), (g.x_max() - g.x0) * v.scale,
-              (g.y_max() - g.y0) * v.scale, std::nullopt, FigureStroke{kGridBoxGrey, 0.5});
+  b.rectangle(MapItemRole::GridBox, v.px(g.x0), v.py(g.y_max()), (g.x_max() - g.x0) * v.scale,
+              (g.y_max() - g.y0) * v.scale, std::nullopt, MapStroke{kGridBoxGrey, 0.5});
   isolines(b, v, lines, style);
   figure.unlabelled_sources = site_objects(b, v, site, layer);
   north_arrow(b, kFrameRight - 20, kFrameTop + 8);
   scale_bar(b, v, kFrameLeft + 14, kFrameBottom - 20);
   b.clipped(false);
 
-  b.rectangle(FigureRole::Frame, kFrameLeft, kFrameTop, kFrameRight - kFrameLeft, kFrameBottom - kFrameTop,
-              std::nullopt, FigureStroke{kBlack, 1});
+  b.rectangle(MapItemRole::Frame, kFrameLeft, kFrameTop, kFrameRight - kFrameLeft, kFrameBottom - kFrameTop,
+              std::nullopt, MapStroke{kBlack, 1});
   axis_labels(b, v);
 
   double y = kFrameTop;
   for (const std::string& line : map_heading_lines(layer, kColumnRight - kColumnLeft, 10))
-    b.text(FigureRole::Heading, line, kColumnLeft, y, 10, true), y += 12.5;
+    b.text(MapItemRole::Heading, line, kColumnLeft, y, 10, true), y += 12.5;
   if (layer.background.present()) {
-    b.text(FigureRole::Heading, layer.sources_only ? "без фона: вклад источников площадки" : "с фоном", kColumnLeft,
+    b.text(MapItemRole::Heading, layer.sources_only ? "без фона: вклад источников площадки" : "с фоном", kColumnLeft,
            y + 1, 8, true);
     y += 11;
   }

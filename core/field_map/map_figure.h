@@ -27,7 +27,7 @@ struct MapPageTitle {
 };
 
 // What an item shows, for the writers' grouping and for the tests.
-enum class FigureRole {
+enum class MapItemRole {
   Page,
   GridLine,
   GridBox,
@@ -48,52 +48,52 @@ enum class FigureRole {
   Heading,
 };
 
-struct FigureStroke {
+struct MapStroke {
   MapColour colour;
   double width = 1;
   std::vector<double> dash{};  // on, off, … in points; empty: solid
 };
 
-struct FigurePoint {
+struct MapPoint {
   double x = 0, y = 0;
 };
 
 // A line, a polygon (closed) or a circle (radius > 0 about points[0]),
 // stroked or filled or both.
-struct FigureShape {
-  FigureRole role;
-  std::vector<FigurePoint> points;
+struct MapShape {
+  MapItemRole role;
+  std::vector<MapPoint> points;
   bool closed = false;
   double radius = 0;
-  std::optional<FigureStroke> stroke{};
+  std::optional<MapStroke> stroke{};
   std::optional<MapColour> fill{};
   double fill_opacity = 1;
 };
 
-enum class FigureAnchor { Left, Centre, Right };
+enum class MapTextAnchor { Left, Centre, Right };
 
 // One line of text: (x, y) its baseline's left, centre or right end; turned
 // by `angle` degrees (clockwise on the page) about that point.
-struct FigureText {
-  FigureRole role;
+struct MapText {
+  MapItemRole role;
   std::string text;
   double x = 0, y = 0, size = 7;
   bool bold = false;
   MapColour colour{};
-  FigureAnchor anchor = FigureAnchor::Left;
+  MapTextAnchor anchor = MapTextAnchor::Left;
   double angle = 0;
 };
 
 // Items inside the map frame are clipped to it.
-struct FigureItem {
-  std::variant<FigureShape, FigureText> what;
+struct MapItem {
+  std::variant<MapShape, MapText> what;
   bool clipped = false;
 };
 
 struct MapFigure {
   double width = kMapPageWidth, height = kMapPageHeight;
   PageBox clip = kMapFrame;
-  std::vector<FigureItem> items;  // in drawing order
+  std::vector<MapItem> items;  // in drawing order
   // What the page says as well as draws, for its writers' metadata and the tests.
   std::string title;  // "Котельная — 0301"
   double scale_denominator = 1;
@@ -110,8 +110,8 @@ MapFigure map_figure(const SiteMap& site, const MapLayer& layer, const std::vect
 // broken only between them ("0301 + 0330 + …").
 std::vector<std::string> map_heading_lines(const MapLayer& layer, double width, double size);
 
-// `text` broken at spaces into lines of at most `width` points; a word
-// longer than the width stands alone on its line.
+// `text` broken at spaces into lines of at most `width` points, never beside
+// a "=" ("x = -80" goes whole); a word longer than the width stands alone.
 std::vector<std::string> wrap_text(const std::string& text, double width, double size, bool bold = false);
 
 }  // namespace km

@@ -24,7 +24,7 @@ std::string colour(MapColour c) {
   return text;
 }
 
-std::string paint(const FigureShape& s) {
+std::string paint(const MapShape& s) {
   std::string out = " fill=\"" + (s.fill ? colour(*s.fill) : std::string("none")) + "\"";
   if (s.fill && s.fill_opacity < 1) out += " fill-opacity=\"" + n(s.fill_opacity) + "\"";
   if (s.stroke) {
@@ -34,37 +34,37 @@ std::string paint(const FigureShape& s) {
       for (std::size_t k = 0; k < s.stroke->dash.size(); ++k) out += (k ? " " : "") + n(s.stroke->dash[k]);
       out += "\"";
     }
-    if (s.role == FigureRole::Isoline) out += " stroke-linejoin=\"round\"";
+    if (s.role == MapItemRole::Isoline) out += " stroke-linejoin=\"round\"";
   }
   return out;
 }
 
-std::string points(const std::vector<FigurePoint>& ps) {
+std::string points(const std::vector<MapPoint>& ps) {
   std::string out;
   for (std::size_t k = 0; k < ps.size(); ++k) out += (k ? " " : "") + n(ps[k].x) + "," + n(ps[k].y);
   return out;
 }
 
 // The isolines are the page's only polylines; other open lines are paths.
-void shape(std::string& out, const FigureShape& s) {
+void shape(std::string& out, const MapShape& s) {
   if (s.points.empty()) return;
   if (s.radius > 0) {
     out += "<circle cx=\"" + n(s.points[0].x) + "\" cy=\"" + n(s.points[0].y) + "\" r=\"" + n(s.radius) + "\"" +
            paint(s) + "/>\n";
   } else if (s.closed) {
     out += "<polygon points=\"" + points(s.points) + "\"" + paint(s) + "/>\n";
-  } else if (s.role == FigureRole::Isoline) {
+  } else if (s.role == MapItemRole::Isoline) {
     out += "<polyline points=\"" + points(s.points) + "\"" + paint(s) + "/>\n";
   } else {
     out += "<path d=\"M" + points(s.points) + "\"" + paint(s) + "/>\n";
   }
 }
 
-void text(std::string& out, const FigureText& t) {
+void text(std::string& out, const MapText& t) {
   out += "<text x=\"" + n(t.x) + "\" y=\"" + n(t.y) + "\" font-size=\"" + n(t.size) + "\"";
   if (t.bold) out += " font-weight=\"bold\"";
-  if (t.anchor != FigureAnchor::Left)
-    out += t.anchor == FigureAnchor::Centre ? " text-anchor=\"middle\"" : " text-anchor=\"end\"";
+  if (t.anchor != MapTextAnchor::Left)
+    out += t.anchor == MapTextAnchor::Centre ? " text-anchor=\"middle\"" : " text-anchor=\"end\"";
   if (t.colour.r != 0 || t.colour.g != 0 || t.colour.b != 0) out += " fill=\"" + colour(t.colour) + "\"";
   if (t.angle != 0) out += " transform=\"rotate(" + n(t.angle) + " " + n(t.x) + " " + n(t.y) + ")\"";
   out += ">" + markup_text(t.text) + "</text>\n";
@@ -81,15 +81,15 @@ std::string map_svg_text(const MapFigure& figure) {
   out += "<clipPath id=\"frame\"><rect x=\"" + n(c.left) + "\" y=\"" + n(c.top) + "\" width=\"" + n(c.right - c.left) +
          "\" height=\"" + n(c.bottom - c.top) + "\"/></clipPath>\n";
   bool clipped = false;
-  for (const FigureItem& item : figure.items) {
+  for (const MapItem& item : figure.items) {
     if (item.clipped != clipped) {
       out += item.clipped ? "<g clip-path=\"url(#frame)\">\n" : "</g>\n";
       clipped = item.clipped;
     }
-    if (const auto* s = std::get_if<FigureShape>(&item.what))
+    if (const auto* s = std::get_if<MapShape>(&item.what))
       shape(out, *s);
     else
-      text(out, std::get<FigureText>(item.what));
+      text(out, std::get<MapText>(item.what));
   }
   if (clipped) out += "</g>\n";
   out += "</svg>\n";
