@@ -145,7 +145,8 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
   cli.footer(
       "Sites: 'karmitas run SITE.toml' computes a site of many sources and substances (field, control points, maps, "
       "the site document); 'karmitas map SITE.toml' opens its map screen; 'karmitas template site' prints a site "
-      "file.\nDocuments: --documents writes each calculation's documents (HTML, PDF, Word), from the forms or with "
+      "file; 'run SITE.toml --part K/N' computes a slice of a site's grid and 'karmitas merge' joins the "
+      "parts.\nDocuments: --documents writes each calculation's documents (HTML, PDF, Word), from the forms or with "
       "'run'.\nThe workbook: 'run --xlsx' writes every case's inputs and results as DIR/results.xlsx (a site's as "
       "site.xlsx).\n'karmitas run --help' and 'karmitas map --help' list their options.");
   cli.formatter(std::make_shared<UsageFormatter>());
@@ -206,12 +207,36 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
       ->type_name("N")
       ->check(takes("a whole number from 1 to " + std::to_string(kMaxJobs),
                     [](const std::string& value) { return parse_whole(value, 1, kMaxJobs).has_value(); }));
-  run->add_option("--part", part, "only the K-th of N equal slices of the cases, by position")
+  run->add_option("--part", part,
+                  "only the K-th of N equal slices of the cases (or sites), by position; of a file of one site, the "
+                  "K-th slice of its grid as DIR/site.part-K-of-N for 'karmitas merge'")
       ->type_name("K/N")
       ->check(takes("K/N, whole numbers with 1 <= K <= N",
                     [](const std::string& value) { return parse_part(value).has_value(); }));
   run->add_option("--memory-limit", memory_limit,
                   "the memory a site may ask for, in MiB (default 4096); a site needing more is refused")
+      ->type_name("MIB")
+      ->check(takes("a whole number of MiB from 1 to 1048576",
+                    [](const std::string& value) { return parse_whole(value, 1, 1 << 20).has_value(); }));
+  BatchOptions merge;
+  CLI::App* merge_command =
+      cli.add_subcommand("merge", "join the part files of a site (run SITE.toml --part K/N) into one run's outputs");
+  merge_command->add_option("PART", merge.cases_files, "the site's part files, site.part-K-of-N, all N of them")
+      ->required()
+      ->type_name("");
+  merge_command->add_option("--out", merge.out_dir, "directory of the site's files (default: the current one)")
+      ->type_name("DIR");
+  merge_command->add_flag("--json", merge.json, "the site's JSON object on standard output");
+  merge_command->add_flag("--xlsx", merge.xlsx, "the site's workbook site.xlsx");
+  bool merge_no_reports = false;
+  merge_command->add_flag("--no-reports", merge_no_reports, "write no files (only what --json asks for)");
+  std::string merge_jobs, merge_memory_limit;
+  merge_command->add_option("--jobs", merge_jobs, "threads (default: one per core)")
+      ->type_name("N")
+      ->check(takes("a whole number from 1 to " + std::to_string(kMaxJobs),
+                    [](const std::string& value) { return parse_whole(value, 1, kMaxJobs).has_value(); }));
+  merge_command
+      ->add_option("--memory-limit", merge_memory_limit, "the memory the site may ask for, in MiB (default 4096)")
       ->type_name("MIB")
       ->check(takes("a whole number of MiB from 1 to 1048576",
                     [](const std::string& value) { return parse_whole(value, 1, 1 << 20).has_value(); }));
@@ -271,11 +296,18 @@ CommandLineOutcome parse_command_line(const std::vector<std::string>& args) {
       batch.memory_limit = static_cast<std::uint64_t>(*parse_whole(memory_limit, 1, 1 << 20)) << 20;
     options.batch = batch;
   }
+  if (merge_command->parsed()) {
+    merge.reports = !merge_no_reports;
+    if (merge_command->count("--jobs")) merge.jobs = static_cast<unsigned>(*parse_whole(merge_jobs, 1, kMaxJobs));
+    if (merge_command->count("--memory-limit"))
+      merge.memory_limit = static_cast<std::uint64_t>(*parse_whole(merge_memory_limit, 1, 1 << 20)) << 20;
+    options.merge = merge;
+  }
   options.case_template = case_template->parsed();
   options.site_template = case_template->parsed() && template_kind == "site";
   if (map->parsed()) options.site_map = site_file;
   if (map->count("--site")) options.site_name = site_name;
-  const bool no_forms = run->parsed() || options.case_template || map->parsed();
+  const bool no_forms = run->parsed() || merge_command->parsed() || options.case_template || map->parsed();
   if (no_forms && options.documents) {
     outcome.status = kExitUsage;
     outcome.err_text = "karmitas: --documents before 'run' is for the forms; write 'run CASES.toml --documents'\n";

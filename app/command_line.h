@@ -3,6 +3,7 @@
 //            [--case FILE.toml | --own-case] [--documents] [--help] [--version]
 //   karmitas run CASES.toml... [--out DIR] [--json] [--csv] [--png] [--documents] [--xlsx] [--encoding cp866|utf-8]
 //            [--jobs N] [--part K/N]
+//   karmitas merge PART... [--out DIR] [--json] [--xlsx] [--no-reports] [--jobs N] [--memory-limit MIB]
 //   karmitas template [site]
 //   karmitas map SITE.toml [--site NAME] [--headless] [--keys FILE] [--shots DIR] [--clock HH:MM] [--scale N]
 #pragma once
@@ -28,6 +29,7 @@ struct CommandLine {
   bool own_case = false;                 // ... the user's own one, $XDG_DATA_HOME/karmitas/last.toml
   bool documents = false;                // the forms write each calculation's documents beside its report
   std::optional<BatchOptions> batch;     // `run`: the cases of a file in batch, no screen
+  std::optional<BatchOptions> merge;     // `merge`: a site's part files (cases_files) joined
   bool case_template = false;            // `template`: a case file with every key to standard output
   std::optional<std::string> site_map;   // `map`: the map screen of this site file
   std::optional<std::string> site_name;  // `map --site NAME`: which site of a file of many

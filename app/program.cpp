@@ -16,6 +16,7 @@
 #include "app/own_case_file.h"
 #include "app/shell_run.h"
 #include "app/site_map_program.h"
+#include "app/site_parts.h"
 #include "cases/case_writer.h"
 #include "cases/site_reader.h"
 #include "documents/docx_document.h"
@@ -61,6 +62,7 @@ int program_main(int argc, char** argv) {
   }
   const CommandLine& options = *parsed.options;
   if (options.batch) return run_batch(*options.batch, argc > 0 ? argv[0] : "karmitas");
+  if (options.merge) return merge_site_parts(*options.merge);
   if (options.case_template) {
     const std::string text = options.site_template ? site_template() : case_template();
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {

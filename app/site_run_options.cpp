@@ -17,7 +17,6 @@ constexpr NotForSites kNotForSites[] = {
     {"--documents", "site.html and site.pdf are always written"},
     {"--encoding", "a site's files are UTF-8"},
     {"--clock", "a site has no screen pictures"},
-    {"--part", "a site is not split yet"},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/field_map/field_map.h"
 #include "core/site/site_field.h"
+#include "core/site/site_finish.h"
 
 namespace km::site {
 namespace {
@@ -129,27 +130,32 @@ std::vector<std::array<double, 2>> boundary_samples(const std::vector<std::array
   return out;
 }
 
-ZoneResult zone_result(const SiteModel& model, const SiteResult& result, const Zone& zone) {
+}  // namespace
+
+std::vector<std::array<double, 2>> zone_samples(const SiteModel& model, const Zone& zone) {
+  return zone.polygon.empty() ? std::vector<std::array<double, 2>>{} : boundary_samples(zone.polygon, model.grid.step);
+}
+
+ZoneResult zone_result_from(const SiteModel& model, const SiteResult& result, const Zone& zone,
+                            const std::vector<std::vector<WindValue>>& values) {
   ZoneResult z;
   z.name = zone.name;
   z.kind = zone.kind;
   z.polygon = zone.polygon;
   const GridGeometry& g = model.grid;
-  const std::vector<std::array<double, 2>> samples =
-      zone.polygon.empty() ? std::vector<std::array<double, 2>>{} : boundary_samples(zone.polygon, g.step);
+  const std::vector<std::array<double, 2>> samples = zone_samples(model, zone);
   for (std::size_t l = 0; l < model.layers.size(); ++l) {
-    const LayerModel& lm = model.layers[l];
     const Layer& layer = result.layers[l];
     ZoneLayer zl;
     zl.code = layer.code;
     zl.boundary_samples = samples.size();
     WindValue best{-1, 0, 0, 0, 0};
     std::array<double, 2> at{0, 0};
-    for (const auto& p : samples) {
-      const WindValue v = value_at(model, lm, p[0], p[1]);
+    for (std::size_t k = 0; k < samples.size(); ++k) {
+      const WindValue& v = values[k][l];
       if (v.c > best.c) {
         best = v;
-        at = p;
+        at = samples[k];
       }
     }
     if (best.c < 0) best.c = 0;
@@ -174,7 +180,11 @@ ZoneResult zone_result(const SiteModel& model, const SiteResult& result, const Z
   return z;
 }
 
-}  // namespace
+std::vector<WindValue> values_at(const SiteModel& model, double x, double y) {
+  std::vector<WindValue> out;
+  for (const LayerModel& lm : model.layers) out.push_back(value_at(model, lm, x, y));
+  return out;
+}
 
 SiteResult start_result(const SiteModel& model) {
   const SiteInputs& in = model.inputs;
@@ -278,28 +288,41 @@ std::size_t compute_rows(const SiteModel& model, SiteResult& result, int first_r
   return evaluations;
 }
 
+PointResult point_result(const SiteModel& model, const SiteResult& result, std::size_t point) {
+  const Point& p = model.inputs.points[point];
+  PointResult pr;
+  pr.name = p.name;
+  pr.x = p.x;
+  pr.y = p.y;
+  for (std::size_t l = 0; l < model.layers.size(); ++l) {
+    const LayerModel& lm = model.layers[l];
+    const WindValue v = value_at(model, lm, p.x, p.y);
+    PointValue pv;
+    pv.code = result.layers[l].code;
+    pv.c = v.c;
+    pv.c_sources = v.c_sources;
+    pv.c_pdk = v.c * lm.to_pdk;
+    pv.wind_from = v.from;
+    pv.wind_speed = v.speed;
+    pv.contributions = largest_contributions(model, lm, p.x, p.y, v.from, v.speed);
+    pr.values.push_back(std::move(pv));
+  }
+  return pr;
+}
+
 void finish_result(const SiteModel& model, SiteResult& result) {
   result.points.clear();
-  for (const Point& p : model.inputs.points) {
-    PointResult pr;
-    pr.name = p.name;
-    pr.x = p.x;
-    pr.y = p.y;
-    for (std::size_t l = 0; l < model.layers.size(); ++l) {
-      const LayerModel& lm = model.layers[l];
-      const WindValue v = value_at(model, lm, p.x, p.y);
-      PointValue pv;
-      pv.code = result.layers[l].code;
-      pv.c = v.c;
-      pv.c_sources = v.c_sources;
-      pv.c_pdk = v.c * lm.to_pdk;
-      pv.wind_from = v.from;
-      pv.wind_speed = v.speed;
-      pv.contributions = largest_contributions(model, lm, p.x, p.y, v.from, v.speed);
-      pr.values.push_back(std::move(pv));
-    }
-    result.points.push_back(std::move(pr));
+  for (std::size_t k = 0; k < model.inputs.points.size(); ++k) result.points.push_back(point_result(model, result, k));
+  find_grid_maxima(model, result);
+  result.zones.clear();
+  for (const Zone& z : model.inputs.zones) {
+    std::vector<std::vector<WindValue>> values;
+    for (const auto& p : zone_samples(model, z)) values.push_back(values_at(model, p[0], p[1]));
+    result.zones.push_back(zone_result_from(model, result, z, values));
   }
+}
+
+void find_grid_maxima(const SiteModel& model, SiteResult& result) {
   result.grid_max.clear();
   result.grid_max_node.clear();
   const GridGeometry& g = result.grid;
@@ -346,8 +369,6 @@ void finish_result(const SiteModel& model, SiteResult& result) {
     }
     result.grid_max.push_back(maximum_at(model, l, layer.code, best_at[0], best_at[1], best));
   }
-  result.zones.clear();
-  for (const Zone& z : model.inputs.zones) result.zones.push_back(zone_result(model, result, z));
 }
 
 SiteResult compute_site(const SiteInputs& inputs) {

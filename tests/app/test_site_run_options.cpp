@@ -42,7 +42,7 @@ TEST(SiteRunOptions, OptionsSitesDoNotApplyAreRefusedByOneLineNamingThem) {
       {{"--png", "--encoding", "utf-8"}, "--png, --encoding do not apply"},
       {{"--documents"}, "--documents does not apply"},
       {{"--clock", "10:00"}, "--clock does not apply"},
-      {{"--part", "1/2"}, "--part does not apply"},
+      {{"--clock", "10:00", "--part", "1/2", "--csv"}, "--csv, --clock do not apply"},
       {{"--encoding", "cp866"}, "--encoding does not apply"},
   };
   for (const auto& c : cases) {
