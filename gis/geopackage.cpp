@@ -39,7 +39,9 @@ struct ThreadOption {
 };
 
 Failure gdal_failure(const std::string& what) {
-  const std::string said = CPLGetLastErrorMsg();
+  std::string said = CPLGetLastErrorMsg();
+  for (char& c : said)
+    if (c == '\n' || c == '\r') c = ' ';  // one line
   return Failure{"site.gpkg: " + what + (said.empty() ? "" : " (" + said + ")")};
 }
 
@@ -49,7 +51,7 @@ struct CloseDataset {
 using Dataset = std::unique_ptr<GDALDataset, CloseDataset>;
 
 // Closing writes what is left; GDAL says a failure through its error state.
-Result<void> close(Dataset dataset, const std::string& what) {
+Result<void> close_dataset(Dataset dataset, const std::string& what) {
   CPLErrorReset();
   dataset.reset();
   if (CPLGetLastErrorType() >= CE_Failure) return gdal_failure(what);
@@ -171,7 +173,7 @@ Result<void> write_field(GDALDriver& driver, const std::string& path, const Site
   if (band->RasterIO(GF_Write, 0, 0, grid.nx, grid.ny, rows.data(), grid.nx, grid.ny, GDT_Float32, 0, 0, nullptr) !=
       CE_None)
     return gdal_failure("cannot write the raster " + table);
-  return close(std::move(raster), "cannot write the raster " + table);
+  return close_dataset(std::move(raster), "cannot write the raster " + table);
   return {};
 }
 
@@ -191,7 +193,7 @@ Result<void> write_file(const std::string& path, const SiteMap& map, const std::
     Dataset file(driver->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
     if (!file) return gdal_failure("cannot make the file");
     for (const GisLayer& layer : layers) KM_TRY(write_layer(*file, layer, frame));
-    KM_TRY(close(std::move(file), "cannot write the file"));
+    KM_TRY(close_dataset(std::move(file), "cannot write the file"));
   }
   if (map.grid.nx > 0 && map.grid.ny > 0)
     for (const MapLayer& layer : map.layers) KM_TRY(write_field(*driver, path, map, layer, frame));
