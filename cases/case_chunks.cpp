@@ -38,6 +38,7 @@ CaseChunkReader::CaseChunkReader(CaseChunkReader&& other) noexcept
       size_(other.size_),
       per_chunk_(other.per_chunk_),
       pending_(std::move(other.pending_)),
+      start_(other.start_),
       pending_offset_(other.pending_offset_),
       pending_line_(other.pending_line_),
       scan_(other.scan_),
@@ -75,6 +76,10 @@ Result<CaseChunkReader> CaseChunkReader::open(const std::filesystem::path& path,
 }
 
 Result<bool> CaseChunkReader::fill() {
+  // What was handed out goes, once a block rather than once a piece.
+  pending_.erase(0, start_);
+  scan_ -= start_;
+  start_ = 0;
   const std::size_t had = pending_.size();
   // A pipe or device is stopped at the size a file may have.
   if (pending_offset_ + had > kMaxCaseFileBytes) return Failure{case_file_too_large(name_)};
@@ -94,13 +99,12 @@ Result<bool> CaseChunkReader::fill() {
 CaseChunk CaseChunkReader::take(std::size_t length) {
   CaseChunk chunk;
   chunk.offset = pending_offset_;
-  chunk.text = pending_.substr(0, length);
+  chunk.text = pending_.substr(start_, length);
   chunk.first_line = pending_line_;
   chunk.first_number = entries_before_ + 1;
   chunk.entries = head_given_ ? chunk_entries_ : 0;
-  pending_.erase(0, length);
+  start_ += length;
   pending_offset_ += length;
-  scan_ -= length;
   pending_line_ = scan_line_;
   entries_before_ += chunk.entries;
   chunk_entries_ = 0;
@@ -121,14 +125,14 @@ Result<std::optional<CaseChunk>> CaseChunkReader::next() {
       }
       if (scan_ == pending_.size()) {
         finished_ = true;
-        if (pending_.empty() && head_given_) return std::optional<CaseChunk>{};
-        return std::optional<CaseChunk>{take(pending_.size())};
+        if (start_ == pending_.size() && head_given_) return std::optional<CaseChunk>{};
+        return std::optional<CaseChunk>{take(pending_.size() - start_)};
       }
       end = pending_.size();  // the last line, without a line end
     }
     const std::string_view row(pending_.data() + scan_, end - scan_);
     if (case_header(row)) {
-      if (!head_given_ || chunk_entries_ == per_chunk_) return std::optional<CaseChunk>{take(scan_)};
+      if (!head_given_ || chunk_entries_ == per_chunk_) return std::optional<CaseChunk>{take(scan_ - start_)};
       ++chunk_entries_;
     } else if (row.find("\"\"\"") != std::string_view::npos || row.find("'''") != std::string_view::npos) {
       multi_line_strings_ = true;

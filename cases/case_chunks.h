@@ -51,8 +51,9 @@ class CaseChunkReader {
   std::string name_;
   std::uint64_t size_ = 0;
   std::size_t per_chunk_;
-  std::string pending_;  // read, not yet handed out
-  std::uint64_t pending_offset_ = 0;
+  std::string pending_;  // read; from start_ on not yet handed out
+  std::size_t start_ = 0;
+  std::uint64_t pending_offset_ = 0;  // in the file, of pending_[start_]
   long pending_line_ = 1;
   std::size_t scan_ = 0;  // start of the next line to look at, in pending_
   long scan_line_ = 1;

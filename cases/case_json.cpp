@@ -84,15 +84,25 @@ class CaseJsonWriter {
     end();
   }
 
+  // A profile's numbers written straight into one array's text, handed to
+  // the writer whole: the same bytes as value by value, without its
+  // bookkeeping for each.
   void column(std::string_view name, const std::vector<float>& values, bool tenfold) {
     key(name);
-    begin_array();
-    for (float v : values) number(tenfold ? profile_mg(v) : v);
-    end_array();
+    array_.resize(values.size() * (kJsonFloatChars + 1) + 2);
+    char* at = array_.data();
+    *at++ = '[';
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      if (k > 0) *at++ = ',';
+      at = json_float(at, tenfold ? profile_mg(values[k]) : values[k]);
+    }
+    *at++ = ']';
+    out_.RawValue(array_.data(), static_cast<std::size_t>(at - array_.data()), rapidjson::kArrayType);
   }
 
  private:
   rapidjson::Writer<rapidjson::StringBuffer> out_;
+  std::string array_;  // room for one profile's text
 };
 
 const Refusal& refusal_of(const CaseRun& run, std::string_view calculation) {

@@ -19,7 +19,8 @@ struct Shortest {
   int exponent = 0;
 };
 
-// The digits of `d` (at most 10), trailing zeros taken into the exponent.
+// The digits of `d` (at most nine once its trailing zeros are taken into the
+// exponent).
 Shortest from_integer(std::uint64_t d, int exponent) {
   while (d % 10 == 0) {
     d /= 10;
@@ -42,11 +43,12 @@ Shortest from_integer(std::uint64_t d, int exponent) {
       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
       "8081828384858687888990919293949596979899";
   int i = s.count;
-  for (; d >= 10; d /= 100) {
+  auto n = static_cast<std::uint32_t>(d);  // nine digits at most
+  for (; n >= 10; n /= 100) {
     i -= 2;
-    std::memcpy(s.digits + i, kPairs + 2 * (d % 100), 2);
+    std::memcpy(s.digits + i, kPairs + 2 * (n % 100), 2);
   }
-  if (i > 0) s.digits[0] = static_cast<char>('0' + d);
+  if (i > 0) s.digits[0] = static_cast<char>('0' + n);
   return s;
 }
 
