@@ -10,14 +10,12 @@
 #include <numbers>
 
 #include "core/site/site_area.h"
+#include "core/site/site_kernel.h"
 
 namespace km::site {
 namespace {
 
 constexpr double kRadiansPerDegree = std::numbers::pi / 180;
-// Beyond this ty a source's part is below 1e-8 of its value on the axis and
-// is not computed.
-constexpr double kNegligibleTy = 4;
 // The speed counted across the plume at most, m/s.
 constexpr double kMostCrossSpeed = 5;
 // The branch and bound: the first direction ranges (45°, so that the
@@ -28,6 +26,9 @@ constexpr double kMostCrossSpeed = 5;
 constexpr double kFirstRange = 45;
 constexpr double kDegreesPerSpeed = 5;
 constexpr double kAlikeShare = 1e-12;
+// The branch and bound alone sets aside, in a range, terms that add up to at
+// most this share of the tolerance.
+constexpr double kAsideShare = 0.2;
 constexpr int kMostSplits = 20000;
 // The scans.
 constexpr int kCoarsePeaks = 3, kFinePeaks = 12;
@@ -115,39 +116,21 @@ class PointField {
     return WindValue{total, own, from, u, evaluations_};
   }
 
-  // Over every term, with each speed's cмu and 1/xмu kept for the next
-  // directions: first the terms downwind and near enough to the axis,
-  // without branches (which half the terms would mispredict), then their sum.
+  // Over every term by the kernel (site_kernel.h), with each speed's cмu
+  // and 1/xмu kept for the next directions.
   WindValue value(double from, double u) {
     const SpeedTable& speed = use_speed(u);
     const double a = from * kRadiansPerDegree;
-    const double ex = -std::sin(a), ey = -std::cos(a);
-    const double uy = std::fmin(u, kMostCrossSpeed);
+    const KernelWind wind{-std::sin(a), -std::cos(a), std::fmin(u, kMostCrossSpeed), speed.cmu.data(),
+                          speed.inverse_xmu.data()};
     const std::size_t n = size();
-    along_.resize(n);
-    across_.resize(n);
-    near_.resize(n);
-    std::size_t near = 0;
-    for (std::size_t k = 0; k < n; ++k) {
-      const double x = dx_[k] * ex + dy_[k] * ey;
-      const double y = dx_[k] * ey - dy_[k] * ex;
-      along_[k] = x;
-      across_[k] = y;
-      near_[near] = static_cast<std::uint32_t>(k);
-      near += static_cast<std::size_t>((x > 0) & (uy * y * y <= kNegligibleTy * x * x));
-    }
-    std::fill(sums_.begin(), sums_.end(), 0.0);
-    const auto part = [&](std::size_t k) {
-      const double x = along_[k], y = across_[k];
-      return speed.cmu[k] * s1_factor(x * speed.inverse_xmu[k], F_[k], H_[k], method_) *
-             s2_factor(uy * y * y / (x * x));
-    };
+    parts_.resize(n);
+    if (kernel_parts(terms_, wind, parts_.data())) kernel_far_tail(terms_, wind, parts_.data());
     if (sums_.size() == 1) {
-      double sum = 0;  // in a register: one member, the usual case
-      for (std::size_t i = 0; i < near; ++i) sum += part(near_[i]);
-      sums_[0] = sum;
+      sums_[0] = kernel_total(parts_.data(), n);
     } else {
-      for (std::size_t i = 0; i < near; ++i) sums_[member_[near_[i]]] += part(near_[i]);
+      std::fill(sums_.begin(), sums_.end(), 0.0);
+      for (std::size_t k = 0; k < n; ++k) sums_[member_[k]] += parts_[k];
     }
     evaluations_ += n;
     const auto [total, own] = combine(from, u);
@@ -164,13 +147,15 @@ class PointField {
   double um(std::size_t k) const { return 1 / inv_um_[k]; }
 
   // A bound on the total over directions [a, b] (b − a at most 45°) and
-  // speeds [ua, ub], from the listed terms; the terms that can be above zero
-  // there are appended to `live`. Each term's factors are bounded apart: r
+  // speeds [ua, ub], from the listed terms, plus `aside`: a bound already
+  // taken of the terms set aside. Each term's factors are bounded apart: r
   // rises to kPeakQ and falls beyond, s1 rises to ξ = 1 and falls beyond, s2
   // falls with ty; x, |y| over the directions are at the range's ends unless
-  // the plume's axis lies between them.
-  double bound(double a, double b, double ua, double ub, const std::uint32_t* list, std::size_t n,
-               std::vector<std::uint32_t>& live) {
+  // the plume's axis lies between them. A term whose bound (in the layer's
+  // unit) is at most `least` is set aside too: its bound is added to `aside`.
+  // The others that can be above zero there are appended to `live`.
+  double bound(double a, double b, double ua, double ub, const std::uint32_t* list, std::size_t n, double least,
+               double& aside, std::vector<std::uint32_t>& live) {
     const double ra = a * kRadiansPerDegree, rb = b * kRadiansPerDegree;
     const double eax = -std::sin(ra), eay = -std::cos(ra), ebx = -std::sin(rb), eby = -std::cos(rb);
     const double uy = std::fmin(ua, kMostCrossSpeed);
@@ -185,24 +170,35 @@ class PointField {
       const double y_lo = axis ? 0.0 : std::fmin(std::fabs(ya), std::fabs(yb));
       const double ty = uy * y_lo * y_lo / (x_hi * x_hi);
       if (ty > kNegligibleTy) continue;
-      live.push_back(k);
       const double x_lo = std::fmax(std::fmin(xa, xb), 0.0);
-      const double qa = ua * inv_um_[k], qb = ub * inv_um_[k];
-      const double r = r_factor(std::clamp(kPeakQ, qa, qb));
-      const double pa = p_factor(qa), pb = p_factor(qb);
-      const double p_lo = (qa <= 1 && 1 <= qb) ? 1.0 : std::fmin(pa, pb);
-      const double p_hi = (qa <= 0.25 && 0.25 < qb) ? std::fmax(kLargestP, std::fmax(pa, pb)) : std::fmax(pa, pb);
-      const double xi_lo = x_lo / (p_hi * xm_[k]), xi_hi = x_hi / (p_lo * xm_[k]);
-      double s1 = 1;
-      if (xi_hi < 1)
-        s1 = s1_factor(xi_hi, F_[k], H_[k], method_);
-      else if (xi_lo > 1)
-        s1 = s1_factor(xi_lo, F_[k], H_[k], method_);
-      sums_[member_[k]] += cm_[k] * r * s1 * s2_factor(ty);
+      const double part = term_bound(k, x_lo, x_hi, ua, ub) * s2_factor(ty);
+      if (scale_[k] * part <= least) {
+        aside += scale_[k] * part;
+        continue;
+      }
+      live.push_back(k);
+      sums_[member_[k]] += part;
     }
     evaluations_ += n;
     const double from = (a + b) / 2, u = (ua + ub) / 2;  // the background is one value over the range
-    return combine(from, u).first;
+    return combine(from, u).first + aside;
+  }
+
+  // A bound on a term's cмu·s1 where its distance downwind lies in
+  // [x_lo, x_hi] and the speed in [ua, ub].
+  double term_bound(std::size_t k, double x_lo, double x_hi, double ua, double ub) const {
+    const double qa = ua * inv_um_[k], qb = ub * inv_um_[k];
+    const double r = r_factor(std::clamp(kPeakQ, qa, qb));
+    const double pa = p_factor(qa), pb = p_factor(qb);
+    const double p_lo = (qa <= 1 && 1 <= qb) ? 1.0 : std::fmin(pa, pb);
+    const double p_hi = (qa <= 0.25 && 0.25 < qb) ? std::fmax(kLargestP, std::fmax(pa, pb)) : std::fmax(pa, pb);
+    const double xi_lo = x_lo / (p_hi * xm_[k]), xi_hi = x_hi / (p_lo * xm_[k]);
+    double s1 = 1;
+    if (xi_hi < 1)
+      s1 = s1_factor(xi_hi, F_[k], H_[k], method_);
+    else if (xi_lo > 1)
+      s1 = s1_factor(xi_lo, F_[k], H_[k], method_);
+    return cm_[k] * r * s1;
   }
 
   // Each source's part of the site's own value, in the layer's unit.
@@ -220,6 +216,7 @@ class PointField {
 
  private:
   void add(const Term& t, double sx, double sy, double cm, double px, double py) {
+    terms_.add(px - sx, py - sy, t.F, t.H, method_);
     dx_.push_back(px - sx);
     dy_.push_back(py - sy);
     d_.push_back(std::hypot(px - sx, py - sy));
@@ -229,6 +226,7 @@ class PointField {
     H_.push_back(t.H);
     F_.push_back(t.F);
     member_.push_back(static_cast<std::uint32_t>(t.member));
+    scale_.push_back(layer_.members[t.member].scale);
     source_.push_back(t.source);
   }
 
@@ -244,11 +242,7 @@ class PointField {
     table.speed = u;
     table.cmu.resize(size());
     table.inverse_xmu.resize(size());
-    for (std::size_t k = 0; k < size(); ++k) {
-      const double q = u * inv_um_[k];
-      table.cmu[k] = cm_[k] * r_factor(q);
-      table.inverse_xmu[k] = 1 / (p_factor(q) * xm_[k]);
-    }
+    kernel_speed(inv_um_.data(), cm_.data(), xm_.data(), u, table.cmu.data(), table.inverse_xmu.data(), size());
     return table;
   }
 
@@ -256,13 +250,14 @@ class PointField {
   Method method_;
   std::array<SpeedTable, 4> speeds_;
   std::size_t next_slot_ = 0;
-  std::vector<double> along_, across_;
-  std::vector<std::uint32_t> near_;
+  KernelTerms terms_;
+  std::vector<double> parts_;
   double u_hi_;
   bool by_sector_ = false;
   double abs_tol_ = 0;
   std::vector<double> dx_, dy_, d_, cm_, inv_um_, xm_, H_, F_;
   std::vector<std::uint32_t> member_;
+  std::vector<double> scale_;  // the member's scale, by term
   std::vector<std::size_t> source_;
   std::vector<double> sums_;
   std::size_t evaluations_ = 0;
@@ -272,6 +267,7 @@ class PointField {
 struct Range {
   double a = 0, b = 0, ua = 0, ub = 0;
   double bound = 0;
+  double aside = 0;                  // the bound of the terms set aside, in the layer's unit
   std::size_t first = 0, count = 0;  // into the pool of live terms
 };
 
@@ -284,21 +280,26 @@ WindValue exact(PointField& field, const WindValue& best) {
   return v;
 }
 
-WindValue branch_and_bound(PointField& field, WindValue best, int most_splits) {
+// `aside_share`: the share of the tolerance the terms set aside in a range
+// may add up to (0: none set aside).
+WindValue branch_and_bound(PointField& field, WindValue best, int most_splits, double aside_share) {
   const double u_hi = field.u_hi();
   std::vector<std::uint32_t> pool;
   pool.reserve(8 * field.size());
   for (std::size_t k = 0; k < field.size(); ++k) pool.push_back(static_cast<std::uint32_t>(k));
   std::vector<Range> heap;
+  std::vector<std::uint32_t> live;
   const auto threshold = [&] { return best.c + kWorstTolerance * std::fabs(best.c) + field.abs_tol(); };
   const auto by_bound = [](const Range& x, const Range& y) { return x.bound < y.bound; };
-  // Bounds the range from its parent's live terms; evaluates its centre and
-  // keeps it when it may still hold a larger value.
+  // Bounds the range from its parent's live terms, setting aside those whose
+  // bounds are below an even share of what the range may still set aside;
+  // evaluates its centre and keeps it when it may still hold a larger value.
   const auto consider = [&](Range r, std::size_t first, std::size_t count) {
     r.first = pool.size();
-    std::vector<std::uint32_t> live;
-    live.reserve(count);
-    r.bound = field.bound(r.a, r.b, r.ua, r.ub, pool.data() + first, count, live);
+    live.clear();
+    const double budget = aside_share * kWorstTolerance * std::fabs(best.c) - r.aside;
+    const double least = budget > 0 && count > 0 ? budget / static_cast<double>(count) : 0.0;
+    r.bound = field.bound(r.a, r.b, r.ua, r.ub, pool.data() + first, count, least, r.aside, live);
     if (r.bound <= threshold()) return;
     pool.insert(pool.end(), live.begin(), live.end());
     r.count = live.size();
@@ -331,7 +332,10 @@ WindValue branch_and_bound(PointField& field, WindValue best, int most_splits) {
     consider(hi, r.first, r.count);
   }
   if (best.c < 0) best = field.value(0, kLowestSpeed);
-  return exact(field, best);
+  const bool bounded = heap.empty() || heap.front().bound <= threshold();
+  WindValue v = exact(field, best);
+  v.bounded = bounded;
+  return v;
 }
 
 // The search: within each region of one background (the whole circle and
@@ -345,7 +349,11 @@ constexpr double kSameBearing = 0.01;  // degrees
 constexpr double kCloseBearings = 12;  // degrees: a pair this close also starts between them
 constexpr std::size_t kRefinedStarts = 4;
 // Then, for a receptor of at most this many terms, the branch and bound from
-// the search's best, at most this many splits.
+// the search's best, at most this many splits. (With many terms the bound of
+// each range, each term's factors at their own extremes, lies above the
+// field by a share that falls only linearly with the range's size: proving
+// 0.05 % at a receptor of 100 sources takes some 10⁴ ranges, a thousand
+// times the search.)
 constexpr std::size_t kMostCertifiedTerms = 32;
 constexpr int kCertifySplits = 1500;
 constexpr int kCoarseSpeeds = 10;
@@ -495,7 +503,7 @@ WindValue search(PointField& field) {
     const WindValue v = search_region(field, region);
     if (v.c > best.c) best = v;
   }
-  if (field.size() <= kMostCertifiedTerms) return branch_and_bound(field, best, kCertifySplits);
+  if (field.size() <= kMostCertifiedTerms) return branch_and_bound(field, best, kCertifySplits, 0);
   return exact(field, best);
 }
 
@@ -580,15 +588,16 @@ WindValue worst_at(const SiteModel& model, const LayerModel& layer, double x, do
 
 WindValue worst_by_bound(const SiteModel& model, const LayerModel& layer, double x, double y) {
   PointField field(model, layer, x, y);
-  return branch_and_bound(field, WindValue{-1, 0, 0, kLowestSpeed, 0}, kMostSplits);
+  return branch_and_bound(field, WindValue{-1, 0, 0, kLowestSpeed, 0}, kMostSplits, kAsideShare);
 }
 
 double bound_over(const SiteModel& model, const LayerModel& layer, double x, double y, double from_a, double from_b,
-                  double ua, double ub) {
+                  double ua, double ub, double least) {
   PointField field(model, layer, x, y);
   std::vector<std::uint32_t> all(field.size()), live;
   for (std::size_t k = 0; k < all.size(); ++k) all[k] = static_cast<std::uint32_t>(k);
-  return field.bound(from_a, from_b, ua, ub, all.data(), all.size(), live);
+  double aside = 0;
+  return field.bound(from_a, from_b, ua, ub, all.data(), all.size(), least, aside, live);
 }
 
 WindValue worst_by_scan(const SiteModel& model, const LayerModel& layer, double x, double y) {

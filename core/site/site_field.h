@@ -91,6 +91,7 @@ struct WindValue {
   double c_sources = 0;  // the site's own sources alone
   double from = 0, speed = 0;
   std::size_t evaluations = 0;  // source·wind evaluations it took
+  bool bounded = false;         // proven within kWorstTolerance of the largest (the worst wind's search)
 };
 
 // The layer's field at (x, y) for one wind, without the background.
@@ -99,17 +100,17 @@ double field_at(const SiteModel& model, const LayerModel& layer, double x, doubl
 WindValue total_at(const SiteModel& model, const LayerModel& layer, double x, double y, double from, double speed);
 // The worst wind at (x, y): the largest total over the directions and the
 // speeds, by a search from the bearings to the sources (checked against the
-// fine scan below).
+// fine scan below), then proven to within kWorstTolerance by branch and
+// bound over ranges of directions and speeds (bound_over).
 WindValue worst_at(const SiteModel& model, const LayerModel& layer, double x, double y);
-// The same to within kWorstTolerance by construction: branch and bound over
-// ranges of directions and speeds (bound_over). Slow where many sources add
-// up (each one's bound is taken apart), for checking on small sites.
+// The same from no start: the branch and bound alone (bound_over).
 WindValue worst_by_bound(const SiteModel& model, const LayerModel& layer, double x, double y);
 // A bound on the total over the directions [from_a, from_b] (at most 45°
 // apart, within one background sector) and the speeds [ua, ub] (not across
-// 2 m/s when the background has sectors).
+// 2 m/s when the background has sectors). A source whose part's bound is at
+// most `least` (in the layer's unit) is not taken apart: its bound is added.
 double bound_over(const SiteModel& model, const LayerModel& layer, double x, double y, double from_a, double from_b,
-                  double ua, double ub);
+                  double ua, double ub, double least = 0);
 // The same by scanning: every 1°, speeds every 0.1 m/s and each uм up to
 // u*, then the best directions refined by 0.01°. Slow.
 WindValue worst_by_scan(const SiteModel& model, const LayerModel& layer, double x, double y);

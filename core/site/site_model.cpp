@@ -108,16 +108,4 @@ double cm_value(const StackParameters& s, double A, double eta, double M, double
 
 double xm_value(const StackParameters& s, double F) { return (5 - F) / 4 * s.d * s.H; }
 
-double r_factor(double q) {
-  if (q <= 1) return 0.67 * q + 1.67 * q * q - 1.34 * q * q * q;
-  return 3 * q / (2 * q * q - q + 2);
-}
-
-double p_factor(double q) {
-  if (q <= 0.25) return 3;
-  const double t = 1 - q;
-  if (q <= 1) return 8.43 * (t * t * t * t * t) + 1;
-  return 0.32 * q + 0.68;
-}
-
 }  // namespace km::site

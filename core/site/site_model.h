@@ -46,9 +46,18 @@ double cm_value(const StackParameters& stack, double A, double eta, double M, do
 // xм, m.
 double xm_value(const StackParameters& stack, double F);
 
-// At wind speed u, q = u/uм: cмu = r·cм, xмu = p·xм.
-double r_factor(double q);
-double p_factor(double q);
+// At wind speed u, q = u/uм: cмu = r·cм, xмu = p·xм (here, to be inlined
+// into the field's sums).
+inline double r_factor(double q) {
+  if (q <= 1) return 0.67 * q + 1.67 * q * q - 1.34 * q * q * q;
+  return 3 * q / (2 * q * q - q + 2);
+}
+inline double p_factor(double q) {
+  if (q <= 0.25) return 3;
+  const double t = 1 - q;
+  if (q <= 1) return 8.43 * (t * t * t * t * t) + 1;
+  return 0.32 * q + 0.68;
+}
 
 // Along the axis, ξ = x/xмu > 0, for a source of height H (the low-source
 // rule below 10 m) and a substance of coefficient F. Here, with s2 below,
@@ -59,31 +68,45 @@ namespace s1_detail {
 inline constexpr double kLightF = 1.5;
 // Below this height a source's s1 near the stack is raised (s1н).
 inline constexpr double kLowSourceHeight = 10;
+// МРР-2017's s1 beyond this ξ is a power of ξ.
+inline constexpr double kFarPowerXi = 100;
 
-inline double far_ond(double xi, bool heavy) {
-  if (!heavy) return xi / (3.58 * xi * xi - 35.2 * xi + 120);
-  return 1 / (0.1 * xi * xi + 2.47 * xi - 17.8);
+// Up to ξ = 1.
+inline double rising(double xi) { return 3 * xi * xi * xi * xi - 8 * xi * xi * xi + 6 * xi * xi; }
+// The low-source rule below ξ = 1: low_a(H) + low_b(H)·s1.
+inline double low_a(double H) { return 0.125 * (10 - H); }
+inline double low_b(double H) { return 0.125 * (H - 2); }
+// From ξ = 1 to 8: kMiddleNumerator/middle_denominator(ξ).
+inline constexpr double kMiddleNumerator = 1.13;
+inline double middle_denominator(double xi) { return 0.13 * xi * xi + 1; }
+// Beyond ξ = 8: ξ/(c2·ξ² + c1·ξ + c0) for the light substances, 1/(…) for
+// the heavy ones.
+struct FarCurve {
+  double c2 = 0, c1 = 0, c0 = 0;
+  double at(double xi) const { return c2 * xi * xi + c1 * xi + c0; }
+};
+inline constexpr FarCurve far_curve(Method method, bool heavy) {
+  if (method == Method::Ond86) return heavy ? FarCurve{0.1, 2.47, -17.8} : FarCurve{3.58, -35.2, 120};
+  return heavy ? FarCurve{0.1, 2.456, -17.8} : FarCurve{3.556, -35.2, 120};
 }
-
-inline double far_mrr(double xi, bool heavy) {
-  if (xi <= 100) {
-    if (!heavy) return xi / (3.556 * xi * xi - 35.2 * xi + 120);
-    return 1 / (0.1 * xi * xi + 2.456 * xi - 17.8);
-  }
-  return (heavy ? 37.76 : 144.3) * std::pow(xi, -7. / 3);
+inline double far_rational(double xi, Method method, bool heavy) {
+  return (heavy ? 1 : xi) / far_curve(method, heavy).at(xi);
 }
+// МРР-2017 beyond ξ = 100.
+inline double far_power(double xi, bool heavy) { return (heavy ? 37.76 : 144.3) * std::pow(xi, -7. / 3); }
 
 }  // namespace s1_detail
 
 inline double s1_factor(double xi, double F, double H, Method method) {
   if (xi <= 1) {
-    const double s1 = 3 * xi * xi * xi * xi - 8 * xi * xi * xi + 6 * xi * xi;
-    if (H < s1_detail::kLowSourceHeight && xi < 1) return 0.125 * (10 - H) + 0.125 * (H - 2) * s1;
+    const double s1 = s1_detail::rising(xi);
+    if (H < s1_detail::kLowSourceHeight && xi < 1) return s1_detail::low_a(H) + s1_detail::low_b(H) * s1;
     return s1;
   }
-  if (xi <= 8) return 1.13 / (0.13 * xi * xi + 1);
+  if (xi <= 8) return s1_detail::kMiddleNumerator / s1_detail::middle_denominator(xi);
   const bool heavy = F > s1_detail::kLightF;
-  return method == Method::Ond86 ? s1_detail::far_ond(xi, heavy) : s1_detail::far_mrr(xi, heavy);
+  if (method == Method::Mrr2017 && xi > s1_detail::kFarPowerXi) return s1_detail::far_power(xi, heavy);
+  return s1_detail::far_rational(xi, method, heavy);
 }
 // Across the axis (here, to be inlined into the field's sums). The wind
 // speed counts up to 5 m/s.

@@ -95,11 +95,14 @@ TEST(SiteSearch, TheBoundHoldsOverItsRange) {
       const bool calm = unit(random) < 0.5;
       const double lo = calm ? kLowestSpeed : kCalmSpeed + 1e-9, hi = calm ? kCalmSpeed : m.inputs.u_max;
       const double ua = lo + (hi - lo) * unit(random), ub = ua + (hi - ua) * std::pow(unit(random), 2);
-      const double bound = bound_over(m, layer, x, y, a, a + width, ua, ub);
+      // Sources set aside below a share of the layer's scale count by their bounds.
+      const double least = (trial % 3) * 1e-4 * layer.scale_sum;
+      const double bound = bound_over(m, layer, x, y, a, a + width, ua, ub, least);
       for (int k = 0; k <= 20; ++k) {
         const double from = a + width * k / 20, u = ua + (ub - ua) * unit(random);
         ASSERT_LE(total_at(m, layer, x, y, from, u).c, bound * (1 + 1e-12))
-            << "at " << x << ", " << y << " over " << a << "–" << a + width << "°, " << ua << "–" << ub << " m/s";
+            << "at " << x << ", " << y << " over " << a << "–" << a + width << "°, " << ua << "–" << ub
+            << " m/s, sources below " << least << " set aside";
       }
     }
   }

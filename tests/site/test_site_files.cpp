@@ -222,7 +222,8 @@ TEST(SiteRun, TheExampleWritesItsFilesAndTheJsonNamesChecksRelyOn) {
                                                                     "site.gpkg",
                                                                     "site.html",
                                                                     "site.pdf",
-                                                                    "site.txt"}));
+                                                                    "site.txt",
+                                                                    "zones.csv"}));
   const std::string field = read_file(dir.path() / "out/field.csv");
   EXPECT_EQ(std::count(field.begin(), field.end(), '\n'), 1 + 61 * 61);
   EXPECT_EQ(field.find("nan"), std::string::npos);

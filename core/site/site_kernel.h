@@ -1,0 +1,63 @@
+// The site's inner loop: the ground-level parts of a receptor's terms for one
+// wind, every term at once and without branches (each branch of s1 and the
+// cut-offs are computed and selected), over the terms held as arrays. Built
+// for the baseline and for AVX2 (GCC's target_clones, the loader picking the
+// one the processor runs): the same operations in the same order, no fused
+// multiply-add, so the same results either way.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/site/site_inputs.h"
+
+namespace km::site {
+
+// A receptor's terms as arrays, one entry a term.
+struct KernelTerms {
+  std::vector<double> dx, dy;  // receptor minus source, m
+  // s1 beyond ξ = 8 is num/(c2·ξ² + c1·ξ + c0), num = is_light·ξ +
+  // (1 − is_light): ξ for the light substances (1), 1 for the heavy ones (0).
+  std::vector<double> c2, c1, c0, is_light;
+  // Below ξ = 1 s1 is low_a + low_b·s1: the low-source rule, or 0 + 1·s1
+  // (the same value) for a source of at least 10 m.
+  std::vector<double> low_a, low_b;
+  // МРР-2017: beyond ξ = 100 s1 is a power of ξ (kernel_far_tail).
+  bool far_power = false;
+  void reserve(std::size_t n);
+  // Appends a term of settling coefficient F and height H.
+  void add(double dx, double dy, double F, double H, Method method);
+  std::size_t size() const { return dx.size(); }
+};
+
+// One wind: its unit vector downwind, the speed across the plume (at most
+// 5 m/s), and each term's cмu = r·cм and 1/xмu at its speed.
+struct KernelWind {
+  double ex = 0, ey = 0, uy = 0;
+  const double* cmu = nullptr;
+  const double* inverse_xmu = nullptr;
+};
+
+// A term's cмu = r·cм and 1/xмu = 1/(p·xм) at speed u, from its 1/uм, cм
+// and xм, for n terms.
+void kernel_speed(const double* inverse_um, const double* cm, const double* xm, double u, double* cmu,
+                  double* inverse_xmu, std::size_t n);
+
+// Beyond this ty a term's part is below 1e-8 of its value on the axis and is
+// taken as 0.
+inline constexpr double kNegligibleTy = 4;
+
+// Writes each term's part to parts[0, n); returns whether some term needs
+// МРР-2017's s1 beyond ξ = 100 (then kernel_far_tail fixes those).
+bool kernel_parts(const KernelTerms& terms, const KernelWind& wind, double* parts);
+// The same built for the baseline alone (whatever the processor runs), for
+// comparing the builds.
+bool kernel_parts_baseline(const KernelTerms& terms, const KernelWind& wind, double* parts);
+// МРР-2017 beyond ξ = 100: those parts by their own formula.
+void kernel_far_tail(const KernelTerms& terms, const KernelWind& wind, double* parts);
+// The parts added up in their order (the terms' order: a term's 0 adds
+// nothing, so the sum is that of the counted terms alone).
+double kernel_total(const double* parts, std::size_t n);
+
+}  // namespace km::site
