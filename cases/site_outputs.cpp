@@ -1,10 +1,10 @@
 #include "cases/site_outputs.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string_view>
+
+#include "core/text/number_text.h"
 
 namespace km {
 namespace {
@@ -14,11 +14,34 @@ constexpr std::size_t kContributionColumns = 5;
 
 double finite(double v) { return std::isfinite(v) ? v : 0.0; }
 
-// Seven significant digits: far finer than the methods are exact.
-std::string num(double v) {
-  char buf[32];
-  const auto end = std::to_chars(buf, buf + sizeof buf, finite(v), std::chars_format::general, 7).ptr;
-  return std::string(buf, end);
+// The tables and the summary round for people (the JSON keeps every digit):
+// a concentration to 4 significant digits, a share of the ПДК to 0.001, a
+// direction to 1°, a speed to 0.1 m/s, a coordinate or a length to 7
+// significant digits.
+std::string num(double v) { return rounded(v, Rounded::Coordinate); }
+std::string share(double v) { return rounded(v, Rounded::Share); }
+std::string degrees(double v) { return rounded(v, Rounded::Direction); }
+std::string speed(double v) { return rounded(v, Rounded::Speed); }
+
+// A layer's c and c_sources: mg/m³ of a substance, ПДК shares of a group.
+Rounded concentration_of(const site::Layer& layer) { return layer.group ? Rounded::Share : Rounded::Concentration; }
+std::string concentration(const site::Layer& layer, double v) { return rounded(v, concentration_of(layer)); }
+std::string mg(double v) { return rounded(v, Rounded::Concentration); }
+
+// One CSV row's value columns of a layer: c, c_sources, c_pdk, wind_from, wind_speed.
+void append_values(std::string& out, const site::Layer& layer, double c, double c_sources, double c_pdk,
+                   double wind_from, double wind_speed) {
+  const Rounded c_rounding = concentration_of(layer);
+  out += ',';
+  append_rounded(out, c, c_rounding);
+  out += ',';
+  append_rounded(out, c_sources, c_rounding);
+  out += ',';
+  append_rounded(out, c_pdk, Rounded::Share);
+  out += ',';
+  append_rounded(out, wind_from, Rounded::Direction);
+  out += ',';
+  append_rounded(out, wind_speed, Rounded::Speed);
 }
 
 // A CSV field: quoted when it holds a comma, a quote or a line end; a text
@@ -56,13 +79,11 @@ std::string site_field_csv(const site::SiteResult& r) {
   for (int j = 0; j < r.grid.ny; ++j)
     for (int i = 0; i < r.grid.nx; ++i) {
       const std::size_t at = r.grid.index(i, j);
-      out += num(r.grid.x(i));
+      append_rounded(out, r.grid.x(i), Rounded::Coordinate);
       out += ',';
-      out += num(r.grid.y(j));
-      for (const site::Layer& l : r.layers) {
-        out += ',' + num(l.c[at]) + ',' + num(l.c_sources[at]) + ',' + num(l.c_pdk[at]) + ',' + num(l.wind_from[at]) +
-               ',' + num(l.wind_speed[at]);
-      }
+      append_rounded(out, r.grid.y(j), Rounded::Coordinate);
+      for (const site::Layer& l : r.layers)
+        append_values(out, l, l.c[at], l.c_sources[at], l.c_pdk[at], l.wind_from[at], l.wind_speed[at]);
       out += '\n';
     }
   return out;
@@ -79,20 +100,21 @@ std::string site_points_csv(const site::SiteResult& r) {
   out += "\n";
   for (const site::PointResult& p : r.points) {
     out += csv_text(p.name) + "," + num(p.x) + "," + num(p.y);
-    for (const site::PointValue& v : p.values)
-      for (double value : {v.c, v.c_sources, v.c_pdk, v.wind_from, v.wind_speed}) {
-        out += ',';
-        out += num(value);
-      }
-    for (const site::PointValue& v : p.values)
+    for (std::size_t l = 0; l < p.values.size(); ++l) {
+      const site::PointValue& v = p.values[l];
+      append_values(out, r.layers[l], v.c, v.c_sources, v.c_pdk, v.wind_from, v.wind_speed);
+    }
+    for (std::size_t l = 0; l < p.values.size(); ++l) {
+      const site::PointValue& v = p.values[l];
       for (std::size_t k = 0; k < kContributionColumns; ++k) {
         if (k < v.contributions.size()) {
           (out += ',').append(csv_text(r.sources[v.contributions[k].source].name)) += ',';
-          out += num(v.contributions[k].c);
+          out += concentration(r.layers[l], v.contributions[k].c);
         } else {
           out += ",,";
         }
       }
+    }
     out += "\n";
   }
   return out;
@@ -101,8 +123,9 @@ std::string site_points_csv(const site::SiteResult& r) {
 namespace {
 
 std::string value_text(const site::Layer& layer, double c, double c_pdk, double c_sources) {
-  if (layer.group) return num(c_pdk) + " долей ПДК (источники площадки " + num(c_sources) + ")";
-  return num(c) + " мг/м³ = " + num(c_pdk) + " ПДК (источники площадки " + num(c_sources) + " мг/м³)";
+  if (layer.group) return share(c_pdk) + " долей ПДК (источники площадки " + share(c_sources) + ")";
+  return concentration(layer, c) + " мг/м³ = " + share(c_pdk) + " ПДК (источники площадки " +
+         concentration(layer, c_sources) + " мг/м³)";
 }
 
 std::string layer_title(const site::Layer& layer) {
@@ -114,13 +137,14 @@ std::string layer_title(const site::Layer& layer) {
 
 std::string maximum_line(const site::Layer& layer, const site::GridMaximum& m) {
   return value_text(layer, m.c, m.c_pdk, m.c_sources) + " в (" + num(m.x) + ", " + num(m.y) + "), ветер откуда " +
-         num(m.wind_from) + "°, " + num(m.wind_speed) + " м/с";
+         degrees(m.wind_from) + "°, " + speed(m.wind_speed) + " м/с";
 }
 
-std::string contributions_text(const site::SiteResult& r, const std::vector<site::Contribution>& cs) {
+std::string contributions_text(const site::SiteResult& r, const site::Layer& layer,
+                               const std::vector<site::Contribution>& cs) {
   if (cs.empty()) return "";
   std::string out = "; вклады:";
-  for (const site::Contribution& c : cs) out += " " + r.sources[c.source].name + " " + num(c.c) + ";";
+  for (const site::Contribution& c : cs) out += " " + r.sources[c.source].name + " " + concentration(layer, c.c) + ";";
   out.pop_back();
   return out;
 }
@@ -132,9 +156,9 @@ std::string site_summary_text(const site::SiteInputs& in, const site::SiteResult
   out += "Площадка: " + (r.name.empty() ? std::string("(без названия)") : r.name) + "\n";
   out += std::string("Методика: ") + method_name(r.method) + "\n";
   if (in.wind)
-    out += "Ветер задан: откуда " + num(in.wind->from) + "°, " + num(in.wind->speed) + " м/с\n";
+    out += "Ветер задан: откуда " + degrees(in.wind->from) + "°, " + speed(in.wind->speed) + " м/с\n";
   else
-    out += "Наихудший ветер: все направления, скорости от 0.5 до u* = " + num(r.u_max) + " м/с включительно\n";
+    out += "Наихудший ветер: все направления, скорости от 0.5 до u* = " + speed(r.u_max) + " м/с включительно\n";
   out += "Источников: " + std::to_string(r.sources.size()) + "; сетка " + std::to_string(r.grid.nx) + " × " +
          std::to_string(r.grid.ny) + " узлов, шаг " + num(r.grid.step) + " м, от (" + num(r.grid.x0) + ", " +
          num(r.grid.y0) + ") до (" + num(r.grid.x(r.grid.nx - 1)) + ", " + num(r.grid.y(r.grid.ny - 1)) + ")\n";
@@ -154,11 +178,11 @@ std::string site_summary_text(const site::SiteInputs& in, const site::SiteResult
   for (const site::Substance& sub : in.substances) {
     out += "  " + sub.code + ": ";
     if (sub.background_sectors)
-      out += "штиль (до 2 м/с) " + num(sub.background) + ", С " + num(sub.background_sectors->N) + ", В " +
-             num(sub.background_sectors->E) + ", Ю " + num(sub.background_sectors->S) + ", З " +
-             num(sub.background_sectors->W) + " мг/м³ по направлению, откуда дует ветер";
+      out += "штиль (до 2 м/с) " + mg(sub.background) + ", С " + mg(sub.background_sectors->N) + ", В " +
+             mg(sub.background_sectors->E) + ", Ю " + mg(sub.background_sectors->S) + ", З " +
+             mg(sub.background_sectors->W) + " мг/м³ по направлению, откуда дует ветер";
     else
-      out += num(sub.background) + " мг/м³";
+      out += mg(sub.background) + " мг/м³";
     if (sub.background_includes_site)
       out +=
           "; фон включает источники площадки: c′ф = cф·(1 − 0.4·c/cф) при c ≤ 2·cф, c′ф = 0.2·cф при c > 2·cф "
@@ -177,7 +201,8 @@ std::string site_summary_text(const site::SiteInputs& in, const site::SiteResult
     for (std::size_t l = 0; l < p.values.size(); ++l) {
       const site::PointValue& v = p.values[l];
       out += "    " + v.code + ": " + value_text(r.layers[l], v.c, v.c_pdk, v.c_sources) + ", ветер откуда " +
-             num(v.wind_from) + "°, " + num(v.wind_speed) + " м/с" + contributions_text(r, v.contributions) + "\n";
+             degrees(v.wind_from) + "°, " + speed(v.wind_speed) + " м/с" +
+             contributions_text(r, r.layers[l], v.contributions) + "\n";
     }
   }
   if (!r.zones.empty()) out += "\nЗоны:\n";
@@ -186,9 +211,9 @@ std::string site_summary_text(const site::SiteInputs& in, const site::SiteResult
     for (std::size_t l = 0; l < z.layers.size(); ++l) {
       const site::ZoneLayer& zl = z.layers[l];
       out += "    " + zl.code + " на границе: " + maximum_line(r.layers[l], zl.boundary_max) +
-             contributions_text(r, zl.boundary_max.contributions) + "\n";
+             contributions_text(r, r.layers[l], zl.boundary_max.contributions) + "\n";
       out += "    " + zl.code + " внутри: " + maximum_line(r.layers[l], zl.inside_max) +
-             contributions_text(r, zl.inside_max.contributions) + "\n";
+             contributions_text(r, r.layers[l], zl.inside_max.contributions) + "\n";
     }
   }
   return out;
@@ -200,9 +225,10 @@ std::string site_zones_csv(const site::SiteResult& r) {
     for (const site::ZoneLayer& zl : z.layers)
       for (const auto& [where, m] :
            {std::pair<const char*, const site::GridMaximum&>{"boundary", zl.boundary_max}, {"inside", zl.inside_max}}) {
-        out += csv_text(z.name) + ',' + csv_text(z.kind) + ',' + csv_text(zl.code) + ',' + where;
-        for (double v : {m.c, m.c_sources, m.c_pdk, m.x, m.y, m.wind_from, m.wind_speed}) out += ',' + num(v);
-        out += '\n';
+        const site::Layer& layer = r.layers[static_cast<std::size_t>(&zl - z.layers.data())];
+        out += csv_text(z.name) + ',' + csv_text(z.kind) + ',' + csv_text(zl.code) + ',' + where + ',';
+        out += concentration(layer, m.c) + ',' + concentration(layer, m.c_sources) + ',' + share(m.c_pdk) + ',' +
+               num(m.x) + ',' + num(m.y) + ',' + degrees(m.wind_from) + ',' + speed(m.wind_speed) + '\n';
       }
   return out;
 }

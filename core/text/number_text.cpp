@@ -74,9 +74,50 @@ void append_whole(std::string& out, long value) {
 }
 
 std::string significant(double value, int digits) {
+  std::string out;
+  append_significant(out, value, digits);
+  return out;
+}
+
+void append_significant(std::string& out, double value, int digits) {
   char text[kFixedRoom + 64];
   const auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::general, digits);
-  return std::string(text, r.ptr);
+  out.append(text, r.ptr);
+}
+
+void append_rounded(std::string& out, double value, Rounded what) {
+  constexpr int kConcentrationDigits = 4, kCoordinateDigits = 7;
+  constexpr int kShareDecimals = 3, kSpeedDecimals = 1;
+  constexpr double kFullCircle = 360;
+  if (!std::isfinite(value)) value = 0;
+  switch (what) {
+    case Rounded::Concentration:
+    case Rounded::Coordinate:
+      append_significant(out, value == 0 ? 0.0 : value,
+                         what == Rounded::Concentration ? kConcentrationDigits : kCoordinateDigits);
+      return;
+    case Rounded::Direction: {
+      double degrees = std::round(value);
+      degrees -= kFullCircle * std::floor(degrees / kFullCircle);
+      append_fixed(out, degrees == 0 ? 0.0 : degrees, 0);
+      return;
+    }
+    case Rounded::Share:
+    case Rounded::Speed: {
+      const int decimals = what == Rounded::Share ? kShareDecimals : kSpeedDecimals;
+      const std::size_t start = out.size();
+      append_fixed(out, value, decimals);
+      // "-0.000": a negative value that rounds to zero is written as zero.
+      if (out[start] == '-' && out.find_first_not_of("0.", start + 1) == std::string::npos) out.erase(start, 1);
+      return;
+    }
+  }
+}
+
+std::string rounded(double value, Rounded what) {
+  std::string out;
+  append_rounded(out, value, what);
+  return out;
 }
 
 }  // namespace km

@@ -67,5 +67,42 @@ TEST(NumberText, WholeAndSignificantCases) {
   EXPECT_EQ(significant(0.0, 6), "0");
 }
 
+// The roundings for people, at and around each rounding's edges.
+TEST(NumberText, RoundedForPeople) {
+  const struct {
+    double value;
+    Rounded what;
+    const char* text;
+  } cases[] = {
+      {0.0123456, Rounded::Concentration, "0.01235"},
+      {1234.56, Rounded::Concentration, "1235"},
+      {0.00001234, Rounded::Concentration, "1.234e-05"},
+      {-0.0, Rounded::Concentration, "0"},
+      {1.0005, Rounded::Share, "1.000"},
+      {1.0006, Rounded::Share, "1.001"},
+      {0.0004, Rounded::Share, "0.000"},
+      {-0.0004, Rounded::Share, "0.000"},
+      {-0.0006, Rounded::Share, "-0.001"},
+      {359.4, Rounded::Direction, "359"},
+      {359.5, Rounded::Direction, "0"},
+      {-0.4, Rounded::Direction, "0"},
+      {-90, Rounded::Direction, "270"},
+      {720.2, Rounded::Direction, "0"},
+      {2.25, Rounded::Speed, "2.2"},
+      {2.26, Rounded::Speed, "2.3"},
+      {0.5, Rounded::Speed, "0.5"},
+      {-1500, Rounded::Coordinate, "-1500"},
+      {430.555556, Rounded::Coordinate, "430.5556"},
+      {std::nan(""), Rounded::Share, "0.000"},
+      {HUGE_VAL, Rounded::Concentration, "0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(rounded(c.value, c.what), c.text) << c.value;
+    std::string appended = "x";
+    append_rounded(appended, c.value, c.what);
+    EXPECT_EQ(appended, std::string("x") + c.text);
+  }
+}
+
 }  // namespace
 }  // namespace km

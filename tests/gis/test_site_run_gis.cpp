@@ -72,10 +72,10 @@ TEST(SiteRunGis, TheGeoPackagesRasterHoldsFieldCsvsValuesInTheSitesSystem) {
     std::size_t column = 0;
     while (column < header.size() && header[column] != std::string(code) + "_c_pdk") ++column;
     ASSERT_LT(column, header.size()) << code;
-    // field.csv's seven digits, against the raster's 32-bit float.
+    // field.csv's c/ПДК to 0.001, against the raster's 32-bit float.
     const double expected = std::stod(node[column]);
     EXPECT_GT(expected, 0) << code;
-    EXPECT_NEAR(value, expected, 1e-6 * expected) << code;
+    EXPECT_NEAR(value, expected, 5e-4 + 1e-6 * expected) << code;
     // And the grid's .prj names the system to gdalinfo's reader.
     const Dataset asc = open((out / ("field-" + std::string(code) + ".asc")).string(), GDAL_OF_RASTER);
     ASSERT_TRUE(asc);

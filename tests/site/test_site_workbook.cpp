@@ -181,11 +181,29 @@ TEST(SiteWorkbook, EverySheetHoldsTheJsonsNumbers) {
       }
   EXPECT_EQ(z, zones.size());
 
-  // The field: every node, as field.csv (7 significant digits) gives it.
+  // The field: every node, as field.csv rounds it for people (c to 4
+  // significant digits, a group's c and every c/ПДК to 0.001, directions to 1°,
+  // speeds to 0.1 m/s), the workbook keeping every digit.
   const nlohmann::json& field = sheets["field"];
   std::ifstream csv(dir.path() / "out/field.csv");
   std::string line;
   std::getline(csv, line);
+  std::vector<std::string> columns;
+  {
+    std::istringstream names(line);
+    for (std::string name; std::getline(names, name, ',');) columns.push_back(name);
+  }
+  const auto is_group = [&](const std::string& column) {
+    for (const auto& g : site["groups"])
+      if (column.starts_with(g["code"].get<std::string>() + "_")) return true;
+    return false;
+  };
+  const auto rounding = [&](const std::string& column, double v) {
+    if (column.ends_with("_wind_from")) return 0.5;
+    if (column.ends_with("_wind_speed")) return 0.05;
+    if (column.ends_with("_c_pdk") || is_group(column)) return 5e-4;
+    return 5e-4 * std::abs(v) + 1e-9;
+  };
   std::size_t r = 1;
   for (; std::getline(csv, line); ++r) {
     ASSERT_LT(r, field.size());
@@ -194,7 +212,10 @@ TEST(SiteWorkbook, EverySheetHoldsTheJsonsNumbers) {
     for (std::string cell; std::getline(cells, cell, ','); ++c) {
       const double v = std::stod(cell);
       ASSERT_TRUE(field[r][c].is_number());
-      EXPECT_NEAR(field[r][c].get<double>(), v, 1e-6 * std::max(1.0, std::abs(v))) << "node " << r << " column " << c;
+      ASSERT_LT(c, columns.size());
+      double exact = field[r][c].get<double>();
+      if (columns[c].ends_with("_wind_from") && exact > 359.5) exact -= 360;  // 359.6° is written 0°
+      EXPECT_NEAR(exact, v, rounding(columns[c], v) * (1 + 1e-9)) << "node " << r << " column " << columns[c];
     }
     EXPECT_EQ(c, field[0].size());
   }
