@@ -23,6 +23,7 @@ constexpr MapColour kGridLineGrey{0.82, 0.82, 0.82}, kGridBoxGrey{0.6, 0.6, 0.6}
 constexpr MapColour kPointBlue{0.1, 0.1, 0.6}, kMaximumMagenta{0.75, 0, 0.55};
 constexpr MapColour kSourceGrey{0.2, 0.2, 0.2}, kAreaFill{0.72, 0.72, 0.72};
 
+constexpr std::size_t kLevelsPerColumn = 12;
 constexpr double kLabelSize = 7, kLineLabelSize = 6.5, kSmallSize = 6.5, kLegendSize = 7.5;
 
 std::string printed(const char* format, double value) {
@@ -373,12 +374,19 @@ double legend(Builder& b, const SiteMap& site, const LevelStyle& style, bool aut
       b.text(MapItemRole::Legend, line, kColumnLeft, y, kSmallSize), y += 8;
     y += 3;
   }
-  for (double level : style.levels) {
-    b.line(MapItemRole::Legend, {{kColumnLeft, y + 5}, {kColumnLeft + 26, y + 5}}, style.of(level));
-    b.text(MapItemRole::Legend, map_share_text(level), kColumnLeft + 32, y, kLegendSize);
-    y += 12;
+  // Past kLevelsPerColumn levels they go in columns side by side, so the
+  // legend keeps clear of the title block.
+  const std::size_t count = style.levels.size();
+  const std::size_t columns = std::max<std::size_t>(1, (count + kLevelsPerColumn - 1) / kLevelsPerColumn);
+  const std::size_t rows = (count + columns - 1) / columns;
+  const double column_width = (kColumnRight - kColumnLeft) / static_cast<double>(columns);
+  const double sample = std::min(26.0, column_width * 0.4);
+  for (std::size_t k = 0; k < count; ++k) {
+    const double x = kColumnLeft + static_cast<double>(k / rows) * column_width, row_y = y + (k % rows) * 12.0;
+    b.line(MapItemRole::Legend, {{x, row_y + 5}, {x + sample, row_y + 5}}, style.of(style.levels[k]));
+    b.text(MapItemRole::Legend, map_share_text(style.levels[k]), x + sample + 6, row_y, kLegendSize);
   }
-  y += 8;
+  y += static_cast<double>(rows) * 12 + 8;
   const auto row = [&](const std::string& t) {
     b.text(MapItemRole::Legend, t, kColumnLeft + 32, y, kLegendSize);
     y += 13;

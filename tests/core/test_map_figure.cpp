@@ -158,6 +158,31 @@ TEST(MapHeading, AGroupWrapsAfterItsCodeAndBetweenWholeMembers) {
             (std::vector<std::string>{"4.177 ПДК в x = -80,", "y = -280 м"}));
 }
 
+TEST(MapFigure, TheLegendKeepsClearOfTheTitleBlockHoweverManyLevels) {
+  for (int levels : {5, 12, 20, 40}) {
+    SiteMap site = field_site(0.001, 50);
+    site.levels.clear();
+    for (int k = 1; k <= levels; ++k) site.levels.push_back(0.05 * k);
+    site.zones = {{"СЗЗ", "СЗЗ", {{100, 100}, {900, 100}, {900, 900}}},
+                  {"Дом", "жилая зона", {{0, 0}, {50, 50}, {0, 50}}}};
+    site.boundary = {{0, 0}, {100, 0}, {100, 100}};
+    const MapFigure figure = map_figure(site, site.layers[0], layer_isolines(site, site.layers[0]), {"d", "v"});
+    double legend_bottom = 0, block_top = kMapPageHeight, level_texts = 0;
+    for (const MapItem& item : figure.items) {
+      const auto* t = std::get_if<MapText>(&item.what);
+      if (!t) continue;
+      if (t->role == MapItemRole::Legend) {
+        legend_bottom = std::max(legend_bottom, t->y + kTextDescent * t->size);
+        level_texts += t->text.find_first_not_of("0123456789.") == std::string::npos;
+        EXPECT_LE(t->x + text_width(t->text, t->size), kMapPageWidth - 18) << levels << ": " << t->text;
+      }
+      if (t->role == MapItemRole::TitleBlock) block_top = std::min(block_top, t->y - kTextAscent * t->size);
+    }
+    EXPECT_EQ(level_texts, levels);
+    EXPECT_LT(legend_bottom, block_top) << levels << " levels";
+  }
+}
+
 std::size_t count(const std::string& text, const std::string& part) {
   std::size_t n = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
