@@ -85,25 +85,45 @@ double line_height(double size) { return (kTextAscent + kTextDescent) * size; }
 
 double grid_step(const MapView& v) { return nice_length((kFrameRight - kFrameLeft) / v.scale / 6); }
 
+// The multiples of `step` from `from` to `to`, counted rather than summed
+// (at most a few dozen, however far from the origin).
+std::vector<double> grid_values(double from, double to, double step) {
+  std::vector<double> values;
+  const double first = std::ceil(from / step), last = std::floor(to / step);
+  for (double k = first; k <= last && values.size() < 64; ++k) values.push_back(k * step);
+  return values;
+}
+
+struct GridValues {
+  std::vector<double> x, y;
+  double step;
+};
+
+GridValues grid_values(const MapView& v) {
+  const double step = grid_step(v);
+  const double x_end = v.x_min + (kFrameRight - kFrameLeft) / v.scale;
+  const double y_min = v.y_max - (kFrameBottom - kFrameTop) / v.scale;
+  return {grid_values(v.x_min, x_end, step), grid_values(y_min, v.y_max, step), step};
+}
+
 void grid_lines(Builder& b, const MapView& v) {
-  const double step = grid_step(v), width_m = (kFrameRight - kFrameLeft) / v.scale;
-  const double x_end = v.x_min + width_m, y_min = v.y_max - (kFrameBottom - kFrameTop) / v.scale;
   const MapStroke thin{kGridLineGrey, 0.3};
-  for (double x = std::ceil(v.x_min / step) * step; x <= x_end; x += step)
-    b.line(MapItemRole::GridLine, {{v.px(x), kFrameTop}, {v.px(x), kFrameBottom}}, thin);
-  for (double y = std::ceil(y_min / step) * step; y <= v.y_max; y += step)
-    b.line(MapItemRole::GridLine, {{kFrameLeft, v.py(y)}, {kFrameRight, v.py(y)}}, thin);
+  const GridValues g = grid_values(v);
+  for (double x : g.x) b.line(MapItemRole::GridLine, {{v.px(x), kFrameTop}, {v.px(x), kFrameBottom}}, thin);
+  for (double y : g.y) b.line(MapItemRole::GridLine, {{kFrameLeft, v.py(y)}, {kFrameRight, v.py(y)}}, thin);
 }
 
 void axis_labels(Builder& b, const MapView& v) {
-  const double step = grid_step(v), width_m = (kFrameRight - kFrameLeft) / v.scale;
-  const double x_end = v.x_min + width_m, y_min = v.y_max - (kFrameBottom - kFrameTop) / v.scale;
-  for (double x = std::ceil(v.x_min / step) * step; x <= x_end; x += step)
-    b.text(MapItemRole::GridLine, printed("%.0f", std::abs(x) < step / 2 ? 0 : x), v.px(x), kFrameBottom + 2,
-           kSmallSize, false, kAxisGrey, MapTextAnchor::Centre);
-  for (double y = std::ceil(y_min / step) * step; y <= v.y_max; y += step)
-    b.text(MapItemRole::GridLine, printed("%.0f", std::abs(y) < step / 2 ? 0 : y), kFrameLeft - 3, v.py(y) - 4,
-           kSmallSize, false, kAxisGrey, MapTextAnchor::Right);
+  const GridValues g = grid_values(v);
+  const auto label = [&](double value) {
+    return printed(g.step >= 1 ? "%.0f" : "%g", std::abs(value) < g.step / 2 ? 0 : value);
+  };
+  for (double x : g.x)
+    b.text(MapItemRole::GridLine, label(x), v.px(x), kFrameBottom + 2, kSmallSize, false, kAxisGrey,
+           MapTextAnchor::Centre);
+  for (double y : g.y)
+    b.text(MapItemRole::GridLine, label(y), kFrameLeft - 3, v.py(y) - 4, kSmallSize, false, kAxisGrey,
+           MapTextAnchor::Right);
   b.text(MapItemRole::GridLine, "x, м (на восток)", kFrameRight, kFrameBottom + 11, kSmallSize, false, kAxisGrey,
          MapTextAnchor::Right);
   b.turned_text({MapItemRole::GridLine, "y, м (на север)", kMargin - 4 + kTextAscent * kSmallSize, kFrameTop + 60,
