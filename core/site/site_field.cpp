@@ -32,6 +32,8 @@ constexpr double kAsideShare = 0.2;
 constexpr int kMostSplits = 20000;
 // The scans.
 constexpr int kCoarsePeaks = 3, kFinePeaks = 12;
+// A receptor of more terms holds them by bearing (PointField::value).
+constexpr std::size_t kWindowedTerms = 64;
 
 double normal_degrees(double a) {
   a = std::fmod(a, 360.0);
@@ -54,15 +56,35 @@ class PointField {
   PointField(const SiteModel& model, const LayerModel& layer, double px, double py)
       : layer_(layer), method_(model.inputs.method), u_hi_(highest_speed(model)) {
     const std::vector<Source>& sources = model.inputs.sources;
+    struct Pending {
+      const Term* term;
+      double x, y, cm;
+      double bearing = 0;
+    };
+    std::vector<Pending> pending;
     for (const Term& t : layer.terms) {
       const Source& s = sources[t.source];
       if (s.kind == SourceKind::Point) {
-        add(t, t.x, t.y, t.cm, px, py);
+        pending.push_back(Pending{&t, t.x, t.y, t.cm});
         continue;
       }
       const AreaSplit split = area_split(s, t, px, py, kLowestSpeed, u_hi_, method_, model.area_tolerance);
       const std::vector<ElementaryPoint> points = elementary_points(s, split);
-      for (const ElementaryPoint& e : points) add(t, e.x, e.y, t.cm / static_cast<double>(points.size()), px, py);
+      for (const ElementaryPoint& e : points)
+        pending.push_back(Pending{&t, e.x, e.y, t.cm / static_cast<double>(points.size())});
+    }
+    // Many terms are held by their bearing from the receptor, so that a wind
+    // computes only those it can reach (see value).
+    windowed_ = pending.size() > kWindowedTerms;
+    if (windowed_) {
+      for (Pending& p : pending) p.bearing = std::atan2(px - p.x, py - p.y);
+      std::stable_sort(pending.begin(), pending.end(),
+                       [](const Pending& a, const Pending& b) { return a.bearing < b.bearing; });
+    }
+    terms_.reserve(pending.size());
+    for (const Pending& p : pending) {
+      add(*p.term, p.x, p.y, p.cm, px, py);
+      if (windowed_) bearing_.push_back(p.bearing);
     }
     sums_.assign(layer.members.size(), 0.0);
     for (const Member& m : layer.members) by_sector_ = by_sector_ || has_sectors(m.background);
@@ -117,7 +139,9 @@ class PointField {
   }
 
   // Over every term by the kernel (site_kernel.h), with each speed's cмu
-  // and 1/xмu kept for the next directions.
+  // and 1/xмu kept for the next directions. Held by bearing, only the terms
+  // within the angle the wind reaches are computed (the others' parts are 0:
+  // upwind, or beyond kNegligibleTy across), in one or two runs of them.
   WindValue value(double from, double u) {
     const SpeedTable& speed = use_speed(u);
     const double a = from * kRadiansPerDegree;
@@ -125,16 +149,39 @@ class PointField {
                           speed.inverse_xmu.data()};
     const std::size_t n = size();
     parts_.resize(n);
-    if (kernel_parts(terms_, wind, parts_.data())) kernel_far_tail(terms_, wind, parts_.data());
-    if (sums_.size() == 1) {
-      sums_[0] = kernel_total(parts_.data(), n);
-    } else {
-      std::fill(sums_.begin(), sums_.end(), 0.0);
-      for (std::size_t k = 0; k < n; ++k) sums_[member_[k]] += parts_[k];
+    std::array<std::pair<std::size_t, std::size_t>, 2> runs{{{0, n}, {n, n}}};
+    if (windowed_) runs = reached(std::atan2(wind.ex, wind.ey), wind.uy);
+    std::fill(sums_.begin(), sums_.end(), 0.0);
+    for (const auto& [first, end] : runs) {
+      if (first >= end) continue;
+      if (kernel_parts(terms_, wind, parts_.data(), first, end))
+        kernel_far_tail(terms_, wind, parts_.data(), first, end);
+      if (sums_.size() == 1) {
+        sums_[0] += kernel_total(parts_.data() + first, end - first);
+      } else {
+        for (std::size_t k = first; k < end; ++k) sums_[member_[k]] += parts_[k];
+      }
     }
     evaluations_ += n;
     const auto [total, own] = combine(from, u);
     return WindValue{total, own, from, u, evaluations_};
+  }
+
+  // The runs of terms (by bearing) within the angle a wind towards bearing
+  // `towards` (radians) reaches at cross speed uy: |φ| ≤ atan(√(kNegligibleTy/uy)),
+  // widened by a margin against rounding.
+  std::array<std::pair<std::size_t, std::size_t>, 2> reached(double towards, double uy) const {
+    constexpr double kMargin = 1e-6;
+    const double half = std::atan(std::sqrt(kNegligibleTy / uy)) + kMargin;
+    const std::size_t n = size();
+    const auto at = [&](double angle) {
+      return static_cast<std::size_t>(std::lower_bound(bearing_.begin(), bearing_.end(), angle) - bearing_.begin());
+    };
+    double lo = towards - half, hi = towards + half;
+    const double pi = std::numbers::pi;
+    if (lo < -pi) return {{{at(lo + 2 * pi), n}, {0, at(hi)}}};
+    if (hi > pi) return {{{at(lo), n}, {0, at(hi - 2 * pi)}}};
+    return {{{at(lo), at(hi)}, {n, n}}};
   }
 
   // A term alone on its axis at speed u.
@@ -252,6 +299,8 @@ class PointField {
   std::size_t next_slot_ = 0;
   KernelTerms terms_;
   std::vector<double> parts_;
+  bool windowed_ = false;
+  std::vector<double> bearing_;  // by term, when windowed_
   double u_hi_;
   bool by_sector_ = false;
   double abs_tol_ = 0;

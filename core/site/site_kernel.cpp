@@ -37,8 +37,8 @@ void KernelTerms::add(double x, double y, double F, double H, Method method) {
 namespace {
 
 // The loop, inlined into each build below.
-[[gnu::always_inline]] inline bool parts_loop(const KernelTerms& t, const KernelWind& w, double* __restrict parts) {
-  const std::size_t n = t.size();
+[[gnu::always_inline]] inline bool parts_loop(const KernelTerms& t, const KernelWind& w, double* __restrict parts,
+                                              std::size_t first, std::size_t end) {
   const double* __restrict dx = t.dx.data();
   const double* __restrict dy = t.dy.data();
   const double* __restrict c2 = t.c2.data();
@@ -52,7 +52,7 @@ namespace {
   const double ex = w.ex, ey = w.ey, uy = w.uy;
   const double far_xi = t.far_power ? s1_detail::kFarPowerXi : HUGE_VAL;
   double beyond = 0;
-  for (std::size_t k = 0; k < n; ++k) {
+  for (std::size_t k = first; k < end; ++k) {
     const double x = dx[k] * ex + dy[k] * ey;
     const double y = dx[k] * ey - dy[k] * ex;
     const double yy = uy * y * y, xx = x * x;
@@ -79,12 +79,14 @@ namespace {
 }  // namespace
 
 KM_SITE_WIDE_KERNEL
-bool kernel_parts(const KernelTerms& terms, const KernelWind& wind, double* parts) {
-  return parts_loop(terms, wind, parts);
+bool kernel_parts(const KernelTerms& terms, const KernelWind& wind, double* parts, std::size_t first,
+                  std::size_t end) {
+  return parts_loop(terms, wind, parts, first, end);
 }
 
-bool kernel_parts_baseline(const KernelTerms& terms, const KernelWind& wind, double* parts) {
-  return parts_loop(terms, wind, parts);
+bool kernel_parts_baseline(const KernelTerms& terms, const KernelWind& wind, double* parts, std::size_t first,
+                           std::size_t end) {
+  return parts_loop(terms, wind, parts, first, end);
 }
 
 KM_SITE_WIDE_KERNEL
@@ -97,8 +99,8 @@ void kernel_speed(const double* __restrict inverse_um, const double* __restrict 
   }
 }
 
-void kernel_far_tail(const KernelTerms& t, const KernelWind& w, double* parts) {
-  for (std::size_t k = 0; k < t.size(); ++k) {
+void kernel_far_tail(const KernelTerms& t, const KernelWind& w, double* parts, std::size_t first, std::size_t end) {
+  for (std::size_t k = first; k < end; ++k) {
     const double x = t.dx[k] * w.ex + t.dy[k] * w.ey;
     const double y = t.dx[k] * w.ey - t.dy[k] * w.ex;
     const double xi = x * w.inverse_xmu[k];

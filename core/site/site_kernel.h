@@ -48,14 +48,18 @@ void kernel_speed(const double* inverse_um, const double* cm, const double* xm, 
 // taken as 0.
 inline constexpr double kNegligibleTy = 4;
 
-// Writes each term's part to parts[0, n); returns whether some term needs
-// МРР-2017's s1 beyond ξ = 100 (then kernel_far_tail fixes those).
-bool kernel_parts(const KernelTerms& terms, const KernelWind& wind, double* parts);
+// Writes the part of each term k of [first, end) to parts[k]; returns
+// whether some term needs МРР-2017's s1 beyond ξ = 100 (then
+// kernel_far_tail fixes those).
+bool kernel_parts(const KernelTerms& terms, const KernelWind& wind, double* parts, std::size_t first,
+                  std::size_t end);
 // The same built for the baseline alone (whatever the processor runs), for
 // comparing the builds.
-bool kernel_parts_baseline(const KernelTerms& terms, const KernelWind& wind, double* parts);
+bool kernel_parts_baseline(const KernelTerms& terms, const KernelWind& wind, double* parts, std::size_t first,
+                           std::size_t end);
 // МРР-2017 beyond ξ = 100: those parts by their own formula.
-void kernel_far_tail(const KernelTerms& terms, const KernelWind& wind, double* parts);
+void kernel_far_tail(const KernelTerms& terms, const KernelWind& wind, double* parts, std::size_t first,
+                     std::size_t end);
 // The parts added up in their order (the terms' order: a term's 0 adds
 // nothing, so the sum is that of the counted terms alone).
 double kernel_total(const double* parts, std::size_t n);

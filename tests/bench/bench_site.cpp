@@ -1,8 +1,10 @@
 // A site of 100 sources, two substances and their group on a 201 × 201
 // grid, the worst wind at every node on all cores: the target is at most
 // 2 s a run on 15 cores ("missed: ..." is printed when a run takes longer).
-// Reported: source·node·wind evaluations a second, and the largest
-// deviation of the search from the scan on a sample of nodes (at most 0.5 %).
+// Reported: source·node·wind evaluations a second, the kernel's alone on one
+// core for each build (target at least 6·10⁸), and the largest shortfall of
+// the search below the fine brute-force scan on a sample of nodes (at most
+// 0.1 %).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 
 #include "app/site_run.h"
 #include "core/site/site_field.h"
+#include "core/site/site_kernel.h"
 
 namespace {
 
@@ -77,31 +80,75 @@ void BM_SiteFourRowsOneCore(benchmark::State& state) {
 }
 BENCHMARK(BM_SiteFourRowsOneCore)->Unit(benchmark::kMillisecond);
 
-// The search against the scan at 24 nodes of the same site (every layer).
-void BM_SiteSearchAgainstScan(benchmark::State& state) {
+// The kernel alone: 200 terms of the same site seen from its centre, one
+// wind after another, the processor's build and the baseline build.
+template <bool kBaseline>
+void BM_SiteKernel(benchmark::State& state) {
+  const SiteModel model = make_site_model(hundred_sources());
+  KernelTerms terms;
+  std::vector<double> cmu, inverse_xmu;
+  for (const LayerModel& layer : {model.layers[0], model.layers[1]})
+    for (const Term& t : layer.terms) {
+      terms.add(-t.x, -t.y, t.F, t.H, model.inputs.method);
+      const double q = 2.5 / t.um;
+      cmu.push_back(t.cm * r_factor(q));
+      inverse_xmu.push_back(1 / (p_factor(q) * t.xm));
+    }
+  std::vector<double> parts(terms.size());
+  std::size_t evaluations = 0;
+  double from = 0, sum = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    const double a = from * 3.14159265358979 / 180;
+    const KernelWind wind{-std::sin(a), -std::cos(a), 2.5, cmu.data(), inverse_xmu.data()};
+    const bool far = kBaseline ? kernel_parts_baseline(terms, wind, parts.data(), 0, terms.size())
+                               : kernel_parts(terms, wind, parts.data(), 0, terms.size());
+    if (far) kernel_far_tail(terms, wind, parts.data(), 0, terms.size());
+    sum += kernel_total(parts.data(), parts.size());
+    from = from >= 359 ? 0 : from + 1;
+    evaluations += terms.size();
+  }
+  benchmark::DoNotOptimize(sum);
+  const double rate = static_cast<double>(evaluations) /
+                      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("site kernel, %s build: %.3g source-wind evaluations a second on one core\n",
+              kBaseline ? "the baseline" : "this processor's", rate);
+  if (!kBaseline && rate < 6e8)
+    std::printf("missed: the site kernel does %.3g evaluations a second (target 6e8)\n", rate);
+  state.counters["evaluations_per_s"] =
+      benchmark::Counter(static_cast<double>(evaluations), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SiteKernel<false>)->Name("BM_SiteKernel/built_for_this_processor")->Iterations(2'000'000);
+BENCHMARK(BM_SiteKernel<true>)->Name("BM_SiteKernel/baseline")->Iterations(1'000'000);
+
+// The search against the fine brute-force scan at 12 nodes of the same site
+// (every layer): the largest shortfall, found below the scan.
+void BM_SiteSearchAgainstFineScan(benchmark::State& state) {
   const SiteModel model = make_site_model(hundred_sources());
   double worst = 0;
   for (auto _ : state) {
     worst = 0;
     std::mt19937 random(7);
     std::uniform_int_distribution<int> node(0, model.grid.nx - 1);
-    for (int n = 0; n < 24; ++n) {
+    for (int n = 0; n < 12; ++n) {
       const double x = model.grid.x(node(random)), y = model.grid.y(node(random));
       for (const LayerModel& layer : model.layers) {
-        const WindValue sv = worst_by_scan(model, layer, x, y), fv = worst_at(model, layer, x, y);
-        const double scan = sv.c, found = fv.c;
-        if (std::abs(found - scan) > 0.005 * scan)
+        const WindValue sv = worst_by_fine_scan(model, layer, x, y), fv = worst_at(model, layer, x, y);
+        const double shortfall = sv.c > 0 ? (sv.c - fv.c) / sv.c : 0;
+        if (shortfall > 0.001)
           std::printf(
-              "missed: at (%g, %g) the scan finds %g mg/m3 (from %g deg, %g m/s), the search %g (from %g deg, %g "
-              "m/s)\n",
+              "missed: at (%g, %g) the fine scan finds %g mg/m3 (from %g deg, %g m/s), the search %g (from %g deg, "
+              "%g m/s)\n",
               x, y, sv.c, sv.from, sv.speed, fv.c, fv.from, fv.speed);
-        worst = std::max(worst, std::abs(found - scan) / scan);
+        worst = std::max(worst, shortfall);
       }
     }
   }
-  state.counters["largest_deviation_percent"] = 100 * worst;
-  if (worst > 0.005) std::printf("missed: the search is %.3f %% from the scan (at most 0.5 %%)\n", 100 * worst);
+  state.counters["largest_shortfall_percent"] = 100 * worst;
+  std::printf("the search against the fine scan at 12 nodes of the 100-source site: largest shortfall %.4f %%\n",
+              100 * worst);
+  if (worst > 0.001) std::printf("missed: the search is %.4f %% below the fine scan (at most 0.1 %%)\n", 100 * worst);
 }
-BENCHMARK(BM_SiteSearchAgainstScan)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SiteSearchAgainstFineScan)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -42,8 +42,10 @@ TEST(SiteKernel, EachPartIsThePlainFormulaInEveryBuild) {
       const double a = from * std::numbers::pi / 180;
       const KernelWind wind{-std::sin(a), -std::cos(a), uy, cmu.data(), inverse_xmu.data()};
       std::vector<double> parts(terms.size()), baseline(terms.size());
-      if (kernel_parts(terms, wind, parts.data())) kernel_far_tail(terms, wind, parts.data());
-      if (kernel_parts_baseline(terms, wind, baseline.data())) kernel_far_tail(terms, wind, baseline.data());
+      if (kernel_parts(terms, wind, parts.data(), 0, terms.size()))
+        kernel_far_tail(terms, wind, parts.data(), 0, terms.size());
+      if (kernel_parts_baseline(terms, wind, baseline.data(), 0, terms.size()))
+        kernel_far_tail(terms, wind, baseline.data(), 0, terms.size());
       for (std::size_t k = 0; k < terms.size(); ++k) {
         const double x = terms.dx[k] * wind.ex + terms.dy[k] * wind.ey;
         const double y = terms.dx[k] * wind.ey - terms.dy[k] * wind.ex;
@@ -66,7 +68,8 @@ TEST(SiteKernel, AReceptorsSumIsItsSourcesPartsAddedUp) {
   in.groups = {Group{"6204", {"0301", "2908"}}};
   std::mt19937 random(5);
   std::uniform_real_distribution<double> unit(0, 1);
-  for (int k = 0; k < 37; ++k) {
+  // Above 64 terms a receptor holds them by bearing and computes those a wind reaches.
+  for (int k = 0; k < 90; ++k) {
     Source s;
     s.name = "S" + std::to_string(k);
     s.x = -800 + 1600 * unit(random), s.y = -800 + 1600 * unit(random);
