@@ -39,15 +39,16 @@ DocumentInfo document_info(std::string case_name, std::optional<TimeOfDay> clock
   return {std::move(case_name), text, KARMITAS_VERSION};
 }
 
-ReportFollowUps form_documents(std::string case_name, SubstanceLimits limits, DocumentWriter pdf, DocumentWriter docx) {
+ReportFollowUps form_documents(std::string case_name, SubstanceLimits limits, EmissionOptions options,
+                               DocumentWriter pdf, DocumentWriter docx) {
   ReportFollowUps follow;
   follow.emission = [=](App& app, const EmissionInputs& in, const EmissionResults& res) {
     const DocumentInfo info = document_info(case_name, app.io.time_of_day());
-    write_documents(app, emission_document(info, in, res, limits), kEmissionDocumentStem, pdf, docx);
+    write_documents(app, emission_document(info, in, res, limits, options), kEmissionDocumentStem, pdf, docx);
   };
   follow.dispersion = [=](App& app, const DispersionInputs& in, const DispersionResults& res) {
     const DocumentInfo info = document_info(case_name, app.io.time_of_day());
-    write_documents(app, dispersion_document(info, in, res, limits, app.state.emission_done != 0),
+    write_documents(app, dispersion_document(info, in, res, limits, app.state.emission_done != 0, options),
                     kDispersionDocumentStem, pdf, docx);
   };
   return follow;
@@ -57,12 +58,15 @@ ReportFollowUps case_file_documents(const std::optional<std::string>& case_file,
                                     DocumentWriter docx) {
   std::string name = "расчет без файла случая";
   SubstanceLimits limits = program_limits();
+  EmissionOptions options;
   if (case_file) {
     name = std::filesystem::path(*case_file).stem().string();
-    if (const Result<CaseSet> set = read_case_file(*case_file, KeysNeeded::Any); set && !set->cases.empty())
+    if (const Result<CaseSet> set = read_case_file(*case_file, KeysNeeded::Any); set && !set->cases.empty()) {
       limits = set->cases.front().limits.value_or(program_limits());
+      options = set->cases.front().emission_options;
+    }
   }
-  return form_documents(std::move(name), limits, std::move(pdf), std::move(docx));
+  return form_documents(std::move(name), limits, options, std::move(pdf), std::move(docx));
 }
 
 }  // namespace km

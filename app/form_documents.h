@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/documents/document.h"
+#include "core/emission/corrected_emission.h"
 #include "core/result.h"
 #include "core/results/limits.h"
 #include "platform/machine.h"
@@ -25,11 +26,12 @@ using DocumentWriter = std::function<Result<std::string>(const Document&)>;
 
 // The follow-ups that write the documents; a file that cannot be written
 // shows the status-bar notice of an unwritten report.
-ReportFollowUps form_documents(std::string case_name, SubstanceLimits limits, DocumentWriter pdf,
-                               DocumentWriter docx = nullptr);
+ReportFollowUps form_documents(std::string case_name, SubstanceLimits limits, EmissionOptions options,
+                               DocumentWriter pdf, DocumentWriter docx = nullptr);
 
 // The forms' documents named after the case file (--case), with its
-// [limits] when it has them; a file not yet made: the program's limits.
+// [limits] and its emission table's optional keys when it has them; a file
+// not yet made: the program's limits and the usual shares.
 ReportFollowUps case_file_documents(const std::optional<std::string>& case_file, DocumentWriter pdf,
                                     DocumentWriter docx = nullptr);
 
