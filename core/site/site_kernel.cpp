@@ -79,8 +79,7 @@ namespace {
 }  // namespace
 
 KM_SITE_WIDE_KERNEL
-bool kernel_parts(const KernelTerms& terms, const KernelWind& wind, double* parts, std::size_t first,
-                  std::size_t end) {
+bool kernel_parts(const KernelTerms& terms, const KernelWind& wind, double* parts, std::size_t first, std::size_t end) {
   return parts_loop(terms, wind, parts, first, end);
 }
 
