@@ -29,7 +29,8 @@ stage_failed() {
 skip_reasons() {
   local preset=$1 log=$2 name reason
   sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\).* (Skipped)$/\1/p' "$log" | while IFS= read -r name; do
-    reason=$(ctest --preset "$preset" -R "^${name//[.\/]/.}( |\$)" -V 2>&1 | sed -n '/: Skipped$/{n;s/^[0-9]*: //;p;q}')
+    # sed stops at the reason, so ctest may end on a closed pipe: not a failure.
+    reason=$(ctest --preset "$preset" -R "^${name//[.\/]/.}( |\$)" -V 2>&1 | sed -n '/: Skipped$/{n;s/^[0-9]*: //;p;q}') || true
     echo "  $preset: $name: ${reason:-no reason given}" >> "$skips"
   done
 }
