@@ -14,7 +14,7 @@ struct NotForSites {
 constexpr NotForSites kNotForSites[] = {
     {"--csv", "field.csv and points.csv are always written"},
     {"--png", "the map PNGs are always written"},
-    {"--documents", "site.html and site.pdf are always written"},
+    {"--documents", "site.html, site.pdf and site.docx are always written"},
     {"--encoding", "a site's files are UTF-8"},
     {"--clock", "a site has no screen pictures"},
 };
