@@ -87,17 +87,21 @@ class CaseJsonWriter {
   // A profile's numbers written straight into one array's text, handed to
   // the writer whole: the same bytes as value by value, without its
   // bookkeeping for each.
-  void column(std::string_view name, const std::vector<float>& values, bool tenfold) {
+  template <class Values, class ToFloat>
+  void column(std::string_view name, const Values& values, ToFloat to_float) {
     key(name);
     array_.resize(values.size() * (kJsonFloatChars + 1) + 2);
     char* at = array_.data();
     *at++ = '[';
     for (std::size_t k = 0; k < values.size(); ++k) {
       if (k > 0) *at++ = ',';
-      at = json_float(at, tenfold ? profile_mg(values[k]) : values[k]);
+      at = json_float(at, to_float(values[k]));
     }
     *at++ = ']';
     out_.RawValue(array_.data(), static_cast<std::size_t>(at - array_.data()), rapidjson::kArrayType);
+  }
+  void column(std::string_view name, const std::vector<float>& values, bool tenfold) {
+    column(name, values, [tenfold](float v) { return tenfold ? profile_mg(v) : v; });
   }
 
  private:
@@ -233,10 +237,7 @@ void mrr_json(CaseJsonWriter& out, const DispersionInputs& in, const DispersionR
     value("limit", sub.pdk);
     out.key("over_limit");
     out.boolean(sub.cm > sub.pdk);
-    out.key("along");
-    out.begin_array();
-    for (double v : sub.along) out.number(static_cast<float>(v));
-    out.end_array();
+    out.column("along", sub.along, [](double v) { return static_cast<float>(v); });
     out.end();
   }
   out.end();

@@ -89,8 +89,9 @@ Shortest fraction_digits(const Binary& b) {
   const int shift = 2 - b.e;
   const std::uint64_t low = 4 * std::uint64_t{b.m} - (b.lower_closer ? 1 : 2);
   const std::uint64_t high = 4 * std::uint64_t{b.m} + 2;
-  // One digit below the interval's width (2^e or more): a candidate exists.
-  int q = ((b.e * 78913) >> 18) - 1;  // floor(e · log10 2) - 1
+  // The power of ten just below the interval's width (2^e, or 3/4 of it
+  // for a power of two: then one lower), so that a candidate exists.
+  int q = ((b.e * 78913) >> 18) - (b.lower_closer ? 1 : 0);  // floor(e · log10 2)
   u128 scale = kPowersOfTen[static_cast<std::size_t>(-q)];
   std::uint64_t lowest = static_cast<std::uint64_t>((u128{low} * scale) >> shift) + 1;
   std::uint64_t highest = static_cast<std::uint64_t>((u128{high} * scale - 1) >> shift);
