@@ -12,5 +12,10 @@ inline constexpr int kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27, kSpace = 
 inline constexpr int kUp = 72, kDown = 80, kLeft = 75, kRight = 77;
 inline constexpr int kHome = 71, kEnd = 79, kPageUp = 73, kPageDown = 81, kInsert = 82, kDelete = 83;
 inline constexpr int kF1 = 59;  // F1 to F10 follow one by one
+// Shift with an arrow (the map screen's long steps): the arrow's scan code
+// with bit 7 set, a code no other key gives.
+inline constexpr int kShiftBit = 0x80;
+inline constexpr int kShiftUp = kUp | kShiftBit, kShiftDown = kDown | kShiftBit;
+inline constexpr int kShiftLeft = kLeft | kShiftBit, kShiftRight = kRight | kShiftBit;
 
 }  // namespace km::keys

@@ -19,7 +19,7 @@ struct NamedKey {
   int count;
 };
 
-constexpr std::array<NamedKey, 8> kNamedKeys = {{
+constexpr std::array<NamedKey, 12> kNamedKeys = {{
     {"Enter", {keys::kEnter, 0}, 1},
     {"Esc", {keys::kEsc, 0}, 1},
     {"Backspace", {keys::kBackspace, 0}, 1},
@@ -28,6 +28,10 @@ constexpr std::array<NamedKey, 8> kNamedKeys = {{
     {"Down", {keys::kExtended, keys::kDown}, 2},
     {"Left", {keys::kExtended, keys::kLeft}, 2},
     {"Right", {keys::kExtended, keys::kRight}, 2},
+    {"Shift+Up", {keys::kExtended, keys::kShiftUp}, 2},
+    {"Shift+Down", {keys::kExtended, keys::kShiftDown}, 2},
+    {"Shift+Left", {keys::kExtended, keys::kShiftLeft}, 2},
+    {"Shift+Right", {keys::kExtended, keys::kShiftRight}, 2},
 }};
 
 // A script token longer than this is cut in messages.

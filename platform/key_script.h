@@ -2,6 +2,8 @@
 //
 //   {Enter} {Esc} {Backspace} {Space}   13, 27, 8, 32
 //   {Up} {Down} {Left} {Right}          two codes each: 0, then 72/80/75/77
+//   {Shift+Up} {Shift+Down}             Shift with an arrow: 0, then 200/208/203/205
+//   {Shift+Left} {Shift+Right}
 //   {NN}                                the raw code NN (decimal, value 0-255)
 //   any other non-blank character       typed as itself (its CP866 code)
 //

@@ -47,6 +47,11 @@ void MapScreenView::move_cursor(int di, int dj) {
   place_cursor(moved(i_, di, grid_.nx), moved(j_, dj, grid_.ny));
 }
 
+void MapScreenView::move_nodes(int di, int dj, int nodes) {
+  const auto moved = [&](int at, int by) { return static_cast<int>(std::clamp(at + double(by) * nodes, -1.0, 1e9)); };
+  place_cursor(moved(i_, di), moved(j_, dj));
+}
+
 void MapScreenView::zoom_in() {
   if (zoom_ >= kMaxMapZoom) return;
   const double x = grid_.x(i_), y = grid_.y(j_);

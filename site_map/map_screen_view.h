@@ -33,6 +33,8 @@ class MapScreenView {
   // Moves the cursor by whole nodes (as many as make about kCursorStepPixels
   // on screen, at least one), held on the grid; the view follows it.
   void move_cursor(int di, int dj);
+  // Moves the cursor by exactly `nodes` nodes (Shift with an arrow), held on the grid.
+  void move_nodes(int di, int dj, int nodes);
   void place_cursor(int i, int j);
   // Doubles or halves the zoom, keeping the cursor where it is on screen.
   void zoom_in();

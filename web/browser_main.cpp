@@ -31,7 +31,7 @@
 namespace {
 
 // Bits of the page's modifier mask.
-constexpr int kCtrl = 1, kAlt = 2, kMeta = 4, kAltGraph = 8, kKeypadDecimal = 16;
+constexpr int kCtrl = 1, kAlt = 2, kMeta = 4, kAltGraph = 8, kKeypadDecimal = 16, kShift = 32;
 
 }  // namespace
 
@@ -110,7 +110,7 @@ EMSCRIPTEN_KEEPALIVE int karmitas_map(int clock_hour, int clock_minute, const ch
 // codes[0..1]; returns how many, 0 for a key the page leaves to the browser.
 EMSCRIPTEN_KEEPALIVE int karmitas_codes_for_key(const char* key, int modifiers, int* codes) {
   const km::ShortcutModifiers mods{(modifiers & kCtrl) != 0, (modifiers & kAlt) != 0, (modifiers & kMeta) != 0,
-                                   (modifiers & kAltGraph) != 0};
+                                   (modifiers & kAltGraph) != 0, (modifiers & kShift) != 0};
   const std::vector<int> found = km::codes_for_browser_key(key, mods, (modifiers & kKeypadDecimal) != 0);
   for (std::size_t i = 0; i < found.size() && i < 2; ++i) codes[i] = found[i];
   return static_cast<int>(found.size() < 2 ? found.size() : 2);

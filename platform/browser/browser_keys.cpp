@@ -12,6 +12,7 @@ struct NamedKey {
   std::string_view name;
   int code;  // the code, or the scan code of an extended key
   bool extended;
+  bool shifts = false;  // with Shift its code gains keys::kShiftBit (the arrows)
 };
 
 constexpr std::array<NamedKey, 14> kNamedKeys = {{
@@ -19,10 +20,10 @@ constexpr std::array<NamedKey, 14> kNamedKeys = {{
     {"Escape", keys::kEsc, false},
     {"Backspace", keys::kBackspace, false},
     {"Tab", keys::kTab, false},
-    {"ArrowUp", keys::kUp, true},
-    {"ArrowDown", keys::kDown, true},
-    {"ArrowLeft", keys::kLeft, true},
-    {"ArrowRight", keys::kRight, true},
+    {"ArrowUp", keys::kUp, true, true},
+    {"ArrowDown", keys::kDown, true, true},
+    {"ArrowLeft", keys::kLeft, true, true},
+    {"ArrowRight", keys::kRight, true, true},
     {"Home", keys::kHome, true},
     {"End", keys::kEnd, true},
     {"PageUp", keys::kPageUp, true},
@@ -38,7 +39,7 @@ std::vector<int> codes_for_browser_key(std::string_view key, ShortcutModifiers m
   if (shortcut || key.empty()) return {};
   for (const NamedKey& named : kNamedKeys) {
     if (named.name != key) continue;
-    if (named.extended) return {keys::kExtended, named.code};
+    if (named.extended) return {keys::kExtended, named.code | (named.shifts && modifiers.shift ? keys::kShiftBit : 0)};
     return {named.code};
   }
   // Without Num Lock the decimal key is Delete, named above.

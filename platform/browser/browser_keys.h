@@ -1,6 +1,7 @@
 // Browser keyboard events to the key codes the program reads, the same codes
 // as the window gives: extended keys 0 and their scan code (arrows 72 80 75
-// 77, Home End PgUp PgDn Ins Del), Enter 13, Esc 27, Backspace 8, Tab 9, and
+// 77, with Shift 200 208 203 205, Home End PgUp PgDn Ins Del), Enter 13,
+// Esc 27, Backspace 8, Tab 9, and
 // a typed character its CP866 code. The keypad needs no case of its own: the
 // event's key value already says "8" or "ArrowUp" by the state of Num Lock;
 // only its decimal key types the point whatever character the keyboard
@@ -18,6 +19,7 @@ struct ShortcutModifiers {
   bool alt = false;
   bool meta = false;
   bool alt_graph = false;  // AltGr types characters, though it reports Ctrl+Alt
+  bool shift = false;      // no shortcut: Shift with an arrow gives the arrow's shifted code
 };
 
 // Codes of a key event's `key` value (UTF-8); empty for keys the program

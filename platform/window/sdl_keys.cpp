@@ -16,16 +16,17 @@ bool is_fullscreen_toggle(SDL_Keycode key, Uint16 modifiers) {
 
 std::vector<int> codes_for_key(SDL_Keycode key, Uint16 modifiers) {
   const bool num_lock = (modifiers & KMOD_NUM) != 0;
+  const int shifted = (modifiers & KMOD_SHIFT) != 0 ? keys::kShiftBit : 0;
   switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return {keys::kEnter};
     case SDLK_ESCAPE: return {keys::kEsc};
     case SDLK_BACKSPACE: return {keys::kBackspace};
     case SDLK_TAB: return {keys::kTab};
-    case SDLK_UP: return extended(keys::kUp);
-    case SDLK_DOWN: return extended(keys::kDown);
-    case SDLK_LEFT: return extended(keys::kLeft);
-    case SDLK_RIGHT: return extended(keys::kRight);
+    case SDLK_UP: return extended(keys::kUp | shifted);
+    case SDLK_DOWN: return extended(keys::kDown | shifted);
+    case SDLK_LEFT: return extended(keys::kLeft | shifted);
+    case SDLK_RIGHT: return extended(keys::kRight | shifted);
     case SDLK_HOME: return extended(keys::kHome);
     case SDLK_END: return extended(keys::kEnd);
     case SDLK_PAGEUP: return extended(keys::kPageUp);

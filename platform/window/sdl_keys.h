@@ -1,6 +1,7 @@
 // SDL keyboard events to the key codes the program reads: extended keys give
 // 0 and their scan code (arrows, also on the keypad without Num Lock, 72 80
-// 75 77; F1-F10 59-68; Home End PgUp PgDn Ins Del), Enter 13, Esc 27,
+// 75 77, and with Shift 200 208 203 205; F1-F10 59-68; Home End PgUp PgDn
+// Ins Del), Enter 13, Esc 27,
 // Backspace 8, Tab 9; typed text gives its CP866 codes. The keypad's decimal
 // key with Num Lock types the point, whatever text the keyboard layout gives
 // it ("," in the Russian layout, other characters elsewhere).

@@ -25,6 +25,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         GoodScript{"Empty", "", {}}, GoodScript{"NamedKeys", "{Enter}{Esc}{Backspace}{Space}", {13, 27, 8, 32}},
         GoodScript{"ArrowsGiveTwoCodes", "{Up}{Down}{Left}{Right}", {0, 72, 0, 80, 0, 75, 0, 77}},
+        GoodScript{"ShiftArrowsGiveTheArrowsCodesWithBit7",
+                   "{Shift+Up}{Shift+Down} {Shift+Left}{Shift+Right}{Up}",
+                   {0, 200, 0, 208, 0, 203, 0, 205, 0, 72}},
         GoodScript{"RawCodes", "{0}{59}{255}{007}", {0, 59, 255, 7}},
         GoodScript{"CharactersTypeThemselves", "12.5/3Ph", {'1', '2', '.', '5', '/', '3', 'P', 'h'}},
         GoodScript{"CyrillicIsCp866", "Аяё", {0x80, 0xEF, 0xF1}},

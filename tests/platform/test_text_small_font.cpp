@@ -38,6 +38,9 @@ std::vector<unsigned char> cyrillic_letters() {
 TEST_F(SmallFontTest, EveryLetterAndPrintableCharacterDrawsInsideItsBox) {
   std::vector<unsigned char> codes = cyrillic_letters();
   for (int b = 0x21; b <= 0x7E; ++b) codes.push_back(static_cast<unsigned char>(b));
+  // The code page's other letters and the signs that names hold: Є є Ї ї Ў ў ° ∙ · №.
+  for (int b = 0xF2; b <= 0xFA; ++b) codes.push_back(static_cast<unsigned char>(b));
+  codes.push_back(0xFC);
   for (unsigned char code : codes) {
     const std::string text(1, static_cast<char>(code));
     const InkBox box = draw(100, 100, text);

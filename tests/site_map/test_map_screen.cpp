@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/site/site_field.h"
 #include "core/text/cp866.h"
 #include "core/text/number_text.h"
 #include "platform/colours.h"
 #include "platform/png_writer.h"
+#include "site_map/map_labels.h"
 #include "site_map/map_screen_view.h"
 #include "site_map/site_map_screen.h"
 #include "test_support.h"
@@ -49,10 +51,58 @@ TEST(MapScreen, CursorPanelShowsTheFieldAtItsNode) {
   EXPECT_EQ(lines[0], to_cp866("x = 100 м"));
   EXPECT_EQ(lines[1], to_cp866("y = -100 м"));
   EXPECT_EQ(lines[2], to_cp866("c = " + significant(v.c, 4) + " мг/м3"));
-  EXPECT_EQ(lines[3], to_cp866("  = " + significant(v.c_pdk, 4) + " ПДК"));
+  EXPECT_EQ(lines[3], to_cp866("  = " + rounded(v.c_pdk, Rounded::Share) + " ПДК"));
   EXPECT_EQ(lines[4], to_cp866("ветер 60° 3.5 м/с"));
   // A group has no mg/m³.
   EXPECT_EQ(cursor_lines(site, site.layers[2], 60, 30).size(), 4u);
+}
+
+// The panel names the source, point or zone nearest the cursor in full; a
+// zone counts from its boundary, so a source inside it stays nearer.
+TEST(MapScreen, PanelNamesTheNearestObjectInFull) {
+  SiteMap site = ring_site();
+  site.sources = {{"Котельная «Север», труба №1 основная дымовая", 0, 0}};
+  site.zones = {{"СЗЗ", "СЗЗ", {{-300, -300}, {300, -300}, {300, 300}, {-300, 300}}}};
+  const MapLayer& layer = site.layers[0];
+  // Node (50, 40) is the source's; (52, 40) 20 m east of it; (50, 65) 250 m north, 50 m in from the zone's side.
+  const auto near_source = nearest_lines(site, layer, 52, 40);
+  ASSERT_EQ(near_source.size(), 3u);
+  EXPECT_EQ(near_source[0], to_cp866("ИСТОЧНИК, 20 м"));
+  EXPECT_EQ(near_source[1], to_cp866("Котельная \"Север\", труба №1"));
+  EXPECT_EQ(near_source[2], to_cp866("основная дымовая"));
+  const auto in_zone = nearest_lines(site, layer, 50, 65);
+  ASSERT_EQ(in_zone.size(), 3u);
+  EXPECT_EQ(in_zone[0], to_cp866("ЗОНА, ВНУТРИ"));
+  EXPECT_EQ(in_zone[1], to_cp866("СЗЗ"));
+  // The control point (200, 100) with its share.
+  const auto near_point = nearest_lines(site, layer, 70, 50);
+  ASSERT_EQ(near_point.size(), 3u);
+  EXPECT_EQ(near_point[0], to_cp866("ТОЧКА, 0 м"));
+  EXPECT_EQ(near_point[2], to_cp866("c = " + rounded(layer.points[0].c_pdk, Rounded::Share) + " ПДК"));
+  site.sources.clear();
+  site.points.clear();
+  site.zones.clear();
+  EXPECT_TRUE(nearest_lines(site, layer, 50, 40).empty());
+}
+
+TEST(MapLabels, ShortenedLabelsNeverReadTheSame) {
+  const struct {
+    std::vector<std::string> names;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {{"Труба 1 котельной", "Труба 2 котельной"}, {"Труба 1", "Труба 2"}},
+      {{"Котельная А1", "Котельная Б", "Котельная А2"}, {"Котельная А1", "Котельная Б", "Котельная А2"}},
+      {{"Склад угля", "Склад"}, {"Склад у", "Склад"}},  // a cut never ends on a space
+      {{"Труба", "Труба", "Труба"}, {"Труба", "Труба (2)", "Труба (3)"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> names, expected;
+    for (const std::string& n : c.names) names.push_back(to_cp866(n));
+    for (const std::string& l : c.labels) expected.push_back(to_cp866(l));
+    EXPECT_EQ(unique_labels(names, 7), expected) << c.names.front();
+  }
+  // The code page's lacks drawn as look-alikes; «№» kept.
+  EXPECT_EQ(screen_text("«Север» — №2, ґ…"), to_cp866("\"Север\" - №2, г..."));
 }
 
 TEST(MapScreen, KeysMoveTheCursorStepLayersZoomAndLeave) {
@@ -74,6 +124,10 @@ TEST(MapScreen, KeysMoveTheCursorStepLayersZoomAndLeave) {
        "{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}"
        "{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Down}{Esc}",
        {0, 50, 0, 1}},
+      // Shift with an arrow: ten nodes whatever the zoom, held on the grid.
+      {"{Shift+Right}{Shift+Up}{Esc}", {0, 60, 50, 1}},
+      {"+++{Shift+Down}{Shift+Left}{Esc}", {0, 40, 30, 8}},
+      {"{Shift+Left}{Shift+Left}{Shift+Left}{Shift+Left}{Shift+Left}{Shift+Left}{Shift+Down}{Esc}", {0, 0, 30, 1}},
   };
   for (const Case& c : cases) {
     test::ScreenHarness harness(c.keys);
@@ -184,11 +238,13 @@ TEST(MapScreen, DrawsEverySiteObject) {
   const SiteMap site = ring_site();
   test::ScreenHarness harness("{Esc}");
   harness.run([&](App& app) { run_site_map(app, site); });
-  const std::filesystem::path shot = std::filesystem::path(KARMITAS_BUILD_DIR) / "tests" / "map_screen.png";
+  const test::TempDir scratch("km-map-screen");
+  const std::filesystem::path shot = scratch.path() / "map_screen.png";
   EXPECT_TRUE(write_png(shot.string(), harness.surface).ok());
   // The 0.5 ПДК line crosses the row of the source twice, left and right of it.
   int left = 0, right = 0;
-  for (int x = 8; x <= 442; ++x) (x < 270 ? left : right) += harness.pixel(x, 250) == level_colour_index(1);
+  for (int x = 8; x <= 442; ++x)
+    (x < 270 ? left : right) += harness.pixel(x, 250) == level_colour_index(site.levels, 1);
   EXPECT_GE(left, 1);
   EXPECT_GE(right, 1);
   EXPECT_EQ(harness.pixel(224, 242), colours::kText) << "the source, under the cursor";

@@ -22,6 +22,7 @@ TEST(BrowserKeys, KeyValuesGiveTheWindowsCodes) {
   const ShortcutModifiers alt{.alt = true};
   const ShortcutModifiers meta{.meta = true};
   const ShortcutModifiers alt_graph{.ctrl = true, .alt = true, .alt_graph = true};
+  const ShortcutModifiers shift{.shift = true};
   const std::vector<KeyCase> cases = {
       {"Enter", none, {13}},
       {"Escape", none, {27}},
@@ -37,6 +38,13 @@ TEST(BrowserKeys, KeyValuesGiveTheWindowsCodes) {
       {"PageDown", none, {0, 81}},
       {"Insert", none, {0, 82}},
       {"Delete", none, {0, 83}},
+      // Shift with an arrow: the arrow's code with bit 7 set; other keys as without it.
+      {"ArrowUp", shift, {0, 200}},
+      {"ArrowDown", shift, {0, 208}},
+      {"ArrowLeft", shift, {0, 203}},
+      {"ArrowRight", shift, {0, 205}},
+      {"PageDown", shift, {0, 81}},
+      {"Y", shift, {'Y'}},
       {" ", none, {32}},
       {"7", none, {'7'}},
       {".", none, {'.'}},

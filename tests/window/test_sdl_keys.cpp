@@ -33,7 +33,12 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"KeypadDecimalWithoutNumLockIsDelete", SDLK_KP_PERIOD, KMOD_NONE, {0, 83}},
                     KeyCase{"F1", SDLK_F1, KMOD_NONE, {0, 59}}, KeyCase{"F10", SDLK_F10, KMOD_NONE, {0, 68}},
                     KeyCase{"Delete", SDLK_DELETE, KMOD_NONE, {0, 83}}, KeyCase{"LetterIsText", SDLK_a, KMOD_NONE, {}},
-                    KeyCase{"ShiftAlone", SDLK_LSHIFT, KMOD_NONE, {}}),
+                    KeyCase{"ShiftAlone", SDLK_LSHIFT, KMOD_NONE, {}},
+                    KeyCase{"ShiftUp", SDLK_UP, KMOD_LSHIFT, {0, 200}},
+                    KeyCase{"ShiftDown", SDLK_DOWN, KMOD_RSHIFT, {0, 208}},
+                    KeyCase{"ShiftLeft", SDLK_LEFT, KMOD_LSHIFT | KMOD_NUM, {0, 203}},
+                    KeyCase{"ShiftRight", SDLK_RIGHT, KMOD_LSHIFT, {0, 205}},
+                    KeyCase{"ShiftPageDownAsWithout", SDLK_PAGEDOWN, KMOD_LSHIFT, {0, 81}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SdlText, TypedCharactersBecomeCp866) {
