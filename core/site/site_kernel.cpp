@@ -8,7 +8,7 @@
 #include "core/site/site_model.h"
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__EMSCRIPTEN__)
-#define KM_SITE_WIDE_KERNEL __attribute__((target_clones("avx2", "default")))
+#define KM_SITE_WIDE_KERNEL __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
 #define KM_SITE_WIDE_KERNEL
 #endif

@@ -1,9 +1,9 @@
 // The site's inner loop: the ground-level parts of a receptor's terms for one
 // wind, every term at once and without branches (each branch of s1 and the
 // cut-offs are computed and selected), over the terms held as arrays. Built
-// for the baseline and for AVX2 (GCC's target_clones, the loader picking the
-// one the processor runs): the same operations in the same order, no fused
-// multiply-add, so the same results either way.
+// for the baseline, for AVX2 and for AVX-512 (GCC's target_clones, the
+// loader picking the one the processor runs): the same operations in the
+// same order, no fused multiply-add, so the same results in every build.
 #pragma once
 
 #include <cstddef>

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <random>
 
 #include "app/site_run.h"
@@ -97,7 +98,12 @@ void BM_SiteKernel(benchmark::State& state) {
   std::vector<double> parts(terms.size());
   std::size_t evaluations = 0;
   double from = 0, sum = 0;
-  const auto start = std::chrono::steady_clock::now();
+  const auto thread_seconds = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+  };
+  const double start = thread_seconds();
   for (auto _ : state) {
     const double a = from * 3.14159265358979 / 180;
     const KernelWind wind{-std::sin(a), -std::cos(a), 2.5, cmu.data(), inverse_xmu.data()};
@@ -109,8 +115,8 @@ void BM_SiteKernel(benchmark::State& state) {
     evaluations += terms.size();
   }
   benchmark::DoNotOptimize(sum);
-  const double rate = static_cast<double>(evaluations) /
-                      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // On this thread's CPU time: a busy machine's waits are not the kernel's.
+  const double rate = static_cast<double>(evaluations) / (thread_seconds() - start);
   std::printf("site kernel, %s build: %.3g source-wind evaluations a second on one core\n",
               kBaseline ? "the baseline" : "this processor's", rate);
   if (!kBaseline && rate < 6e8)
