@@ -14,29 +14,17 @@
 #include "documents/site_files.h"
 #include "gis/gis_files.h"
 #include "maps/site_map_files.h"
+#include "tests/support/small_site.h"
 
 namespace {
 
 constexpr double kTargetSeconds = 0.5;
 
-km::site::SiteInputs boiler_house() {
-  km::site::SiteInputs in;
-  in.name = "Котельная";
-  in.A = 160, in.eta = 1, in.Tv = 25, in.u_max = 7;
-  in.grid = {-1000, -1000, 2000, 2000, 10};
-  in.substances = {{"0301", "Азота диоксид", 0.2, 1, 0.03, ""}, {"0330", "Серы диоксид", 0.5, 1, 0.02, ""}};
-  in.groups = {{"6009", {"0301", "0330"}}};
-  in.sources = {{"Труба 1", -60, 0, 45, 1.8, 12, 150, {{"0301", 4.2}, {"0330", 9.0}}, ""},
-                {"Труба 2", 40, 30, 45, 1.8, 11, 145, {{"0301", 3.8}, {"0330", 8.1}}, ""},
-                {"Труба 3", 120, -80, 30, 1.2, 9, 130, {{"0301", 1.1}, {"0330", 0.4}}, ""}};
-  in.points = {{"Жилой дом", 600, 350}, {"Граница СЗЗ", -300, -300}};
-  in.boundary = {{-250, -200}, {250, -200}, {250, 200}, {-250, 200}};
-  return in;
-}
-
 void BM_SiteMapFiles(benchmark::State& state) {
   static const km::site::SiteInputs inputs = [] {
-    km::site::SiteInputs in = boiler_house();
+    km::site::SiteInputs in =
+        km::test::small_site({.step = 10, .stacks = 3, .background_0301 = 0.03, .background_0330 = 0.02});
+    in.points.push_back({"Граница СЗЗ", -300, -300});
     in.crs = "EPSG:32637";
     in.origin = std::array<double, 2>{413000, 6180000};
     return in;

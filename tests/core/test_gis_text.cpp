@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -69,7 +67,6 @@ TEST(SvgText, OnePolylinePerIsolineAndTheNamesEscaped) {
   EXPECT_NE(svg.find("Котельная &quot;Южная&quot;"), std::string::npos);
   EXPECT_EQ(svg.find("nan"), std::string::npos);
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
-  std::ofstream(std::filesystem::temp_directory_path() / "karmitas-map-text.svg") << svg;
 }
 
 }  // namespace

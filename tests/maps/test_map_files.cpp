@@ -21,6 +21,8 @@
 #include "core/text/markup_text.h"
 #include "maps/map_files.h"
 #include "maps/site_map_files.h"
+#include "small_site.h"
+#include "test_support.h"
 
 namespace km {
 namespace {
@@ -81,8 +83,8 @@ TEST(MapFiles, SvgPngAndPdfOfOnePage) {
   EXPECT_NE(files->svg.find("842pt"), std::string::npos);
   EXPECT_EQ(files->svg.substr(files->svg.size() - 7), "</svg>\n");
 
-  const std::filesystem::path dir = std::filesystem::path(KARMITAS_BUILD_DIR) / "tests" / "map_files";
-  std::filesystem::create_directories(dir);
+  const test::TempDir scratch("km-map-files");
+  const std::filesystem::path& dir = scratch.path();
   for (const auto& [name, bytes] :
        {std::pair{"map.svg", &files->svg}, {"map.png", &files->png}, {"map.pdf", &files->pdf}})
     std::ofstream(dir / name, std::ios::binary) << *bytes;
@@ -102,22 +104,13 @@ namespace km {
 namespace {
 
 TEST(SiteMapFiles, FourFilesPerSubstanceAndGroupOfASiteCalculation) {
-  site::SiteInputs in;
-  in.name = "Котельная";
-  in.A = 160, in.eta = 1, in.Tv = 25, in.u_max = 7;
-  in.grid = {-1000, -1000, 2000, 2000, 40};
-  in.substances = {{"0301", "Азота диоксид", 0.2, 1, 0.0, ""}, {"0330", "Серы диоксид", 0.5, 1, 0.0, ""}};
-  in.groups = {{"6009", {"0301", "0330"}}};
-  in.sources = {{"Труба 1", -60, 0, 45, 1.8, 12, 150, {{"0301", 4.2}, {"0330", 9.0}}, ""},
-                {"Труба 2", 120, -80, 30, 1.2, 9, 130, {{"0301", 1.1}, {"0330", 0.4}}, ""}};
-  in.points = {{"Жилой дом", 600, 350}};
-  in.boundary = {{-250, -200}, {250, -200}, {250, 200}, {-250, 200}};
+  const site::SiteInputs in = test::small_site({.step = 40, .stacks = 2});
   const SiteMap site = site_map_from(site::compute_site(in));
   const auto files = site_map_files(site, {"25.12.2026", "1.00"});
   ASSERT_TRUE(files) << files.error();
   std::vector<std::string> names;
-  const std::filesystem::path dir = std::filesystem::path(KARMITAS_BUILD_DIR) / "tests" / "map_files" / "site";
-  std::filesystem::create_directories(dir);
+  const test::TempDir scratch("km-map-files");
+  const std::filesystem::path& dir = scratch.path();
   for (const NamedFile& file : *files) {
     names.push_back(file.name);
     EXPECT_FALSE(file.bytes.empty()) << file.name;
@@ -242,8 +235,8 @@ TEST(MapFiles, TheBrowsersSvgAndTheCairoPdfShowTheSameThings) {
   // Every upright text, the title block's rows and the maximum among them, in both.
   const auto files = render_map_files(site, layer, lines, {"25.12.2026", "1.00"});
   ASSERT_TRUE(files) << files.error();
-  const std::filesystem::path dir = std::filesystem::path(KARMITAS_BUILD_DIR) / "tests" / "map_files";
-  std::filesystem::create_directories(dir);
+  const test::TempDir scratch("km-map-files");
+  const std::filesystem::path& dir = scratch.path();
   std::ofstream(dir / "zoned.pdf", std::ios::binary) << files->pdf;
   std::ofstream(dir / "zoned.png", std::ios::binary) << files->png;
   std::ofstream(dir / "zoned-browser.svg", std::ios::binary) << svg;
@@ -259,13 +252,7 @@ TEST(MapFiles, TheBrowsersSvgAndTheCairoPdfShowTheSameThings) {
 }
 
 TEST(SiteMapFiles, WithABackgroundEveryLayerHasTheMapsOfItsOwnSourcesToo) {
-  site::SiteInputs in;
-  in.name = "Котельная";
-  in.A = 160, in.eta = 1, in.Tv = 25, in.u_max = 7;
-  in.grid = {-1000, -1000, 2000, 2000, 50};
-  in.substances = {{"0301", "Азота диоксид", 0.2, 1, 0.08, ""}, {"0330", "Серы диоксид", 0.5, 1, 0.0, ""}};
-  in.groups = {{"6009", {"0301", "0330"}}};
-  in.sources = {{"Труба 1", -60, 0, 45, 1.8, 12, 150, {{"0301", 4.2}, {"0330", 9.0}}, ""}};
+  const site::SiteInputs in = test::small_site({.step = 50, .stacks = 1, .background_0301 = 0.08});
   const SiteMap site = site_map_from(site::compute_site(in), in);
   const auto files = site_map_files(site, {"25.12.2026", "1.00"});
   ASSERT_TRUE(files) << files.error();
@@ -278,8 +265,8 @@ TEST(SiteMapFiles, WithABackgroundEveryLayerHasTheMapsOfItsOwnSourcesToo) {
       "map-0330.pdf",         "field-6009.asc",       "map-6009.svg",        "map-6009.png", "map-6009.pdf",
       "map-6009-sources.svg", "map-6009-sources.png", "map-6009-sources.pdf"};
   EXPECT_EQ(names, expected);
-  const std::filesystem::path dir = std::filesystem::path(KARMITAS_BUILD_DIR) / "tests" / "map_files" / "background";
-  std::filesystem::create_directories(dir);
+  const test::TempDir scratch("km-map-files");
+  const std::filesystem::path& dir = scratch.path();
   for (const NamedFile& file : *files) std::ofstream(dir / file.name, std::ios::binary) << file.bytes;
   const std::string with = single_spaced(run("pdftotext -raw " + (dir / "map-0301.pdf").string() + " - 2>&1"));
   const std::string own = single_spaced(run("pdftotext -raw " + (dir / "map-0301-sources.pdf").string() + " - 2>&1"));
