@@ -37,6 +37,27 @@ namespace km {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// field.csv written into the new directory as it is made, never held whole
+// (the directory is swapped in whole, so the file needs no replacement of
+// its own; the run's one sync of the file system puts it on the disk).
+Result<void> write_field_csv(const site::SiteResult& result, const fs::path& path) {
+  const auto fault = [&] { return Failure{path.string() + ": cannot write: " + std::strerror(errno)}; };
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return fault();
+  const Result<void> written = write_site_field_csv(result, [&](std::string_view piece) -> Result<void> {
+    if (std::fwrite(piece.data(), 1, piece.size(), file) != piece.size()) return fault();
+    return {};
+  });
+  const bool closed = std::fclose(file) == 0;
+  if (!written) return written;
+  if (!closed) return fault();
+  return {};
+}
+
+}  // namespace
+
 SiteComputation compute_site_on_all_cores(const site::SiteInputs& inputs) {
   return *compute_site_until(inputs, [] { return false; });
 }
@@ -93,15 +114,18 @@ bool write_site_outputs(const BatchOptions& options, bool listed, const SiteCase
     staging_name = dir.string(), site_name = site_dir.string();
     // The texts are made while the maps are drawn.
     using Texts = std::vector<std::pair<const char*, std::string>>;
+    Result<void> field_written;
     std::future<Texts> texts = std::async(std::launch::async, [&] {
-      Texts out{{"field.csv", site_field_csv(result)},
-                {"points.csv", site_points_csv(result)},
+      field_written = write_field_csv(result, dir / "field.csv");
+      Texts out{{"points.csv", site_points_csv(result)},
                 {"site.txt", site_summary_text(sc.inputs, result)}};
       if (!result.zones.empty()) out.emplace_back("zones.csv", site_zones_csv(result));
       return out;
     });
     write_site_maps(sc.inputs, result, dir, failed);
-    for (const auto& [file, text] : texts.get())
+    const Texts made = texts.get();
+    if (!field_written) failed(field_written.error());
+    for (const auto& [file, text] : made)
       if (const Result<void> written = replace_report_file(dir / file, text, ReportSync::kLater); !written)
         failed(written.error());
     if (options.xlsx)

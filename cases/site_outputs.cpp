@@ -73,9 +73,11 @@ std::string layer_columns(const site::SiteResult& r) {
 
 const char* method_name(site::Method method) { return method == site::Method::Ond86 ? "ОНД-86" : "МРР-2017"; }
 
-std::string site_field_csv(const site::SiteResult& r) {
+Result<void> write_site_field_csv(const site::SiteResult& r,
+                                  const std::function<Result<void>(std::string_view)>& write) {
+  constexpr std::size_t kPiece = 1 << 20;
   std::string out = "x,y" + layer_columns(r) + "\n";
-  out.reserve(out.size() + r.grid.nodes() * (16 + 40 * r.layers.size()));
+  out.reserve(kPiece + 4096);
   for (int j = 0; j < r.grid.ny; ++j)
     for (int i = 0; i < r.grid.nx; ++i) {
       const std::size_t at = r.grid.index(i, j);
@@ -85,8 +87,21 @@ std::string site_field_csv(const site::SiteResult& r) {
       for (const site::Layer& l : r.layers)
         append_values(out, l, l.c[at], l.c_sources[at], l.c_pdk[at], l.wind_from[at], l.wind_speed[at]);
       out += '\n';
+      if (out.size() >= kPiece) {
+        KM_TRY(write(out));
+        out.clear();
+      }
     }
-  return out;
+  return write(out);
+}
+
+std::string site_field_csv(const site::SiteResult& r) {
+  std::string text;
+  (void)write_site_field_csv(r, [&](std::string_view piece) -> Result<void> {
+    text.append(piece);
+    return {};
+  });
+  return text;
 }
 
 std::string site_points_csv(const site::SiteResult& r) {
