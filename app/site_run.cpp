@@ -117,8 +117,7 @@ bool write_site_outputs(const BatchOptions& options, bool listed, const SiteCase
     Result<void> field_written;
     std::future<Texts> texts = std::async(std::launch::async, [&] {
       field_written = write_field_csv(result, dir / "field.csv");
-      Texts out{{"points.csv", site_points_csv(result)},
-                {"site.txt", site_summary_text(sc.inputs, result)}};
+      Texts out{{"points.csv", site_points_csv(result)}, {"site.txt", site_summary_text(sc.inputs, result)}};
       if (!result.zones.empty()) out.emplace_back("zones.csv", site_zones_csv(result));
       return out;
     });
