@@ -70,8 +70,10 @@ namespace {
     const double ty = yy / xx;
     const double s2 = s2_factor(ty);
     const double part = cmu[k] * s1 * s2;
-    parts[k] = counted ? part : 0.0;
-    beyond = counted & (xi > far_xi) ? 1.0 : beyond;
+    // A term beyond МРР-2017's ξ = 100 gets −s2 for kernel_far_tail.
+    const bool far = counted & (xi > far_xi);
+    parts[k] = far ? -s2 : (counted ? part : 0.0);
+    beyond = far ? 1.0 : beyond;
   }
   return beyond > 0;
 }
@@ -100,12 +102,11 @@ void kernel_speed(const double* __restrict inverse_um, const double* __restrict 
 
 void kernel_far_tail(const KernelTerms& t, const KernelWind& w, double* parts, std::size_t first, std::size_t end) {
   for (std::size_t k = first; k < end; ++k) {
+    if (!(parts[k] < 0)) continue;
     const double x = t.dx[k] * w.ex + t.dy[k] * w.ey;
-    const double y = t.dx[k] * w.ey - t.dy[k] * w.ex;
     const double xi = x * w.inverse_xmu[k];
-    if (!(x > 0) || !(xi > s1_detail::kFarPowerXi) || w.uy * y * y > kNegligibleTy * x * x) continue;
     const double s1 = s1_detail::far_power(xi, t.is_light[k] == 0);
-    parts[k] = w.cmu[k] * s1 * s2_factor(w.uy * y * y / (x * x));
+    parts[k] = w.cmu[k] * s1 * -parts[k];
   }
 }
 

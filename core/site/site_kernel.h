@@ -50,7 +50,7 @@ inline constexpr double kNegligibleTy = 4;
 
 // Writes the part of each term k of [first, end) to parts[k]; returns
 // whether some term needs МРР-2017's s1 beyond ξ = 100 (then
-// kernel_far_tail fixes those).
+// kernel_far_tail must fix those: their parts[k] hold −s2 till then).
 bool kernel_parts(const KernelTerms& terms, const KernelWind& wind, double* parts, std::size_t first, std::size_t end);
 // The same built for the baseline alone (whatever the processor runs), for
 // comparing the builds.
