@@ -29,7 +29,7 @@ var Module = (function () {
   const TONE_S = 0.1;
   // Modifier bits as karmitas_codes_for_key reads them, and the bit of the
   // keypad's decimal key (which types the point whatever its layout gives).
-  const CTRL = 1, ALT = 2, META = 4, ALT_GRAPH = 8, KEYPAD_DECIMAL = 16;
+  const CTRL = 1, ALT = 2, META = 4, ALT_GRAPH = 8, KEYPAD_DECIMAL = 16, SHIFT = 32;
 
   const $ = (id) => document.getElementById(id);
   const stage = $('stage');
@@ -52,7 +52,7 @@ var Module = (function () {
   let readingMarked = false;    // the mark of a kept case being read is set
   let nextRun = null;      // the run to start as soon as this one ends (start or startMap)
   let openedSite = null;   // a site file opened on the page ({ name, text }), for the map screen
-  const SITE_PATH = '/site.toml';
+  const SITE_NAME = 'site.toml';  // a chosen site file's name where that one cannot be used
   const MAP_FILES = '/map-files';
   const mapUrls = [];
 
@@ -236,6 +236,7 @@ var Module = (function () {
 
   function modifiers(event) {
     return (event.ctrlKey ? CTRL : 0) | (event.altKey ? ALT : 0) | (event.metaKey ? META : 0) |
+        (event.shiftKey ? SHIFT : 0) |
         (event.getModifierState && event.getModifierState('AltGraph') ? ALT_GRAPH : 0) |
         (event.code === 'NumpadDecimal' || event.code === 'NumpadComma' ? KEYPAD_DECIMAL : 0);
   }
@@ -413,9 +414,12 @@ var Module = (function () {
     } catch (e) {
       Module.FS.mkdir(MAP_FILES);
     }
-    Module.FS.writeFile(SITE_PATH, openedSite.text);
+    // The file under the name the user chose, so that its error line names it.
+    const plain = openedSite.name.replace(/[\/\\\0]/g, '_');
+    const siteName = TAKEN_NAMES.has(plain) || plain === caseName || plain === MAP_FILES.slice(1) ? SITE_NAME : plain;
+    Module.FS.writeFile('/' + siteName, openedSite.text);
     const [hour, minute] = clockParameter();
-    Module.ccall('karmitas_map', 'number', ['number', 'number', 'string', 'string'], [hour, minute, SITE_PATH, MAP_FILES],
+    Module.ccall('karmitas_map', 'number', ['number', 'number', 'string', 'string'], [hour, minute, siteName, MAP_FILES],
                  { async: true }).then((status) => endRun(status, refreshMapFiles));
   }
 

@@ -267,6 +267,24 @@ test('a case file the program refuses is shown and the kept one stays', async ()
   }
 });
 
+test('a site file the program refuses names the file chosen, its long error line wrapped', async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'karmitas-site-'));
+  try {
+    const file = join(dir, 'Котельная квартала 12, вариант с резервной трубой.toml');
+    writeFileSync(file, '[site]\nname = "x"\nno_such_key_with_a_long_name_that_makes_the_line_longer_than_the_screen = 1\n');
+    const { page, close } = await openPage(session);
+    await (await page.$('#site-file')).uploadFile(file);
+    await page.waitForFunction(() => window.karmitasPage.stats.status === 2);
+    const shown = await page.$eval('#text-screen', (e) => ({ text: e.textContent, scroll: e.scrollWidth, width: e.clientWidth }));
+    assert.match(shown.text, /^karmitas: Котельная квартала 12, вариант с резервной трубой\.toml/);
+    assert.ok(shown.text.length > 80, shown.text);
+    assert.ok(shown.scroll <= shown.width, `the error line runs ${shown.scroll - shown.width} px past the screen`);
+    await close();
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
 // A page of `context` loaded with `kept` in local storage (keys and texts);
 // resolves once the first run has ended or waits for a key.
 async function loadWithStorage(context, kept) {
