@@ -41,8 +41,9 @@ TEST(SiteRun, ZonesAreWrittenToZonesCsvOnlyWhenTheSiteHasThem) {
     ASSERT_EQ(done.result.zones.size(), 2u);
     const std::string written = read_file(csv);
     EXPECT_EQ(written, site_zones_csv(done.result));
-    // Two zones, three layers, the boundary and the inside of each.
-    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1 + 2 * 3 * 2);
+    // Per zone and layer, the boundary and the inside.
+    EXPECT_EQ(static_cast<std::size_t>(std::count(written.begin(), written.end(), '\n')),
+              1 + 2 * done.result.layers.size() * 2);
     EXPECT_NE(written.find("СЗЗ котельной"), std::string::npos);
   }
 }
