@@ -1,7 +1,5 @@
 #include "app/form_documents.h"
 
-#include <cstdio>
-#include <ctime>
 #include <filesystem>
 
 #include "cases/case_reader.h"
@@ -9,6 +7,7 @@
 #include "core/documents/html_document.h"
 #include "core/text/cp866.h"
 #include "platform/report_file.h"
+#include "platform/today.h"
 #include "shell/report_notice.h"
 
 namespace km {
@@ -29,14 +28,9 @@ void write_documents(App& app, const Document& d, const std::string& stem, const
 }  // namespace
 
 DocumentInfo document_info(std::string case_name, std::optional<TimeOfDay> clock) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  const int hour = clock ? clock->hour : local.tm_hour, minute = clock ? clock->minute : local.tm_min;
-  char text[64];
-  std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900,
-                hour, minute);
-  return {std::move(case_name), text, KARMITAS_VERSION};
+  OutputDate now = today();
+  if (clock) now.hour = clock->hour, now.minute = clock->minute;
+  return {std::move(case_name), day_and_time_text(now), KARMITAS_VERSION};
 }
 
 ReportFollowUps form_documents(std::string case_name, SubstanceLimits limits, EmissionOptions options,

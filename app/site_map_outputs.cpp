@@ -1,7 +1,6 @@
 #include "app/site_map_outputs.h"
 
 #include <cstdio>
-#include <ctime>
 #include <future>
 
 #include "core/field_map/from_site.h"
@@ -9,35 +8,19 @@
 #include "gis/gis_files.h"
 #include "maps/site_map_files.h"
 #include "platform/report_file.h"
+#include "platform/today.h"
 
 namespace km {
-namespace {
-
-// Today as the maps print it ("25.12.2026") and as the GeoPackage keeps it ("2026-12-25").
-struct Today {
-  std::string printed, iso;
-};
-
-Today today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char printed[16], iso[16];
-  std::strftime(printed, sizeof printed, "%d.%m.%Y", &local);
-  std::strftime(iso, sizeof iso, "%Y-%m-%d", &local);
-  return {printed, iso};
-}
-
-}  // namespace
 
 void write_site_maps(const site::SiteInputs& inputs, const site::SiteResult& result, const std::filesystem::path& dir,
                      const std::function<void(const std::string&)>& failed) {
   const SiteMap site = site_map_from(result, inputs);
-  const Today day = today();
-  const MapTitle title{day.printed, KARMITAS_VERSION};
+  // One date for every file: the maps print it, the GeoPackage keeps it.
+  const OutputDate day = today();
+  const MapTitle title{day_text(day), KARMITAS_VERSION};
   // The GIS files are made beside the map files; the site document shows the maps.
   std::future<GisFiles> gis =
-      std::async(std::launch::async, [&] { return site_gis_files(inputs, result, site, day.iso); });
+      std::async(std::launch::async, [&] { return site_gis_files(inputs, result, site, iso_day_text(day)); });
   Result<std::vector<NamedFile>> files = site_map_files(site, title);
   GisFiles gis_files = gis.get();
   if (!gis_files.note.empty()) std::fprintf(stderr, "karmitas: %s: %s\n", result.name.c_str(), gis_files.note.c_str());
@@ -46,7 +29,7 @@ void write_site_maps(const site::SiteInputs& inputs, const site::SiteResult& res
     failed((dir / "map").string() + ": " + files.error());
     return;
   }
-  Result<std::vector<NamedFile>> document = site_document_files(inputs, result, day.printed, KARMITAS_VERSION, *files);
+  Result<std::vector<NamedFile>> document = site_document_files(inputs, result, title.date, KARMITAS_VERSION, *files);
   if (document)
     for (NamedFile& file : *document) files->push_back(std::move(file));
   else

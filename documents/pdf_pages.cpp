@@ -5,6 +5,7 @@
 
 #include <cairo-pdf.h>
 
+#include "documents/pdf_creation_date.h"
 #include "documents/pdf_figure.h"
 #include "platform/print_text.h"
 
@@ -325,6 +326,7 @@ Result<std::string> render_pdf(const std::function<void(PdfPages&)>& draw) {
   std::string bytes;
   cairo_surface_t* surface =
       cairo_pdf_surface_create_for_stream(append_bytes, &bytes, PdfPages::kWidth, PdfPages::kHeight);
+  set_pdf_creation_date(surface);
   {
     PdfPages p(surface, pages);
     draw(p);

@@ -3,7 +3,12 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
+#include <optional>
+
+#include "core/text/output_date.h"
 
 namespace km {
 
@@ -29,13 +34,15 @@ Result<WorkbookWriter> WorkbookWriter::create(const std::string& path, const std
   options.constant_memory = LXW_TRUE;  // each row goes to the sheet's temporary file as it is written
   state->book = workbook_new_opt(path.c_str(), &options);
   if (state->book == nullptr) return Failure{path + ": cannot make the workbook"};
-  // The creation date the file keeps: SOURCE_DATE_EPOCH's when it is set
-  // (reproducible-builds.org), so that the same run gives the same bytes.
-  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
-    lxw_doc_properties properties{};
-    properties.created = static_cast<time_t>(std::strtoll(epoch, nullptr, 10));
-    workbook_set_properties(state->book, &properties);
-  }
+  // The creation date the file keeps (libxlsxwriter always writes one, and
+  // dates its zip entries by it): SOURCE_DATE_EPOCH's when it is set, so that
+  // the same run gives the same bytes; else the start of this minute, so that
+  // two runs within a minute do.
+  lxw_doc_properties properties{};
+  const std::optional<std::int64_t> fixed = source_date_seconds(std::getenv("SOURCE_DATE_EPOCH"));
+  const std::time_t now = std::time(nullptr);
+  properties.created = fixed ? static_cast<std::time_t>(*fixed) : now - now % 60;
+  workbook_set_properties(state->book, &properties);
   lxw_format* bold = workbook_add_format(state->book);
   format_set_bold(bold);
   for (const WorkbookSheet& sheet : sheets) {

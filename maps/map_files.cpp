@@ -3,6 +3,9 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 
+#include "documents/pdf_creation_date.h"
+#include "maps/svg_surface_ids.h"
+
 namespace km {
 namespace {
 
@@ -40,10 +43,12 @@ Result<MapFiles> render_map_files(const SiteMap& site, const MapLayer& layer, co
   Result<void> done = draw_on(svg, 1, figure, code);
   cairo_surface_destroy(svg);
   if (!done) return Failure{done.error()};
+  files.svg = number_svg_surfaces_in_order(files.svg);
 
   cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(append_bytes, &files.pdf, kA4LongSide, kA4ShortSide);
   cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_TITLE, figure.title.c_str());
   cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_CREATOR, ("КАРМИТАС " + title.program_version).c_str());
+  set_pdf_creation_date(pdf);
   done = draw_on(pdf, 1, figure, code);
   cairo_surface_destroy(pdf);
   if (!done) return Failure{done.error()};
