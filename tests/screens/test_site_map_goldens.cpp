@@ -22,8 +22,8 @@ void PrintTo(const MapScreenCase& c, std::ostream* os) { *os << c.name; }
 const MapScreenCase kMapScreens[] = {
     // The cursor moved north-east of the stack and the view zoomed in twice about it.
     {"site_map_one_source", "tests/site_map/data/one_source.toml", "{Right}{Right}{Right}{Up}{Up}++"},
-    // The boiler house's group of summation (PgDn twice), the cursor west of the stacks.
-    {"site_map_example", "examples/site_boiler_house.toml", "{0}{81}{0}{81}{Left}{Left}{Left}{Left}{Up}"},
+    // The boiler house's group of summation (PgDn three times), the cursor west of the stacks.
+    {"site_map_example", "examples/site_boiler_house.toml", "{0}{81}{0}{81}{0}{81}{Left}{Left}{Left}{Left}{Up}"},
     // Names that share a long prefix, with «№» and quotes; an area, a line and two zones; the
     // panel names the stack nearest the cursor (Shift with the arrows ten nodes there and back).
     {"site_map_names", "tests/site_map/data/named_objects.toml", "{Shift+Down}{Shift+Up}{Left}{Left}{Left}{Down}"},

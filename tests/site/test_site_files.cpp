@@ -196,6 +196,7 @@ TEST(SiteRun, TheExampleWritesItsFilesAndTheJsonNamesChecksRelyOn) {
   // The tables, per substance and group the map files (with its background and of the sources
   // alone), the GeoPackage and the site document.
   EXPECT_EQ(names_in(dir.path() / "out"), (std::vector<std::string>{"field-0301.asc",
+                                                                    "field-0304.asc",
                                                                     "field-0330.asc",
                                                                     "field-6009.asc",
                                                                     "field.csv",
@@ -205,6 +206,12 @@ TEST(SiteRun, TheExampleWritesItsFilesAndTheJsonNamesChecksRelyOn) {
                                                                     "map-0301.pdf",
                                                                     "map-0301.png",
                                                                     "map-0301.svg",
+                                                                    "map-0304-sources.pdf",
+                                                                    "map-0304-sources.png",
+                                                                    "map-0304-sources.svg",
+                                                                    "map-0304.pdf",
+                                                                    "map-0304.png",
+                                                                    "map-0304.svg",
                                                                     "map-0330-sources.pdf",
                                                                     "map-0330-sources.png",
                                                                     "map-0330-sources.svg",

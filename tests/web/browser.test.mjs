@@ -381,8 +381,9 @@ test('"open site" shows the map screen as native, offers its ASC and SVG, and Es
   assert.ok(actual.equals(expected), `map screen differs from the native shot at ${differingPixels(actual, expected)}`);
 
   const names = await page.$$eval('#map-files a', (links) => links.map((a) => a.download));
-  assert.deepEqual(names, ['field-0301.asc', 'field-0330.asc', 'field-6009.asc', 'map-0301-sources.svg',
-    'map-0301.svg', 'map-0330-sources.svg', 'map-0330.svg', 'map-6009-sources.svg', 'map-6009.svg']);
+  assert.deepEqual(names, ['field-0301.asc', 'field-0304.asc', 'field-0330.asc', 'field-6009.asc',
+    'map-0301-sources.svg', 'map-0301.svg', 'map-0304-sources.svg', 'map-0304.svg', 'map-0330-sources.svg',
+    'map-0330.svg', 'map-6009-sources.svg', 'map-6009.svg']);
   // No GeoJSON (it needs PROJ): a line under the links names the native program's GIS files.
   const note = await page.$eval('#map-gis-note', (p) => (p.hidden ? '' : p.textContent));
   assert.match(note, /GeoJSON.*site\.gpkg.*karmitas run/s);
