@@ -4,7 +4,6 @@
 // case file (as with --case FILE) in the in-memory file system.
 #include <emscripten.h>
 
-#include <ctime>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -24,6 +23,7 @@
 #include "platform/picture_library.h"
 #include "platform/program_exit.h"
 #include "platform/surface.h"
+#include "platform/today.h"
 #include "shell/app.h"
 #include "shell/program_state.h"
 #include "site_map/site_map_screen.h"
@@ -78,10 +78,7 @@ EMSCRIPTEN_KEEPALIVE int karmitas_map(int clock_hour, int clock_minute, const ch
   }
   const site::SiteInputs& inputs = read->sites.front().inputs;
   const SiteMap site = site_map_from(site::compute_site(inputs), inputs);
-  const std::time_t now = std::time(nullptr);
-  char date[16];
-  std::strftime(date, sizeof date, "%d.%m.%Y", std::localtime(&now));
-  const SvgTitle title{date, KARMITAS_VERSION};
+  const SvgTitle title{today_text(), KARMITAS_VERSION};
   for (const MapLayer& layer : site.layers) {
     const std::vector<Isoline> lines = layer_isolines(site, layer);
     const std::string dir = std::string(files_dir) + "/";
