@@ -1,5 +1,5 @@
 #include "documents/pdf_figure.h"
-#include "platform/print_text.h"
+#include "print/print_text.h"
 
 #include <pango/pangocairo.h>
 

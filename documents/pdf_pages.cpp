@@ -7,7 +7,7 @@
 
 #include "documents/pdf_creation_date.h"
 #include "documents/pdf_figure.h"
-#include "platform/print_text.h"
+#include "print/print_text.h"
 
 namespace km {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/print_text.h"
+#include "print/print_text.h"
 
 namespace km {
 namespace {
