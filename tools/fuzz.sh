@@ -29,9 +29,9 @@ fi
 sources=(platform/pcx.cpp platform/picture_library.cpp platform/surface.cpp platform/key_script.cpp core/text/cp866.cpp)
 # The case-file and site-file readers and the case writer, their calculations
 # and JSON; toml++ compiled in, so the fuzzer instruments it too.
-case_sources=("$root"/cases/*.cpp "$root"/core/emission/*.cpp "$root"/core/dispersion/*.cpp "$root"/core/site/*.cpp
-              "$root"/core/fields/*.cpp
-              "$root"/core/text/*.cpp)
+# The whole core (pure, and what the readers and the JSON call into grows).
+mapfile -t core_sources < <(find "$root/core" -name '*.cpp' | sort)
+case_sources=("$root"/cases/*.cpp "${core_sources[@]}")
 # The header the build generates from the worked examples, made the same way.
 mkdir -p "$work/generated"
 cat > "$work/generate.cmake" <<'CMAKE'
@@ -70,7 +70,12 @@ for harness in "$root"/tests/fuzz/fuzz_*.cpp; do
   else
     echo "== $stem: building"
     rm -f "$cache/$stem"-*
-    "$cxx" "${flags[@]}" "${extra[@]}" "$harness" "${srcs[@]}" -o "$binary.tmp"
+    # A harness that does not build fails alone; the others still run.
+    if ! "$cxx" "${flags[@]}" "${extra[@]}" "$harness" "${srcs[@]}" -o "$binary.tmp"; then
+      echo "== $stem: FAILED to build" >&2
+      status=1
+      continue
+    fi
     mv "$binary.tmp" "$binary"
   fi
   corpus="$work/corpus-$name"
