@@ -2,12 +2,12 @@
 
 namespace km {
 
-Result<std::vector<DocumentFile>> case_documents(const Case& c, const CaseRun& run, const DocumentInfo& info) {
+Result<std::vector<OutputFile>> case_documents(const Case& c, const CaseRun& run, const DocumentInfo& info) {
   const SubstanceLimits limits = c.limits.value_or(program_limits());
-  std::vector<DocumentFile> files;
-  const auto add = [&](Result<std::vector<DocumentFile>> made) -> Result<void> {
+  std::vector<OutputFile> files;
+  const auto add = [&](Result<std::vector<OutputFile>> made) -> Result<void> {
     if (!made) return Failure{made.error()};
-    for (DocumentFile& f : *made) files.push_back(std::move(f));
+    for (OutputFile& f : *made) files.push_back(std::move(f));
     return {};
   };
   if (run.emission) {

@@ -13,6 +13,6 @@
 namespace km {
 
 // The files of each calculation of `run` that has a result.
-Result<std::vector<DocumentFile>> case_documents(const Case& c, const CaseRun& run, const DocumentInfo& info);
+Result<std::vector<OutputFile>> case_documents(const Case& c, const CaseRun& run, const DocumentInfo& info);
 
 }  // namespace km

@@ -1,5 +1,5 @@
 // The directories of a batch run and its one sync. The files themselves are
-// replaced with replace_report_file(..., ReportSync::kLater): each is the old
+// written with write_output_file(..., ReportSync::kLater): each is the old
 // file or the complete new one, and instead of one sync per file the run
 // syncs the file system once at its end.
 #pragma once

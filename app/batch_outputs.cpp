@@ -15,7 +15,7 @@
 #include "core/dispersion/dispersion_report.h"
 #include "core/emission/emission_report.h"
 #include "core/text/cp866.h"
-#include "platform/report_file.h"
+#include "platform/output_file.h"
 
 namespace km {
 namespace {
@@ -26,11 +26,12 @@ class ReportFiles final : public CaseFiles {
 
   void write(const BatchCase& c, CaseLog& log) override {
     if (c.run.emission)
-      place_case_file(c, halt_, kEmissionReportName, bytes(emission_report(*c.run.emission_inputs, *c.run.emission)),
+      place_case_file(c, halt_, {kEmissionReportName, bytes(emission_report(*c.run.emission_inputs, *c.run.emission))},
                       log);
     if (c.run.dispersion)
-      place_case_file(c, halt_, kDispersionReportName,
-                      bytes(dispersion_report(*c.run.dispersion_inputs, *c.run.dispersion)), log);
+      place_case_file(c, halt_,
+                      {kDispersionReportName, bytes(dispersion_report(*c.run.dispersion_inputs, *c.run.dispersion))},
+                      log);
   }
 
  private:
@@ -43,7 +44,7 @@ class ProfilesCsv final : public CaseFiles {
  public:
   explicit ProfilesCsv(const BatchHalt& halt) : halt_(halt) {}
   void write(const BatchCase& c, CaseLog& log) override {
-    if (c.run.dispersion) place_case_file(c, halt_, "profiles.csv", profiles_csv(*c.run.dispersion), log);
+    if (c.run.dispersion) place_case_file(c, halt_, {"profiles.csv", profiles_csv(*c.run.dispersion)}, log);
   }
 
  private:
@@ -60,14 +61,13 @@ class ResultPngs final : public CaseFiles {
     if (!c.run.emission && !c.run.dispersion) return;
     std::unique_ptr<ResultPictures>& pictures = pictures_.local();
     if (!pictures) pictures = std::make_unique<ResultPictures>(library_, clock_);
-    if (c.run.emission) place_case_file(c, halt_, "vybros.png", bytes(pictures->emission(*c.run.emission)), log);
-    if (c.run.dispersion) place_case_file(c, halt_, "rasseiv.png", bytes(pictures->dispersion(*c.run.dispersion)), log);
+    if (c.run.emission) place_case_file(c, halt_, {"vybros.png", bytes(pictures->emission(*c.run.emission))}, log);
+    if (c.run.dispersion)
+      place_case_file(c, halt_, {"rasseiv.png", bytes(pictures->dispersion(*c.run.dispersion))}, log);
   }
 
  private:
-  static std::string_view bytes(const std::vector<std::uint8_t>& png) {
-    return std::string_view(reinterpret_cast<const char*>(png.data()), png.size());
-  }
+  static std::string bytes(const std::vector<std::uint8_t>& png) { return std::string(png.begin(), png.end()); }
   std::string library_;
   std::optional<TimeOfDay> clock_;
   BatchHalt halt_;
@@ -82,12 +82,12 @@ class CaseDocuments final : public CaseFiles {
 
   void write(const BatchCase& c, CaseLog& log) override {
     const std::string name = c.listed ? c.c.name : std::filesystem::path(c.file).stem().string();
-    const Result<std::vector<DocumentFile>> documents = case_documents(c.c, c.run, document_info(name, clock_));
+    const Result<std::vector<OutputFile>> documents = case_documents(c.c, c.run, document_info(name, clock_));
     if (!documents) {
       log.failure(c.file + ": " + (c.listed ? "case " + c.c.name + ": " : std::string()) + documents.error());
       return;
     }
-    for (const DocumentFile& f : *documents) place_case_file(c, halt_, f.name.c_str(), f.bytes, log);
+    for (const OutputFile& f : *documents) place_case_file(c, halt_, f, log);
   }
 
  private:
@@ -142,13 +142,12 @@ class JsonLines final : public RunOutput {
 
 }  // namespace
 
-void place_case_file(const BatchCase& c, const BatchHalt& halt, const char* name, std::string_view bytes,
-                     CaseLog& log) {
+void place_case_file(const BatchCase& c, const BatchHalt& halt, const OutputFile& file, CaseLog& log) {
   if (halt()) {
     log.unfinished = true;
     return;
   }
-  const Result<void> written = replace_report_file(c.dir / name, bytes, ReportSync::kLater);
+  const Result<void> written = write_output_file(c.dir, file, ReportSync::kLater);
   if (!written) log.failure(written.error());
 }
 

@@ -21,6 +21,7 @@
 #include "app/batch_options.h"
 #include "cases/case_run.h"
 #include "cases/case_set.h"
+#include "core/output_file.h"
 #include "core/result.h"
 
 namespace km {
@@ -70,9 +71,9 @@ class RunOutput {
   virtual Result<void> finish() = 0;
 };
 
-// Replaces DIR/NAME of the case with `bytes` unless the run is halting (then
+// Writes `file` into the case's directory unless the run is halting (then
 // the case is unfinished); a failure goes to the log.
-void place_case_file(const BatchCase& c, const BatchHalt& halt, const char* name, std::string_view bytes, CaseLog& log);
+void place_case_file(const BatchCase& c, const BatchHalt& halt, const OutputFile& file, CaseLog& log);
 
 // The outputs the options ask for (picture_library: for --png).
 std::vector<std::unique_ptr<CaseFiles>> case_files_asked(const BatchOptions& options, const BatchHalt& halt,

@@ -7,7 +7,7 @@
 #include "documents/site_files.h"
 #include "gis/gis_files.h"
 #include "maps/site_map_files.h"
-#include "platform/report_file.h"
+#include "platform/output_file.h"
 #include "platform/today.h"
 
 namespace km {
@@ -21,7 +21,7 @@ void write_site_maps(const site::SiteInputs& inputs, const site::SiteResult& res
   // The GIS files are made beside the map files; the site document shows the maps.
   std::future<GisFiles> gis =
       std::async(std::launch::async, [&] { return site_gis_files(inputs, result, site, iso_day_text(day)); });
-  Result<std::vector<NamedFile>> files = site_map_files(site, title);
+  Result<std::vector<OutputFile>> files = site_map_files(site, title);
   GisFiles gis_files = gis.get();
   if (!gis_files.note.empty()) std::fprintf(stderr, "karmitas: %s: %s\n", result.name.c_str(), gis_files.note.c_str());
   for (const std::string& failure : gis_files.failures) failed(dir.string() + ": " + failure);
@@ -29,14 +29,14 @@ void write_site_maps(const site::SiteInputs& inputs, const site::SiteResult& res
     failed((dir / "map").string() + ": " + files.error());
     return;
   }
-  Result<std::vector<NamedFile>> document = site_document_files(inputs, result, title.date, KARMITAS_VERSION, *files);
+  Result<std::vector<OutputFile>> document = site_document_files(inputs, result, title.date, KARMITAS_VERSION, *files);
   if (document)
-    for (NamedFile& file : *document) files->push_back(std::move(file));
+    for (OutputFile& file : *document) files->push_back(std::move(file));
   else
     failed((dir / document.error()).string());
-  for (NamedFile& file : gis_files.files) files->push_back(std::move(file));
-  for (const NamedFile& file : *files)
-    if (const Result<void> written = replace_report_file(dir / file.name, file.bytes, ReportSync::kLater); !written)
+  for (OutputFile& file : gis_files.files) files->push_back(std::move(file));
+  for (const OutputFile& file : *files)
+    if (const Result<void> written = write_output_file(dir, file, ReportSync::kLater); !written)
       failed(written.error());
 }
 

@@ -30,33 +30,12 @@
 #include "cases/site_outputs.h"
 #include "cases/site_reader.h"
 #include "core/site/site_field.h"
+#include "platform/output_file.h"
 #include "platform/program_exit.h"
-#include "platform/report_file.h"
 
 namespace km {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// field.csv written into the new directory as it is made, never held whole
-// (the directory is swapped in whole, so the file needs no replacement of
-// its own; the run's one sync of the file system puts it on the disk).
-Result<void> write_field_csv(const site::SiteResult& result, const fs::path& path) {
-  const auto fault = [&] { return Failure{path.string() + ": cannot write: " + std::strerror(errno)}; };
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return fault();
-  const Result<void> written = write_site_field_csv(result, [&](std::string_view piece) -> Result<void> {
-    if (std::fwrite(piece.data(), 1, piece.size(), file) != piece.size()) return fault();
-    return {};
-  });
-  const bool closed = std::fclose(file) == 0;
-  if (!written) return written;
-  if (!closed) return fault();
-  return {};
-}
-
-}  // namespace
 
 SiteComputation compute_site_on_all_cores(const site::SiteInputs& inputs) {
   return *compute_site_until(inputs, [] { return false; });
@@ -112,20 +91,22 @@ bool write_site_outputs(const BatchOptions& options, bool listed, const SiteCase
     SiteDirectory staging = std::move(*begun);
     const fs::path dir = staging.path();
     staging_name = dir.string(), site_name = site_dir.string();
-    // The texts are made while the maps are drawn.
-    using Texts = std::vector<std::pair<const char*, std::string>>;
+    // The texts are made while the maps are drawn; field.csv is written as it
+    // is made, never held whole.
+    const OutputFile field{"field.csv", {}, [&](const ByteSink& sink) { return write_site_field_csv(result, sink); }};
     Result<void> field_written;
-    std::future<Texts> texts = std::async(std::launch::async, [&] {
-      field_written = write_field_csv(result, dir / "field.csv");
-      Texts out{{"points.csv", site_points_csv(result)}, {"site.txt", site_summary_text(sc.inputs, result)}};
-      if (!result.zones.empty()) out.emplace_back("zones.csv", site_zones_csv(result));
+    std::future<std::vector<OutputFile>> texts = std::async(std::launch::async, [&] {
+      field_written = write_output_file(dir, field, ReportSync::kLater);
+      std::vector<OutputFile> out{{"points.csv", site_points_csv(result)},
+                                  {"site.txt", site_summary_text(sc.inputs, result)}};
+      if (!result.zones.empty()) out.push_back({"zones.csv", site_zones_csv(result)});
       return out;
     });
     write_site_maps(sc.inputs, result, dir, failed);
-    const Texts made = texts.get();
+    const std::vector<OutputFile> made = texts.get();
     if (!field_written) failed(field_written.error());
-    for (const auto& [file, text] : made)
-      if (const Result<void> written = replace_report_file(dir / file, text, ReportSync::kLater); !written)
+    for (const OutputFile& file : made)
+      if (const Result<void> written = write_output_file(dir, file, ReportSync::kLater); !written)
         failed(written.error());
     if (options.xlsx)
       if (const Result<void> book = write_site_workbook(sc.inputs, result, dir / "site.xlsx"); !book)

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "core/site/method_names.h"
 #include "core/text/number_text.h"
 
 namespace km {
@@ -70,8 +71,6 @@ std::string layer_columns(const site::SiteResult& r) {
 }
 
 }  // namespace
-
-const char* method_name(site::Method method) { return method == site::Method::Ond86 ? "ОНД-86" : "МРР-2017"; }
 
 Result<void> write_site_field_csv(const site::SiteResult& r,
                                   const std::function<Result<void>(std::string_view)>& write) {

@@ -27,7 +27,4 @@ std::string site_summary_text(const site::SiteInputs& inputs, const site::SiteRe
 // `name`: the [[case]] entry's name, "" for a file of one site.
 std::string site_json_line(const site::SiteInputs& inputs, const site::SiteResult& result, const std::string& name);
 
-// "МРР-2017" or "ОНД-86".
-const char* method_name(site::Method method);
-
 }  // namespace km

@@ -6,12 +6,12 @@
 
 namespace km {
 
-Result<std::vector<DocumentFile>> document_files(const Document& d, const std::string& stem) {
+Result<std::vector<OutputFile>> document_files(const Document& d, const std::string& stem) {
   Result<std::string> pdf = pdf_document(d);
   if (!pdf) return Failure{stem + ".pdf: " + pdf.error()};
   Result<std::string> docx = docx_document(d);
   if (!docx) return Failure{stem + ".docx: " + docx.error()};
-  std::vector<DocumentFile> files;
+  std::vector<OutputFile> files;
   files.push_back({stem + ".html", html_document(d)});
   files.push_back({stem + ".pdf", std::move(*pdf)});
   files.push_back({stem + ".docx", std::move(*docx)});

@@ -6,16 +6,12 @@
 #include <vector>
 
 #include "core/documents/calculation_documents.h"
+#include "core/output_file.h"
 #include "core/result.h"
 
 namespace km {
 
-struct DocumentFile {
-  std::string name;  // e.g. "vybros.pdf"
-  std::string bytes;
-};
-
 // `d` as STEM.html, STEM.pdf and STEM.docx.
-Result<std::vector<DocumentFile>> document_files(const Document& d, const std::string& stem);
+Result<std::vector<OutputFile>> document_files(const Document& d, const std::string& stem);
 
 }  // namespace km

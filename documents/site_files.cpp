@@ -5,13 +5,10 @@
 
 namespace km {
 
-Result<std::vector<NamedFile>> site_document_files(const site::SiteInputs& in, const site::SiteResult& r,
-                                                   const std::string& date, const std::string& version,
-                                                   const std::vector<NamedFile>& maps) {
-  KM_TRY_ASSIGN(files, document_files(site_document(in, r, {in.name, date, version}, maps), "site"));
-  std::vector<NamedFile> out;
-  for (DocumentFile& f : files) out.push_back({std::move(f.name), std::move(f.bytes)});
-  return out;
+Result<std::vector<OutputFile>> site_document_files(const site::SiteInputs& in, const site::SiteResult& r,
+                                                    const std::string& date, const std::string& version,
+                                                    const std::vector<OutputFile>& maps) {
+  return document_files(site_document(in, r, {in.name, date, version}, maps), "site");
 }
 
 }  // namespace km

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "core/field_map/named_file.h"
+#include "core/output_file.h"
 #include "core/result.h"
 #include "core/site/site_inputs.h"
 #include "core/site/site_result.h"
 
 namespace km {
 
-Result<std::vector<NamedFile>> site_document_files(const site::SiteInputs& in, const site::SiteResult& r,
-                                                   const std::string& date, const std::string& version,
-                                                   const std::vector<NamedFile>& maps);
+Result<std::vector<OutputFile>> site_document_files(const site::SiteInputs& in, const site::SiteResult& r,
+                                                    const std::string& date, const std::string& version,
+                                                    const std::vector<OutputFile>& maps);
 
 }  // namespace km

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "core/field_map/field_map.h"
-#include "core/field_map/named_file.h"
+#include "core/output_file.h"
 #include "core/site/site_inputs.h"
 #include "core/site/site_result.h"
 
 namespace km {
 
 struct GisFiles {
-  std::vector<NamedFile> files;
+  std::vector<OutputFile> files;
   std::string note;                   // one line for the user when there is no GeoJSON; empty otherwise
   std::vector<std::string> failures;  // one line each: a file that could not be made
 };

@@ -9,7 +9,7 @@ namespace km {
 namespace {
 
 // map-CODE.svg, .png and .pdf of `layer`, after `files`.
-Result<void> add_maps(std::vector<NamedFile>& files, const SiteMap& site, const MapLayer& layer,
+Result<void> add_maps(std::vector<OutputFile>& files, const SiteMap& site, const MapLayer& layer,
                       const MapTitle& title) {
   Result<MapFiles> maps = render_map_files(site, layer, layer_isolines(site, layer), title);
   if (!maps) return Failure{maps.error()};
@@ -21,8 +21,8 @@ Result<void> add_maps(std::vector<NamedFile>& files, const SiteMap& site, const 
 }
 
 // With a background, the site's own sources alone have their maps too (map-CODE-sources.*).
-Result<std::vector<NamedFile>> layer_files(const SiteMap& site, const MapLayer& layer, const MapTitle& title) {
-  std::vector<NamedFile> files{{"field-" + layer.code + ".asc", ascii_grid(site, layer)}};
+Result<std::vector<OutputFile>> layer_files(const SiteMap& site, const MapLayer& layer, const MapTitle& title) {
+  std::vector<OutputFile> files{{"field-" + layer.code + ".asc", ascii_grid(site, layer)}};
   KM_TRY(add_maps(files, site, layer, title));
   if (const std::optional<MapLayer> own = sources_only_layer(layer)) KM_TRY(add_maps(files, site, *own, title));
   return files;
@@ -30,22 +30,22 @@ Result<std::vector<NamedFile>> layer_files(const SiteMap& site, const MapLayer& 
 
 }  // namespace
 
-Result<std::vector<NamedFile>> site_map_files(const SiteMap& site, const MapTitle& title) {
+Result<std::vector<OutputFile>> site_map_files(const SiteMap& site, const MapTitle& title) {
   // The layers are drawn side by side: each has its own surfaces, and pango
   // keeps a font map per thread.
-  std::vector<std::future<Result<std::vector<NamedFile>>>> drawn;
+  std::vector<std::future<Result<std::vector<OutputFile>>>> drawn;
   for (const MapLayer& layer : site.layers)
     drawn.push_back(
         std::async(std::launch::async, [&site, &layer, &title] { return layer_files(site, layer, title); }));
-  std::vector<NamedFile> files;
+  std::vector<OutputFile> files;
   std::string failure;
   for (auto& layer : drawn) {
-    Result<std::vector<NamedFile>> done = layer.get();
+    Result<std::vector<OutputFile>> done = layer.get();
     if (!done) {
       if (failure.empty()) failure = done.error();
       continue;
     }
-    for (NamedFile& file : *done) files.push_back(std::move(file));
+    for (OutputFile& file : *done) files.push_back(std::move(file));
   }
   if (!failure.empty()) return Failure{failure};
   return files;

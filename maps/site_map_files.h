@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/field_map/named_file.h"
+#include "core/output_file.h"
 #include "core/result.h"
 #include "maps/map_page.h"
 
 namespace km {
 
-Result<std::vector<NamedFile>> site_map_files(const SiteMap& site, const MapTitle& title);
+Result<std::vector<OutputFile>> site_map_files(const SiteMap& site, const MapTitle& title);
 
 }  // namespace km

@@ -93,7 +93,7 @@ void take_over(int fd, const std::optional<OldReport>& old) {
   ::fchmod(fd, old->mode);
 }
 
-Result<void> write_all(int fd, std::string_view bytes, ReportSync sync) {
+Result<void> write_piece(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
@@ -102,6 +102,11 @@ Result<void> write_all(int fd, std::string_view bytes, ReportSync sync) {
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+  return {};
+}
+
+Result<void> write_all(int fd, const ByteWriter& write, ReportSync sync) {
+  KM_TRY(write([fd](std::string_view piece) { return write_piece(fd, piece); }));
   if (sync == ReportSync::kEachFile && ::fsync(fd) != 0) return failure(errno);
   return {};
 }
@@ -130,7 +135,7 @@ Result<void> place_unnamed(int dir, int fd, const std::string& name, bool replac
 
 // An unnamed file in the directory: nothing of it stays when the process
 // dies before it is linked. Not every file system has them: nothing then.
-std::optional<Result<void>> replace_through_unnamed_file(int dir, const std::string& name, std::string_view bytes,
+std::optional<Result<void>> replace_through_unnamed_file(int dir, const std::string& name, const ByteWriter& write,
                                                          const std::optional<OldReport>& old, ReportSync sync) {
   FileDescriptor file(::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
   if (!file) {
@@ -138,11 +143,11 @@ std::optional<Result<void>> replace_through_unnamed_file(int dir, const std::str
     return failure(errno);
   }
   take_over(file.get(), old);
-  if (Result<void> written = write_all(file.get(), bytes, sync); !written) return written;
+  if (Result<void> written = write_all(file.get(), write, sync); !written) return written;
   return place_unnamed(dir, file.get(), name, old.has_value());
 }
 
-Result<void> replace_through_named_file(int dir, const std::string& name, std::string_view bytes,
+Result<void> replace_through_named_file(int dir, const std::string& name, const ByteWriter& write,
                                         const std::optional<OldReport>& old, ReportSync sync) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string temp = temporary_name(name);
@@ -152,7 +157,7 @@ Result<void> replace_through_named_file(int dir, const std::string& name, std::s
       return failure(errno);
     }
     take_over(file.get(), old);
-    Result<void> written = write_all(file.get(), bytes, sync);
+    Result<void> written = write_all(file.get(), write, sync);
     if (written && !file.close()) written = failure(errno);
     if (written && ::renameat(dir, temp.c_str(), dir, name.c_str()) != 0) written = failure(errno);
     if (!written) ::unlinkat(dir, temp.c_str(), 0);
@@ -161,7 +166,7 @@ Result<void> replace_through_named_file(int dir, const std::string& name, std::s
   return failure(EEXIST);
 }
 
-Result<void> replace(const std::filesystem::path& target_path, std::string_view bytes, ReportSync sync) {
+Result<void> replace(const std::filesystem::path& target_path, const ByteWriter& write, ReportSync sync) {
   const std::filesystem::path directory = target_path.has_parent_path() ? target_path.parent_path() : ".";
   const std::string name = target_path.filename().string();
   if (name.empty()) return Failure{"it is a directory"};
@@ -170,8 +175,8 @@ Result<void> replace(const std::filesystem::path& target_path, std::string_view 
 
   const Result<std::optional<OldReport>> old = inspect_old_report(dir.get(), name);
   if (!old) return Failure{old.error()};
-  std::optional<Result<void>> placed = replace_through_unnamed_file(dir.get(), name, bytes, *old, sync);
-  if (!placed) placed = replace_through_named_file(dir.get(), name, bytes, *old, sync);
+  std::optional<Result<void>> placed = replace_through_unnamed_file(dir.get(), name, write, *old, sync);
+  if (!placed) placed = replace_through_named_file(dir.get(), name, write, *old, sync);
   if (!*placed) return *placed;
   if (sync == ReportSync::kEachFile) ::fsync(dir.get());  // the new name is on the disk too
   remove_stale_temporaries(dir.get(), name);
@@ -180,11 +185,16 @@ Result<void> replace(const std::filesystem::path& target_path, std::string_view 
 
 }  // namespace
 
-Result<void> replace_report_file(const std::filesystem::path& target_path, std::string_view bytes, ReportSync sync) {
+Result<void> replace_report_file(const std::filesystem::path& target_path, const ByteWriter& write, ReportSync sync) {
   const TerminationSignalsHeld held;
-  const Result<void> replaced = replace(target_path, bytes, sync);
+  const Result<void> replaced = replace(target_path, write, sync);
   if (!replaced) return Failure{target_path.string() + ": cannot write: " + replaced.error()};
   return {};
+}
+
+Result<void> replace_report_file(const std::filesystem::path& target_path, std::string_view bytes, ReportSync sync) {
+  return replace_report_file(
+      target_path, [bytes](const ByteSink& sink) { return sink(bytes); }, sync);
 }
 
 }  // namespace km

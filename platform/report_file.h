@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "core/output_file.h"
 #include "core/result.h"
 
 namespace km {
@@ -29,6 +30,10 @@ enum class ReportSync { kEachFile, kLater };
 // it, or that the name is a symbolic link, a directory, not a plain file or
 // read-only: those are left untouched, and a symbolic link is never followed.
 Result<void> replace_report_file(const std::filesystem::path& target, std::string_view bytes,
+                                 ReportSync sync = ReportSync::kEachFile);
+// The same with the bytes made by `write` as they are written, never held
+// whole; a failure of `write` leaves the old file as it was.
+Result<void> replace_report_file(const std::filesystem::path& target, const ByteWriter& write,
                                  ReportSync sync = ReportSync::kEachFile);
 
 }  // namespace km

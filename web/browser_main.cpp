@@ -4,7 +4,6 @@
 // case file (as with --case FILE) in the in-memory file system.
 #include <emscripten.h>
 
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -19,6 +18,7 @@
 #include "platform/browser/browser_keys.h"
 #include "platform/browser/browser_machine.h"
 #include "platform/browser/page_bridge.h"
+#include "platform/output_file.h"
 #include "platform/painter.h"
 #include "platform/picture_library.h"
 #include "platform/program_exit.h"
@@ -65,7 +65,8 @@ EMSCRIPTEN_KEEPALIVE int karmitas_run(int clock_hour, int clock_minute, const ch
 // and group field-CODE.asc and map-CODE.svg, with a background also
 // map-CODE-sources.svg of the site's own sources (the GIS files need PROJ and
 // GDAL, which only the native program has). Returns
-// the exit status; a faulty site file shows its error line as text (status 2).
+// the exit status; a faulty site file shows its error line as text (status 2),
+// and so does a file that cannot be written (status 5).
 EMSCRIPTEN_KEEPALIVE int karmitas_map(int clock_hour, int clock_minute, const char* site_path, const char* files_dir) {
   using namespace km;
   std::optional<TimeOfDay> clock;
@@ -80,13 +81,17 @@ EMSCRIPTEN_KEEPALIVE int karmitas_map(int clock_hour, int clock_minute, const ch
   const SiteMap site = site_map_from(site::compute_site(inputs), inputs);
   const SvgTitle title{today_text(), KARMITAS_VERSION};
   for (const MapLayer& layer : site.layers) {
-    const std::vector<Isoline> lines = layer_isolines(site, layer);
-    const std::string dir = std::string(files_dir) + "/";
-    std::ofstream(dir + "field-" + layer.code + ".asc", std::ios::binary) << ascii_grid(site, layer);
-    std::ofstream(dir + "map-" + layer.code + ".svg", std::ios::binary) << map_svg_text(site, layer, lines, title);
+    std::vector<OutputFile> files{
+        {"field-" + layer.code + ".asc", ascii_grid(site, layer)},
+        {"map-" + layer.code + ".svg", map_svg_text(site, layer, layer_isolines(site, layer), title)}};
     if (const std::optional<MapLayer> own = sources_only_layer(layer))
-      std::ofstream(dir + "map-" + own->file_code() + ".svg", std::ios::binary)
-          << map_svg_text(site, *own, layer_isolines(site, *own), title);
+      files.push_back(
+          {"map-" + own->file_code() + ".svg", map_svg_text(site, *own, layer_isolines(site, *own), title)});
+    for (const OutputFile& file : files)
+      if (const Result<void> written = write_output_file(files_dir, file); !written) {
+        karmitas_page_show_text(("karmitas: " + written.error() + "\n").c_str());
+        return kExitOutputFailed;
+      }
   }
   Surface surface;
   Painter painter(surface);

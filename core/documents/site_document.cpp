@@ -6,16 +6,13 @@
 
 #include "core/documents/document_parts.h"
 #include "core/documents/site_document_parts.h"
+#include "core/site/method_names.h"
 
 namespace km {
 namespace {
 
 using namespace site_text;
 
-constexpr const char* kMrr2017Act =
-    "Методы расчетов рассеивания выбросов вредных (загрязняющих) веществ в атмосферном воздухе, утв. приказом "
-    "Минприроды России от 06.06.2017 № 273";
-constexpr const char* kOnd86Act = "ОНД-86, утв. Госкомгидрометом СССР 04.08.1986";
 // Seconds in an hour and grams in a tonne: t/year from g/s and hours a year.
 constexpr double kSecondsPerHour = 3600, kGramsPerTonne = 1e6;
 
@@ -38,14 +35,14 @@ void title_block(Document& d, const site::SiteInputs& in, const DocumentInfo& in
                                     {"Стадия", imprint.stage}})
     if (!value.empty()) d.facts.push_back({what, value});
   if (!imprint.object.empty() && !in.name.empty()) d.facts.push_back({"Площадка", in.name});
-  d.facts.push_back({"Методика", in.method == site::Method::Ond86 ? "ОНД-86" : "МРР-2017"});
+  d.facts.push_back({"Методика", site::method_name(in.method)});
   d.facts.push_back({"Дата", info.date_time});
   d.facts.push_back({"Программа", "КАРМИТАС " + info.version});
 }
 
 void method_section(Document& d, const site::SiteInputs& in, const site::SiteResult& r) {
   d.blocks.push_back(Heading{"1. Методика расчета"});
-  d.blocks.push_back(Paragraph{in.method == site::Method::Ond86 ? kOnd86Act : kMrr2017Act});
+  d.blocks.push_back(Paragraph{site::method_act(in.method)});
   d.blocks.push_back(Paragraph{"Правила, которые применяет расчет:"});
   if (in.wind)
     d.blocks.push_back(Paragraph{"— ветер задан: откуда " + degrees(in.wind->from) + "°, " + speed(in.wind->speed) +
@@ -250,16 +247,16 @@ PagePicture map_page(std::string caption, const std::string& png) {
   return p;
 }
 
-const NamedFile* find_file(const std::vector<NamedFile>& files, const std::string& name) {
-  for (const NamedFile& f : files)
+const OutputFile* find_file(const std::vector<OutputFile>& files, const std::string& name) {
+  for (const OutputFile& f : files)
     if (f.name == name) return &f;
   return nullptr;
 }
 
-void maps_section(Document& d, const site::SiteResult& r, const std::vector<NamedFile>& maps) {
+void maps_section(Document& d, const site::SiteResult& r, const std::vector<OutputFile>& maps) {
   for (const site::Layer& layer : r.layers) {
-    const NamedFile* total = find_file(maps, "map-" + layer.code + ".png");
-    const NamedFile* own = find_file(maps, "map-" + layer.code + "-sources.png");
+    const OutputFile* total = find_file(maps, "map-" + layer.code + ".png");
+    const OutputFile* own = find_file(maps, "map-" + layer.code + "-sources.png");
     const bool background = layer.background > 0 || layer.background_by_sector;
     if (total != nullptr) {
       d.blocks.push_back(map_page("Карта: " + layer_title(layer) + (background ? " — с фоном" : ""), total->bytes));
@@ -281,7 +278,7 @@ void signatures(Document& d, const site::SiteImprint& imprint, const DocumentInf
 }  // namespace
 
 Document site_document(const site::SiteInputs& in, const site::SiteResult& r, const DocumentInfo& info,
-                       const std::vector<NamedFile>& maps) {
+                       const std::vector<OutputFile>& maps) {
   Document d;
   title_block(d, in, info);
   method_section(d, in, r);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/documents/document.h"
-#include "core/field_map/named_file.h"
+#include "core/output_file.h"
 #include "core/site/site_inputs.h"
 #include "core/site/site_result.h"
 
@@ -18,6 +18,6 @@ namespace km {
 // `maps`: the map files of the site; each layer's map-CODE.png (and
 // map-CODE-sources.png, the site's own contribution) goes on a page.
 Document site_document(const site::SiteInputs& in, const site::SiteResult& r, const DocumentInfo& info,
-                       const std::vector<NamedFile>& maps);
+                       const std::vector<OutputFile>& maps);
 
 }  // namespace km

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "core/site/method_names.h"
+
 namespace km {
 namespace {
-
-const char* method_text(site::Method method) { return method == site::Method::Ond86 ? "ОНД-86" : "МРР-2017"; }
 
 MapSource map_source(const site::SourceResult& s) {
   MapSource out{s.name, s.x, s.y};
@@ -60,7 +60,7 @@ MapLayer map_layer(const site::SiteResult& result, std::size_t l) {
 SiteMap site_map_from(const site::SiteResult& result) {
   SiteMap map;
   map.site_name = result.name;
-  map.method = method_text(result.method);
+  map.method = site::method_name(result.method);
   map.crs = result.crs;
   if (result.origin) map.origin_easting = (*result.origin)[0], map.origin_northing = (*result.origin)[1];
   map.grid = GridGeometry{result.grid.x0, result.grid.y0, result.grid.step, result.grid.nx, result.grid.ny};

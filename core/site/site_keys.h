@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/emission/emission_option_keys.h"
+#include "core/site/method_names.h"
 #include "core/site/site_inputs.h"
 
 namespace km::site {
@@ -113,8 +114,8 @@ inline constexpr double kAnyCoordinate = 1e7;  // m, either side of the site's o
 
 inline constexpr auto kSiteKeys = std::to_array<KeyRow<SiteInputs>>({
     {key("site", "name", KeyKind::Name, "название площадки", "\"Котельная\"").optional(), &SiteInputs::name},
-    {key("site", "method", KeyKind::Choice, "методика: \"МРР-2017\" или \"ОНД-86\"", "\"МРР-2017\"")
-         .one_of({"МРР-2017", "ОНД-86"}),
+    {key("site", "method", KeyKind::Choice, kMethodKeyMeaning, kMethodKeyExample)
+         .one_of({method_name(Method::Mrr2017), method_name(Method::Ond86)}),
      &SiteInputs::method},
     {key("site", "A", KeyKind::Number, "коэффициент стратификации атмосферы", "160").above(0, 1000), &SiteInputs::A},
     {key("site", "eta", KeyKind::Number, "коэффициент рельефа местности", "1").above(0, 10), &SiteInputs::eta},

@@ -121,7 +121,7 @@ std::unique_ptr<Written> write_site(const site::SiteInputs& in) {
   w->result = site::compute_site(in);
   w->map = site_map_from(w->result);
   w->gis = site_gis_files(in, w->result, w->map, "2026-12-25");
-  for (const NamedFile& file : w->gis.files) test::write_file(w->dir.path() / file.name, file.bytes);
+  for (const OutputFile& file : w->gis.files) test::write_file(w->dir.path() / file.name, file.bytes);
   for (const MapLayer& layer : w->map.layers)
     test::write_file(w->dir.path() / ("field-" + layer.code + ".asc"), ascii_grid(w->map, layer));
   return w;
@@ -129,7 +129,7 @@ std::unique_ptr<Written> write_site(const site::SiteInputs& in) {
 
 std::vector<std::string> names(const GisFiles& gis) {
   std::vector<std::string> out;
-  for (const NamedFile& file : gis.files) out.push_back(file.name);
+  for (const OutputFile& file : gis.files) out.push_back(file.name);
   return out;
 }
 

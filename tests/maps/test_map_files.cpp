@@ -111,7 +111,7 @@ TEST(SiteMapFiles, FourFilesPerSubstanceAndGroupOfASiteCalculation) {
   std::vector<std::string> names;
   const test::TempDir scratch("km-map-files");
   const std::filesystem::path& dir = scratch.path();
-  for (const NamedFile& file : *files) {
+  for (const OutputFile& file : *files) {
     names.push_back(file.name);
     EXPECT_FALSE(file.bytes.empty()) << file.name;
     std::ofstream(dir / file.name, std::ios::binary) << file.bytes;
@@ -257,7 +257,7 @@ TEST(SiteMapFiles, WithABackgroundEveryLayerHasTheMapsOfItsOwnSourcesToo) {
   const auto files = site_map_files(site, {"25.12.2026", "1.00"});
   ASSERT_TRUE(files) << files.error();
   std::vector<std::string> names;
-  for (const NamedFile& file : *files) names.push_back(file.name);
+  for (const OutputFile& file : *files) names.push_back(file.name);
   // 0330 has no background of its own; its group holds 0301's.
   const std::vector<std::string> expected = {
       "field-0301.asc",       "map-0301.svg",         "map-0301.png",        "map-0301.pdf", "map-0301-sources.svg",
@@ -267,7 +267,7 @@ TEST(SiteMapFiles, WithABackgroundEveryLayerHasTheMapsOfItsOwnSourcesToo) {
   EXPECT_EQ(names, expected);
   const test::TempDir scratch("km-map-files");
   const std::filesystem::path& dir = scratch.path();
-  for (const NamedFile& file : *files) std::ofstream(dir / file.name, std::ios::binary) << file.bytes;
+  for (const OutputFile& file : *files) std::ofstream(dir / file.name, std::ios::binary) << file.bytes;
   const std::string with = single_spaced(run("pdftotext -raw " + (dir / "map-0301.pdf").string() + " - 2>&1"));
   const std::string own = single_spaced(run("pdftotext -raw " + (dir / "map-0301-sources.pdf").string() + " - 2>&1"));
   EXPECT_NE(with.find("с фоном"), std::string::npos) << with;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/output_file.h"
 #include "platform/report_file.h"
 #include "test_support.h"
 
@@ -191,6 +192,30 @@ TEST_F(ReportReplacement, AFailureNamesItsReason) {
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error(),
             (dir.path() / "missing" / "vybros.out").string() + ": cannot write: No such file or directory");
+}
+
+// An output file of bytes or of a writer's pieces lands whole under its name;
+// a writer that fails part-way leaves the old file and no temporary.
+TEST_F(ReportReplacement, AnOutputFileOfBytesOrOfPieces) {
+  const auto pieces = [](std::vector<std::string> parts, bool fail) {
+    return [parts, fail](const ByteSink& sink) -> Result<void> {
+      for (const std::string& part : parts) KM_TRY(sink(part));
+      if (fail) return Failure{"the writer failed"};
+      return {};
+    };
+  };
+  for (const ReportSync sync : {ReportSync::kEachFile, ReportSync::kLater}) {
+    ASSERT_TRUE(write_output_file(dir.path(), {"vybros.out", "old"}, sync));
+    EXPECT_EQ(test::read_file(report), "old");
+    ASSERT_TRUE(write_output_file(dir.path(), {"vybros.out", "unused", pieces({"x,y\n", "", "1,2\n"}, false)}, sync));
+    EXPECT_EQ(test::read_file(report), "x,y\n1,2\n");
+    const Result<void> failed = write_output_file(dir.path(), {"vybros.out", {}, pieces({"half"}, true)}, sync);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error(), report.string() + ": cannot write: the writer failed");
+    EXPECT_EQ(test::read_file(report), "x,y\n1,2\n");
+    EXPECT_EQ(names(), std::vector<std::string>{"vybros.out"});
+    fs::remove(report);
+  }
 }
 
 }  // namespace
