@@ -90,13 +90,11 @@ class Planner {
   Result<BatchPlan> plan(const std::vector<std::string>& files) {
     for (std::size_t f = 0; f < files.size(); ++f) {
       plan_.files.push_back(PlannedFile{files[f], false, {}});
-      Result<void> read = read_streamed(f);
-      if (!read) return Failure{read.error()};
+      KM_TRY(read_streamed(f));
       if (stopping_()) return plan_;
       if (!streamed_) {
         plan_.files[f].chunks.clear();
-        read = read_whole(f);
-        if (!read) return Failure{read.error()};
+        KM_TRY(read_whole(f));
       }
       for (const PlannedChunk& chunk : plan_.files[f].chunks) plan_.cases += chunk.count;
     }
@@ -110,9 +108,7 @@ class Planner {
   Result<void> read_streamed(std::size_t f) {
     streamed_ = false;
     PlannedFile& file = plan_.files[f];
-    Result<CaseChunkReader> opened = CaseChunkReader::open(file.name, kCasesPerChunk);
-    if (!opened) return Failure{opened.error()};
-    CaseChunkReader& reader = *opened;
+    KM_TRY_ASSIGN(reader, CaseChunkReader::open(file.name, kCasesPerChunk));
     if (reader.file_size() <= kWholeFileBytes) return {};
     streamed_ = true;
     file.listed = true;
@@ -218,11 +214,10 @@ class Planner {
 
   Result<void> read_whole(std::size_t f) {
     PlannedFile& file = plan_.files[f];
-    Result<CaseSet> set = read_case_file(file.name, KeysNeeded::Every,
-                                         static_cast<unsigned>(oneapi::tbb::this_task_arena::max_concurrency()));
-    if (!set) return Failure{set.error()};
-    file.listed = set->listed;
-    std::vector<Case>& cases = set->cases;
+    KM_TRY_ASSIGN(set, read_case_file(file.name, KeysNeeded::Every,
+                                      static_cast<unsigned>(oneapi::tbb::this_task_arena::max_concurrency())));
+    file.listed = set.listed;
+    std::vector<Case>& cases = set.cases;
     for (std::size_t k = 0; k < cases.size(); ++k) names_.add(f, cases[k], k + 1);
     kept_ += cases.size();
     for (std::size_t k = 0; k < cases.size(); k += kCasesPerChunk) {

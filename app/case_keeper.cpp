@@ -87,9 +87,8 @@ Result<void> CaseKeeper::keep(const ProgramState& state) const {
     if (!in && !in.eof()) return Failure{path_ + ": cannot read it again"};
     // Changed meanwhile into something that is no longer a case file of one
     // case: it stays as it is.
-    const Result<CaseSet> still = parse_case_text(old_text, path_, KeysNeeded::Any);
-    if (!still) return Failure{still.error()};
-    if (still->listed) return Failure{path_ + ": it now holds [[case]] entries"};
+    KM_TRY_ASSIGN(still, parse_case_text(old_text, path_, KeysNeeded::Any));
+    if (still.listed) return Failure{path_ + ": it now holds [[case]] entries"};
     Result<std::string> text = updated_case_file_text(old_text, emission_of(state), dispersion_of(state));
     if (!text) return Failure{path_ + ": " + text.error()};
     return replace_report_file(path_, *text);

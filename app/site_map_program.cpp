@@ -12,10 +12,9 @@ namespace km {
 
 Result<SiteMap> load_site_map(const std::string& path, const std::optional<std::string>& name,
                               const std::function<void(const std::string&)>& report) {
-  Result<SiteSet> read = read_site_file(path);
-  if (!read) return Failure{read.error()};
-  if (read->sites.empty()) return Failure{path + ": no site to map"};
-  const std::vector<SiteCase>& sites = read->sites;
+  KM_TRY_ASSIGN(read, read_site_file(path));
+  if (read.sites.empty()) return Failure{path + ": no site to map"};
+  const std::vector<SiteCase>& sites = read.sites;
   const auto names = [&](std::size_t skip) {
     std::string text;
     for (std::size_t k = 0; k < sites.size(); ++k)
@@ -25,9 +24,9 @@ Result<SiteMap> load_site_map(const std::string& path, const std::optional<std::
   std::size_t shown = 0;
   if (name) {
     const auto at = std::find_if(sites.begin(), sites.end(), [&](const SiteCase& s) { return s.name == *name; });
-    if (!read->listed || at == sites.end())
+    if (!read.listed || at == sites.end())
       return Failure{path + ": --site: no site named '" + *name + "'" +
-                     (read->listed ? " (its sites: " + names(sites.size()) + ")" : " (the file holds one site)")};
+                     (read.listed ? " (its sites: " + names(sites.size()) + ")" : " (the file holds one site)")};
     shown = static_cast<std::size_t>(at - sites.begin());
   } else if (sites.size() > 1) {
     report(path + ": showing the site '" + sites[0].name + "'; the others: " + names(0) + " (--site NAME chooses)");

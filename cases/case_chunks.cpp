@@ -118,9 +118,8 @@ Result<std::optional<CaseChunk>> CaseChunkReader::next() {
     std::size_t end = pending_.find('\n', scan_);
     if (end == std::string::npos) {
       if (!at_end_) {
-        const Result<bool> more = fill();
-        if (!more) return Failure{more.error()};
-        at_end_ = !*more;
+        KM_TRY_ASSIGN(more, fill());
+        at_end_ = !more;
         continue;
       }
       if (scan_ == pending_.size()) {

@@ -132,10 +132,9 @@ Result<std::vector<Case>> parse_case_entries(std::string_view text, std::string_
 
 Result<CaseSet> read_case_file(const std::filesystem::path& path, KeysNeeded needed, unsigned workers) {
   const std::string name = path.string();
-  const Result<std::string> text = read_case_bytes(name);
-  if (!text) return Failure{text.error()};
+  KM_TRY_ASSIGN(text, read_case_bytes(name));
   try {
-    return parse_case_text(*text, name, needed, workers);
+    return parse_case_text(text, name, needed, workers);
   } catch (const std::bad_alloc&) {
     return Failure{name + ": cannot read: " + std::strerror(ENOMEM)};
   }

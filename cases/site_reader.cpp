@@ -672,9 +672,7 @@ class SiteReader {
 }  // namespace
 
 Result<SiteSet> parse_site_text(std::string_view text, std::string_view file_name, std::uint64_t memory_limit) {
-  Result<toml::table> parsed = parse_toml_text(text, file_name);
-  if (!parsed) return Failure{parsed.error()};
-  const toml::table& root = *parsed;
+  KM_TRY_ASSIGN(root, parse_toml_text(text, file_name));
   if (!holds_site(root)) return Failure{file_message(file_name, 1, "no [site] or [case.site] table")};
   SiteReader reader(file_name, memory_limit);
   const auto failed = [&]() -> std::optional<Failure> {
@@ -763,10 +761,9 @@ Result<SiteSet> parse_site_text(std::string_view text, std::string_view file_nam
 
 Result<SiteSet> read_site_file(const std::filesystem::path& path, std::uint64_t memory_limit) {
   const std::string name = path.string();
-  const Result<std::string> text = read_case_bytes(name);
-  if (!text) return Failure{text.error()};
+  KM_TRY_ASSIGN(text, read_case_bytes(name));
   try {
-    return parse_site_text(*text, name, memory_limit);
+    return parse_site_text(text, name, memory_limit);
   } catch (const std::bad_alloc&) {
     return Failure{name + ": cannot read: " + std::strerror(ENOMEM)};
   }

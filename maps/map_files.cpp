@@ -3,6 +3,8 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 
+#include <memory>
+
 #include "documents/pdf_creation_date.h"
 #include "maps/svg_surface_ids.h"
 
@@ -13,6 +15,13 @@ cairo_status_t append_bytes(void* closure, const unsigned char* data, unsigned i
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
   return CAIRO_STATUS_SUCCESS;
 }
+
+// A cairo surface destroyed at the end of its scope: a vector surface's
+// last bytes reach its stream then, and a failure passed up leaks none.
+struct SurfaceRelease {
+  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
 
 // Draws the page on `surface` scaled by `scale`; a vector surface is
 // finished (its stream written), an image surface keeps its pixels.
@@ -38,29 +47,27 @@ Result<MapFiles> render_map_files(const SiteMap& site, const MapLayer& layer, co
   const MapFigure figure = map_figure(site, layer, lines, title);
   const std::string code = layer.file_code();
 
-  cairo_surface_t* svg = cairo_svg_surface_create_for_stream(append_bytes, &files.svg, kA4LongSide, kA4ShortSide);
-  cairo_svg_surface_set_document_unit(svg, CAIRO_SVG_UNIT_PT);
-  Result<void> done = draw_on(svg, 1, figure, code);
-  cairo_surface_destroy(svg);
-  if (!done) return Failure{done.error()};
+  {
+    const Surface svg(cairo_svg_surface_create_for_stream(append_bytes, &files.svg, kA4LongSide, kA4ShortSide));
+    cairo_svg_surface_set_document_unit(svg.get(), CAIRO_SVG_UNIT_PT);
+    KM_TRY(draw_on(svg.get(), 1, figure, code));
+  }
   files.svg = number_svg_surfaces_in_order(files.svg);
 
-  cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(append_bytes, &files.pdf, kA4LongSide, kA4ShortSide);
-  cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_TITLE, figure.title.c_str());
-  cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_CREATOR, ("КАРМИТАС " + title.program_version).c_str());
-  set_pdf_creation_date(pdf);
-  done = draw_on(pdf, 1, figure, code);
-  cairo_surface_destroy(pdf);
-  if (!done) return Failure{done.error()};
+  {
+    const Surface pdf(cairo_pdf_surface_create_for_stream(append_bytes, &files.pdf, kA4LongSide, kA4ShortSide));
+    cairo_pdf_surface_set_metadata(pdf.get(), CAIRO_PDF_METADATA_TITLE, figure.title.c_str());
+    cairo_pdf_surface_set_metadata(pdf.get(), CAIRO_PDF_METADATA_CREATOR,
+                                   ("КАРМИТАС " + title.program_version).c_str());
+    set_pdf_creation_date(pdf.get());
+    KM_TRY(draw_on(pdf.get(), 1, figure, code));
+  }
 
   const double scale = kMapPngDpi / 72;
-  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(kA4LongSide * scale + 0.5),
-                                                      static_cast<int>(kA4ShortSide * scale + 0.5));
-  done = draw_on(image, scale, figure, code);
-  const cairo_status_t written =
-      done ? cairo_surface_write_to_png_stream(image, append_bytes, &files.png) : CAIRO_STATUS_SUCCESS;
-  cairo_surface_destroy(image);
-  if (!done) return Failure{done.error()};
+  const Surface image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(kA4LongSide * scale + 0.5),
+                                                 static_cast<int>(kA4ShortSide * scale + 0.5)));
+  KM_TRY(draw_on(image.get(), scale, figure, code));
+  const cairo_status_t written = cairo_surface_write_to_png_stream(image.get(), append_bytes, &files.png);
   if (written != CAIRO_STATUS_SUCCESS) return Failure{"map " + code + ": " + cairo_status_to_string(written)};
   return files;
 }

@@ -88,9 +88,7 @@ std::optional<std::uint64_t> file_offset(const ElfFile& file, const Header& h, s
 
 Result<void> check_shared_object(const std::string& path) {
   const ElfFile file(path);
-  const Result<Header> header = read_header(file);
-  if (!header) return Failure{header.error()};
-  const Header& h = *header;
+  KM_TRY_ASSIGN(h, read_header(file));
   std::uint64_t needed = h.e_phoff + std::uint64_t{h.e_phnum} * sizeof(ProgramHeader);
   if (!file.holds(h.e_phoff, std::uint64_t{h.e_phnum} * sizeof(ProgramHeader))) return Failure{truncated(file, needed)};
   for (unsigned k = 0; k < h.e_phnum; ++k) {

@@ -102,7 +102,7 @@ Result<std::unique_ptr<Machine>> open_window_machine(const Surface& surface, Win
     if (const Result<void> whole = check_shared_object(candidate.string()); !whole)
       return Failure{candidate.string() + ", the window module, is damaged: " + whole.error() +
                      std::string(kHeadlessHint)};
-    if (const Result<void> libraries = check_libraries_of(candidate); !libraries) return Failure{libraries.error()};
+    KM_TRY(check_libraries_of(candidate));
     const LoadingFaultsSaid said;
     // Kept loaded to the end of the process: the machine's code is in it.
     void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
