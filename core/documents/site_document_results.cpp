@@ -6,6 +6,7 @@
 
 #include "core/documents/document_parts.h"
 #include "core/documents/site_document_parts.h"
+#include "core/text/number_text.h"
 
 namespace km {
 namespace site_text {
@@ -34,7 +35,7 @@ std::string trimmed(const char* format, double v) {
   return out;
 }
 
-std::string share(double v) { return trimmed("%.3f", v); }
+std::string share(double v) { return std::isfinite(v) ? rounded_short(v, Rounded::Share) : "—"; }
 
 std::string rate(double v) {
   std::string text = concentration(v);
@@ -52,7 +53,7 @@ std::string plain(double v) {
 }
 
 std::string degrees(double v) { return trimmed("%.0f", v); }
-std::string speed(double v) { return trimmed("%.1f", v); }
+std::string speed(double v) { return std::isfinite(v) ? rounded_short(v, Rounded::Speed) : "—"; }
 
 std::string layer_title(const site::Layer& layer) {
   if (!layer.group) return layer.code + " " + layer.name;

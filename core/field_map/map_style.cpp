@@ -5,15 +5,18 @@
 #include <cstdio>
 #include <iterator>
 
+#include "core/text/number_text.h"
+
 namespace km {
 
 bool is_limit_level(double level) { return std::abs(level - 1) < 1e-12; }
 
 namespace {
 
-std::string fixed_text(double share) {
+// A share from 10 up to 0.1, so that a label stays short.
+std::string large_share_text(double share) {
   char text[48];
-  std::snprintf(text, sizeof text, std::abs(share) < 10 ? "%.3f" : "%.1f", share);
+  std::snprintf(text, sizeof text, "%.1f", share);
   return text;
 }
 
@@ -88,7 +91,8 @@ MapView fit_map_view(const SiteMap& site) {
 std::string map_share_text(double share) {
   if (!std::isfinite(share)) return "—";
   if (share != 0 && std::abs(share) < 0.001) return "<0.001";
-  std::string t = fixed_text(share);
+  if (std::abs(share) < 10) return rounded_short(share, Rounded::Share);
+  std::string t = large_share_text(share);
   while (t.find('.') != std::string::npos && (t.back() == '0' || t.back() == '.')) {
     const bool point = t.back() == '.';
     t.pop_back();

@@ -120,4 +120,13 @@ std::string rounded(double value, Rounded what) {
   return out;
 }
 
+std::string rounded_short(double value, Rounded what) {
+  std::string out = rounded(value, what);
+  if (out.find('.') != std::string::npos && out.find('e') == std::string::npos) {
+    while (out.back() == '0') out.pop_back();
+    if (out.back() == '.') out.pop_back();
+  }
+  return out;
+}
+
 }  // namespace km

@@ -26,5 +26,9 @@ void append_significant(std::string& out, double value, int digits);
 enum class Rounded { Concentration, Share, Direction, Speed, Coordinate };
 void append_rounded(std::string& out, double value, Rounded what);
 std::string rounded(double value, Rounded what);
+// The same with the zeros that end its decimals dropped, and the point with
+// them ("1.070" as "1.07", "2.0" as "2"), as the site document and the maps
+// write it.
+std::string rounded_short(double value, Rounded what);
 
 }  // namespace km

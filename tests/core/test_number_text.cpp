@@ -104,5 +104,21 @@ TEST(NumberText, RoundedForPeople) {
   }
 }
 
+// Shortened: the decimals' last zeros and a bare point dropped, nothing else.
+TEST(NumberText, RoundedShortDropsTheLastZeros) {
+  const struct {
+    double value;
+    Rounded what;
+    const char* text;
+  } cases[] = {
+      {1.0704, Rounded::Share, "1.07"},    {1.0005, Rounded::Share, "1"},
+      {-0.0004, Rounded::Share, "0"},      {10.25, Rounded::Share, "10.25"},
+      {100, Rounded::Share, "100"},        {2.04, Rounded::Speed, "2"},
+      {0.55, Rounded::Speed, "0.6"},       {1500, Rounded::Coordinate, "1500"},
+      {std::nan(""), Rounded::Share, "0"}, {0.00001, Rounded::Concentration, "1e-05"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rounded_short(c.value, c.what), c.text) << c.value;
+}
+
 }  // namespace
 }  // namespace km
