@@ -18,30 +18,12 @@
 #include "cases/case_reader.h"
 #include "core/documents/stack_by_site_model.h"
 #include "core/site/site_field.h"
+#include "document_text.h"
 
 namespace km::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string pdf_text(const fs::path& pdf) {
-  std::string out;
-  // In the drawing's order, so a name wrapped in its cell stays before the row's numbers.
-  FILE* pipe = ::popen(("pdftotext -raw '" + pdf.string() + "' -").c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  EXPECT_EQ(::pclose(pipe), 0);
-  return std::regex_replace(out, std::regex("\\s+"), " ");
-}
-
-// The HTML's text: tags as spaces, the entities the writer makes put back.
-std::string html_text(std::string html) {
-  html = std::regex_replace(html, std::regex("<[^>]*>"), " ");
-  for (const auto& [entity, c] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
-    for (std::size_t at; (at = html.find(entity)) != std::string::npos;) html.replace(at, std::strlen(entity), c);
-  return html;
-}
 
 // The first `n` numbers after the `occurrence`-th (from 1) `label` of `text`.
 std::vector<double> numbers_after(const std::string& text, const std::string& label, int occurrence, std::size_t n) {
@@ -127,8 +109,8 @@ TEST_P(CorrectedEmissionDocument, NumbersEqualTheFormulas) {
   const double no2 = t.no2_share * Mno2, no = t.no_share * Mno2;
   EXPECT_EQ(topl == 2, result("Mv2o5") > 0) << "the case has vanadium only with fuel oil";
 
-  const std::string html = html_text(read_file(dir.path() / "out/vybros.html"));
-  const std::string pdf = pdf_text(dir.path() / "out/vybros.pdf");
+  const std::string html = markup_undone(read_file(dir.path() / "out/vybros.html"));
+  const std::string pdf = pdf_words(dir.path() / "out/vybros.pdf");
   const std::size_t per_row = t.hours > 0 ? 3 : 2;  // g/s, [t/year], mg/m³
   for (const std::string& text : {html, pdf}) {
     SCOPED_TRACE(&text == &html ? "HTML" : "PDF");
@@ -234,7 +216,7 @@ TEST(CorrectedDocuments, TheFormsCaseFileKeepsTheOptionalKeys) {
   ASSERT_TRUE(kept) << kept.error();
   EXPECT_EQ(kept->cases.front().emission_options.hours, 7000.0);
   EXPECT_EQ(kept->cases.front().emission_options.nox_to_no, 0.1);
-  EXPECT_NE(pdf_text(dir.path() / "vybros.pdf").find("Выброс, т/год"), std::string::npos) << "the forms' document";
+  EXPECT_NE(pdf_words(dir.path() / "vybros.pdf").find("Выброс, т/год"), std::string::npos) << "the forms' document";
 }
 
 // The dispersion document's МРР-2017 section against the site calculation of
@@ -276,8 +258,8 @@ TEST(CorrectedDocuments, TheStackByMrrIsTheSiteCalculationOfOneStack) {
     for (std::size_t i = 0; i < x.size(); ++i) s.points.push_back({std::to_string(i), 0, -static_cast<double>(x[i])});
     const site::SiteResult r = site::compute_site(s);
 
-    const std::string html = html_text(read_file(dir.path() / "out/rasseiv.html"));
-    const std::string pdf = pdf_text(dir.path() / "out/rasseiv.pdf");
+    const std::string html = markup_undone(read_file(dir.path() / "out/rasseiv.html"));
+    const std::string pdf = pdf_words(dir.path() / "out/rasseiv.pdf");
     ASSERT_EQ(r.sources.front().substances.size(), m.substances.size());
     for (std::size_t k = 0; k < m.substances.size(); ++k) {
       const site::SourceSubstance& own = r.sources.front().substances[k];

@@ -12,25 +12,12 @@
 
 #include "case_test_files.h"
 #include "cases/case_reader.h"
+#include "document_text.h"
 
 namespace km::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Standard output of a shell command; fails the test when it does not end with 0.
-std::string command_output(const std::string& command) {
-  std::string out;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    ADD_FAILURE() << "cannot run " << command;
-    return out;
-  }
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  EXPECT_EQ(::pclose(pipe), 0) << command;
-  return out;
-}
 
 std::string pdf_text(const fs::path& pdf) { return command_output("pdftotext -layout '" + pdf.string() + "' -"); }
 

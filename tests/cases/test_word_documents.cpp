@@ -14,6 +14,7 @@
 
 #include "case_test_files.h"
 #include "core/documents/document_parts.h"
+#include "document_text.h"
 #include "docx_reader.h"
 
 namespace km::test {
@@ -26,13 +27,6 @@ struct HtmlRow {
   bool marked = false;  // the row, or one of its cells, of class "over"
 };
 using HtmlTable = std::vector<HtmlRow>;
-
-std::string html_unescaped(std::string text) {
-  text = std::regex_replace(text, std::regex("<[^>]*>"), "");  // markup inside a cell
-  for (const auto& [entity, c] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
-    for (std::size_t at; (at = text.find(entity)) != std::string::npos;) text.replace(at, std::strlen(entity), c);
-  return text;
-}
 
 // The tables of a document's HTML (the title block's facts first), as the
 // program writes them: rows of <th>/<td> cells, an exceedance's row or cell of class "over".
@@ -49,7 +43,7 @@ std::vector<HtmlTable> html_tables(const std::string& html) {
       const std::string cells = (*r)[2];
       for (std::sregex_iterator c(cells.begin(), cells.end(), cell); c != end; ++c) {
         out.marked = out.marked || (*c)[1].str().find("over") != std::string::npos;
-        out.cells.push_back(html_unescaped((*c)[2]));
+        out.cells.push_back(markup_undone((*c)[2], ""));
       }
       rows.push_back(std::move(out));
     }

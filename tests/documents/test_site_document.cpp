@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/documents/site_document_parts.h"
+#include "document_text.h"
 #include "docx_reader.h"
 #include "test_support.h"
 
@@ -86,13 +87,6 @@ struct HtmlRow {
 };
 using HtmlTable = std::vector<HtmlRow>;
 
-std::string unescaped(std::string text) {
-  text = std::regex_replace(text, std::regex("<[^>]*>"), " ");
-  for (const auto& [entity, c] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
-    for (std::size_t at; (at = text.find(entity)) != std::string::npos;) text.replace(at, std::strlen(entity), c);
-  return text;
-}
-
 std::vector<HtmlTable> html_tables(const std::string& html) {
   std::vector<HtmlTable> tables;
   const std::regex table("<table[^>]*>([\\s\\S]*?)</table>"), row("<tr[^>]*>([\\s\\S]*?)</tr>"),
@@ -105,7 +99,7 @@ std::vector<HtmlTable> html_tables(const std::string& html) {
       const std::string cells = (*r)[1];
       for (std::sregex_iterator c(cells.begin(), cells.end(), cell); c != end; ++c) {
         out.over.push_back((*c)[1].str().find("over") != std::string::npos);
-        out.cells.push_back(unescaped((*c)[2]));
+        out.cells.push_back(markup_undone((*c)[2]));
       }
       rows.push_back(std::move(out));
     }
@@ -121,16 +115,6 @@ const HtmlTable* table_of(const std::vector<HtmlTable>& tables, const std::strin
     if (!t.empty() && t[0].cells.size() > 1 && t[0].cells[0] == first && t[0].cells[1] == second && --occurrence == 0)
       return &t;
   return nullptr;
-}
-
-std::string pdf_text(const fs::path& pdf) {
-  std::string out;
-  FILE* pipe = ::popen(("pdftotext -raw '" + pdf.string() + "' -").c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  EXPECT_EQ(::pclose(pipe), 0);
-  return std::regex_replace(out, std::regex("\\s+"), " ");
 }
 
 std::vector<double> numbers_in(const std::string& text) {
@@ -171,7 +155,7 @@ SiteRun run_site(const fs::path& file, const TempDir& out) {
   r.site = nlohmann::json::parse(done.out.substr(0, done.out.find('\n')))["site"];
   r.html = read_file(out.path() / "site.html");
   r.tables = html_tables(r.html);
-  r.pdf = pdf_text(out.path() / "site.pdf");
+  r.pdf = pdf_words(out.path() / "site.pdf");
   r.docx = docx_contents(out.path() / "site.docx");
   for (const auto& entry : fs::directory_iterator(out.path()))
     if (std::regex_match(entry.path().filename().string(), std::regex("map-.*\\.png"))) ++r.maps;

@@ -19,6 +19,7 @@
 #include "core/field_map/svg_text.h"
 #include "core/site/site_field.h"
 #include "core/text/markup_text.h"
+#include "document_text.h"
 #include "maps/map_files.h"
 #include "maps/site_map_files.h"
 #include "small_site.h"
@@ -55,16 +56,6 @@ SiteMap plume_site() {
   return site;
 }
 
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
-}
-
 TEST(MapFiles, SvgPngAndPdfOfOnePage) {
   const SiteMap site = plume_site();
   const MapLayer& layer = site.layers[0];
@@ -88,10 +79,10 @@ TEST(MapFiles, SvgPngAndPdfOfOnePage) {
   for (const auto& [name, bytes] :
        {std::pair{"map.svg", &files->svg}, {"map.png", &files->png}, {"map.pdf", &files->pdf}})
     std::ofstream(dir / name, std::ios::binary) << *bytes;
-  const std::string info = run("pdfinfo " + (dir / "map.pdf").string() + " 2>&1");
+  const std::string info = test::command_output("pdfinfo " + (dir / "map.pdf").string() + " 2>&1");
   EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
   EXPECT_NE(info.find("842 x 595 pts"), std::string::npos) << info;
-  const std::string words = run("pdftotext -layout " + (dir / "map.pdf").string() + " - 2>&1");
+  const std::string words = test::command_output("pdftotext -layout " + (dir / "map.pdf").string() + " - 2>&1");
   for (const char* word : {"Котельная № 3", "Азота диоксид", "МРР-2017", "25.12.2026", "КАРМИТАС 1.00", "КТ1 жилой дом",
                            "Труба 2", "макс."})
     EXPECT_NE(words.find(word), std::string::npos) << word;
@@ -213,13 +204,6 @@ std::vector<std::string> upright_texts(const MapFigure& figure) {
   return texts;
 }
 
-std::string single_spaced(const std::string& text) {
-  std::string out;
-  std::istringstream words(text);
-  for (std::string w; words >> w;) out += (out.empty() ? "" : " ") + w;
-  return out;
-}
-
 TEST(MapFiles, TheBrowsersSvgAndTheCairoPdfShowTheSameThings) {
   const SiteMap site = zoned_site();
   const MapLayer& layer = site.layers[0];
@@ -240,13 +224,13 @@ TEST(MapFiles, TheBrowsersSvgAndTheCairoPdfShowTheSameThings) {
   std::ofstream(dir / "zoned.pdf", std::ios::binary) << files->pdf;
   std::ofstream(dir / "zoned.png", std::ios::binary) << files->png;
   std::ofstream(dir / "zoned-browser.svg", std::ios::binary) << svg;
-  const std::string pdf_text = single_spaced(run("pdftotext -raw " + (dir / "zoned.pdf").string() + " - 2>&1"));
+  const std::string pdf_text = test::pdf_words(dir / "zoned.pdf");
   const std::vector<std::string> texts = upright_texts(figure);
   for (const char* expected : {"Максимум", "Масштаб", "СЗЗ котельной", "Квартал 5", "Склад угля", "расчётная сетка"})
     EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
   EXPECT_NE(std::find(texts.begin(), texts.end(), map_scale_text(figure.scale_denominator)), texts.end());
   for (const std::string& t : texts) {
-    EXPECT_NE(pdf_text.find(single_spaced(t)), std::string::npos) << "PDF: " << t;
+    EXPECT_NE(pdf_text.find(test::single_spaced(t)), std::string::npos) << "PDF: " << t;
     EXPECT_NE(svg.find(">" + markup_text(t) + "</text>"), std::string::npos) << "SVG: " << t;
   }
 }
@@ -268,8 +252,8 @@ TEST(SiteMapFiles, WithABackgroundEveryLayerHasTheMapsOfItsOwnSourcesToo) {
   const test::TempDir scratch("km-map-files");
   const std::filesystem::path& dir = scratch.path();
   for (const OutputFile& file : *files) std::ofstream(dir / file.name, std::ios::binary) << file.bytes;
-  const std::string with = single_spaced(run("pdftotext -raw " + (dir / "map-0301.pdf").string() + " - 2>&1"));
-  const std::string own = single_spaced(run("pdftotext -raw " + (dir / "map-0301-sources.pdf").string() + " - 2>&1"));
+  const std::string with = test::pdf_words(dir / "map-0301.pdf");
+  const std::string own = test::pdf_words(dir / "map-0301-sources.pdf");
   EXPECT_NE(with.find("с фоном"), std::string::npos) << with;
   EXPECT_NE(with.find("учтён: 0.08 мг/м³ (0.4 ПДК)"), std::string::npos) << with;
   EXPECT_NE(own.find("без фона: вклад источников площадки"), std::string::npos) << own;

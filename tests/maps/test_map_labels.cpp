@@ -11,6 +11,7 @@
 
 #include "core/field_map/from_site.h"
 #include "core/field_map/label_index.h"
+#include "document_text.h"
 #include "maps/map_files.h"
 #include "test_support.h"
 
@@ -21,16 +22,6 @@ struct Word {
   double left, top, right, bottom;
   std::string text;
 };
-
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
-}
 
 // The page's words with their boxes, and its text.
 struct PageText {
@@ -43,13 +34,13 @@ PageText read_page(const std::string& pdf) {
   const auto file = dir.path() / "map.pdf";
   test::write_file(file, pdf);
   PageText page;
-  const std::string boxes = run("pdftotext -bbox " + file.string() + " - 2>/dev/null");
+  const std::string boxes = test::command_output("pdftotext -bbox " + file.string() + " - 2>/dev/null");
   const std::regex word(
       R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
   for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word); it != std::sregex_iterator(); ++it)
     page.words.push_back(
         {std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]), (*it)[5]});
-  page.text = run("pdftotext -layout " + file.string() + " - 2>/dev/null");
+  page.text = test::command_output("pdftotext -layout " + file.string() + " - 2>/dev/null");
   return page;
 }
 
