@@ -198,9 +198,8 @@ std::string site_summary_text(const site::SiteInputs& in, const site::SiteResult
     else
       out += mg(sub.background) + " мг/м³";
     if (sub.background_includes_site)
-      out +=
-          "; фон включает источники площадки: c′ф = cф·(1 − 0.4·c/cф) при c ≤ 2·cф, c′ф = 0.2·cф при c > 2·cф "
-          "(ОНД-86)";
+      out += "; фон включает источники площадки: c′ф = cф·(1 − 0.4·c/cф) при c ≤ 2·cф, c′ф = 0.2·cф при c > 2·cф (" +
+             std::string(site::method_name(site::Method::Ond86)) + ")";
     out += "\n";
   }
   out += "\nНаибольшие значения на сетке (между узлами; в скобках лучший узел):\n";

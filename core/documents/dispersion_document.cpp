@@ -4,6 +4,7 @@
 #include "core/documents/document_parts.h"
 #include "core/documents/stack_by_site_model.h"
 #include "core/results/result_rows.h"
+#include "core/site/method_names.h"
 
 namespace km {
 namespace {
@@ -21,11 +22,14 @@ std::string mark(bool over) { return over ? std::string(kExceedance) : std::stri
 
 std::string yes_no(bool yes) { return yes ? "да" : "нет"; }
 
+// The method of the site model, which the document's last section follows.
+std::string mrr2017() { return site::method_name(site::Method::Mrr2017); }
+
 // The same stack by МРР-2017 with the site model.
 void mrr_section(Document& d, const DispersionInputs& in, const DispersionResults& res, const SubstanceLimits& limits,
                  const EmissionOptions& options) {
   const StackBySiteModel m = stack_by_site_model(in, res.x, limits, options);
-  d.blocks.push_back(Heading{"Расчет той же трубы по МРР-2017 (модель площадки)"});
+  d.blocks.push_back(Heading{"Расчет той же трубы по " + mrr2017() + " (модель площадки)"});
   d.blocks.push_back(
       Paragraph{"Исходные данные — значения формы: H = h, D = d, w0, ΔT = dt, A = a, F = bf, η = 1; объем газов V1 = "
                 "π·D²·w0/4 по самой трубе (а не по расходу топлива). Выбросы: NO2 = " +
@@ -89,7 +93,8 @@ void mrr_section(Document& d, const DispersionInputs& in, const DispersionResult
   for (std::size_t k = 0; k < m.substances.size(); ++k)
     curves.push_back(
         {m.substances[k].code + " " + formulas[k], m.substances[k].along, substance_colour(colours[k]), k == 1});
-  d.blocks.push_back(Figure(line_chart("По МРР-2017: вдоль оси факела при опасной скорости ветра", m.x, curves, "X")));
+  d.blocks.push_back(
+      Figure(line_chart("По " + mrr2017() + ": вдоль оси факела при опасной скорости ветра", m.x, curves, "X")));
   Table along;
   along.header = {"X, м"};
   for (const StackSubstance& s : m.substances) along.header.push_back(s.code + ", мг/м³");
@@ -179,7 +184,8 @@ Document dispersion_document(const DocumentInfo& info, const DispersionInputs& i
           document_number(res.v) + " м³/с получен по расходу топлива " + input_number(kFuelB) +
           " кг/с, а не по трубе (V1 = " + document_number(stack_by_site_model(in, {}, limits, options).stack.V1) +
           " м³/с), и оксиды азота взяты целиком против ПДК " + document_number(limits.values[kNitrogen]) +
-          " мг/м³. Раздел по МРР-2017 считает ту же трубу по ее собственному расходу газов, NO2 и NO — "
+          " мг/м³. Раздел по " + mrr2017() +
+          " считает ту же трубу по ее собственному расходу газов, NO2 и NO — "
           "отдельно, каждый против своей ПДК; для проекта принимаются его значения.",
       true});
   return d;
