@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <functional>
 
 #include "core/documents/stack_by_site_model.h"
 #include "core/results/result_rows.h"
@@ -26,11 +27,50 @@ double as_typed(float v) {
   return out;
 }
 
-// The corrected rows' keys and which of them are assessed at ground level.
-const std::vector<CorrectedSubstance>& corrected_layout() {
-  static const std::vector<CorrectedSubstance> rows = corrected_substances(CorrectedEmission{}, program_limits());
-  return rows;
+// What a case's cells are read from: its run and the values the documents
+// use, made once per case.
+struct CaseValues {
+  const Case& c;
+  int number;
+  const CaseRun& run;
+  SubstanceLimits limits;
+  std::vector<CorrectedSubstance> corrected;  // when the emission ran
+  std::optional<StackBySiteModel> stack;      // when the dispersion ran
+};
+
+CaseValues case_values(const Case& c, int number, const CaseRun& run) {
+  CaseValues v{c, number, run, c.limits.value_or(program_limits()), {}, std::nullopt};
+  if (run.emission)
+    v.corrected =
+        corrected_substances(corrected_emission(*run.emission_inputs, *run.emission, c.emission_options), v.limits);
+  if (run.dispersion)
+    v.stack = stack_by_site_model(*run.dispersion_inputs, run.dispersion->x, v.limits, c.emission_options);
+  return v;
 }
+
+const WorkbookCell kBlank = std::monostate{};
+
+// A number cell: the float as typed; a double as the JSON's 32-bit value.
+WorkbookCell number(float v) { return WorkbookCell(std::in_place_type<double>, as_typed(v)); }
+WorkbookCell number(double v) { return number(static_cast<float>(v)); }
+
+// A decimal field's typed 0 is held as 1.0e-10: the cell shows the 0 typed.
+template <class Row, class Inputs>
+WorkbookCell typed_input(const Row& row, const Inputs& in) {
+  const float v = row.get(in);
+  return number(row.editor == EditorKind::Decimal && v == 1.0e-10f ? 0.0f : v);
+}
+
+// A column of the sheet "cases": its header, the JSON path whose value it
+// copies (with ", UNIT" after it for a quantity), and its cell, empty when
+// the case has no such value.
+struct WorkbookColumn {
+  std::string path;
+  std::string_view unit;
+  std::function<WorkbookCell(const CaseValues&)> cell;
+};
+
+constexpr std::string_view kCorrected = "emission.corrected.", kMrr = "dispersion.mrr2017.";
 
 // The codes of the stack's substances by МРР-2017, in their order.
 std::vector<std::string> mrr_codes() {
@@ -38,147 +78,150 @@ std::vector<std::string> mrr_codes() {
           std::string(kSulphurDioxideCode)};
 }
 
-constexpr std::string_view kCorrected = "emission.corrected.", kMrr = "dispersion.mrr2017.";
+// The columns of the sheet "cases" in their order, one row per column.
+std::vector<WorkbookColumn> make_case_columns() {
+  std::vector<WorkbookColumn> columns;
+  const auto add = [&](std::string path, std::string_view unit, std::function<WorkbookCell(const CaseValues&)> cell) {
+    columns.push_back({std::move(path), unit, std::move(cell)});
+  };
+  // A cell of the emission's results, empty when it was refused.
+  const auto emission = [](auto get) {
+    return [get](const CaseValues& v) { return v.run.emission ? get(v, *v.run.emission) : kBlank; };
+  };
+  // A cell of the i-th corrected row (the documents' values).
+  const auto corrected = [](std::size_t i, auto get) {
+    return [i, get](const CaseValues& v) { return i < v.corrected.size() ? get(v, v.corrected[i]) : kBlank; };
+  };
+  // A cell of the stack by МРР-2017, empty when the dispersion was refused.
+  const auto mrr = [](auto get) { return [get](const CaseValues& v) { return v.stack ? get(*v.stack) : kBlank; }; };
 
-// The columns of the sheet "cases", each with the case's cell.
-template <class Visit>
-void each_column(Visit visit) {
-  visit("case", kNoUnit);
-  visit("name", kNoUnit);
-  visit("status", kNoUnit);
-  visit("reason", kNoUnit);
-  visit("emission.method", kNoUnit);
-  for (const EmissionField& row : kEmissionFields) visit("emission.inputs." + std::string(row.key), row.unit);
-  for (const auto& row : kEmissionResultRows) visit("emission.results." + std::string(row.key), row.unit);
-  for (const auto& row : kVtiCoefficientRows) visit("emission.coefficients." + std::string(row.key), kNoUnit);
-  for (const auto& row : kRichterCoefficientRows) visit("emission.coefficients." + std::string(row.key), kNoUnit);
-  for (const Substance& s : kSubstances) visit("emission.ground_level." + std::string(s.key), "mg/m³");
-  for (const Substance& s : kSubstances) visit("emission.limit." + std::string(s.key), "mg/m³");
-  for (const Substance& s : kSubstances) visit("emission.toxicity_percent." + std::string(s.key), "%");
-  visit(std::string(kCorrected) + "nox_to_no2", kNoUnit);
-  visit(std::string(kCorrected) + "nox_to_no", kNoUnit);
-  visit(std::string(kCorrected) + "hours", "h");
-  for (const CorrectedSubstance& row : corrected_layout()) {
-    const std::string path = std::string(kCorrected) + "substances." + std::string(row.key) + ".";
-    visit(path + "rate", "g/s");
-    visit(path + "tonnes_per_year", "t/year");
-    visit(path + "flue_gas", "mg/m³");
-    if (!row.limit) continue;
-    visit(path + "ground_level", "mg/m³");
-    visit(path + "limit", "mg/m³");
-    visit(path + "toxicity_percent", "%");
+  add("case", kNoUnit, [](const CaseValues& v) { return WorkbookCell(static_cast<double>(v.number)); });
+  add("name", kNoUnit, [](const CaseValues& v) { return WorkbookCell(v.c.name); });
+  add("status", kNoUnit,
+      [](const CaseValues& v) { return WorkbookCell(std::string(v.run.refusals.empty() ? "ok" : "refused")); });
+  add("reason", kNoUnit, [](const CaseValues& v) {
+    std::string reasons;
+    for (const Refusal& r : v.run.refusals)
+      reasons += (reasons.empty() ? "" : "; ") + r.calculation + ": " + r.key + ": " + r.reason;
+    return WorkbookCell(std::move(reasons));
+  });
+
+  add("emission.method", kNoUnit, emission([](const CaseValues&, const EmissionResults& res) {
+        return WorkbookCell(std::string(res.metod == 1 ? "VTI" : "Richter"));
+      }));
+  for (const EmissionField& row : kEmissionFields)
+    add("emission.inputs." + std::string(row.key), row.unit, [r = &row](const CaseValues& v) {
+      return v.run.emission_inputs ? typed_input(*r, *v.run.emission_inputs) : kBlank;
+    });
+  for (const auto& row : kEmissionResultRows)
+    add("emission.results." + std::string(row.key), row.unit,
+        emission([r = &row](const CaseValues&, const EmissionResults& res) { return number(res.*r->member); }));
+  for (const auto& row : kVtiCoefficientRows)
+    add("emission.coefficients." + std::string(row.key), kNoUnit,
+        emission([r = &row](const CaseValues&, const EmissionResults& res) {
+          return res.metod == 1 ? number(res.vti.*r->member) : kBlank;
+        }));
+  for (const auto& row : kRichterCoefficientRows)
+    add("emission.coefficients." + std::string(row.key), kNoUnit,
+        emission([r = &row](const CaseValues&, const EmissionResults& res) {
+          return res.metod != 1 ? number(res.richter.*r->member) : kBlank;
+        }));
+  for (std::size_t k = 0; k < kSubstanceCount; ++k)
+    add("emission.ground_level." + std::string(kSubstances[k].key), "mg/m³",
+        emission(
+            [k](const CaseValues&, const EmissionResults& res) { return number(res.ground.*kSubstances[k].ground); }));
+  for (std::size_t k = 0; k < kSubstanceCount; ++k)
+    add("emission.limit." + std::string(kSubstances[k].key), "mg/m³",
+        emission([k](const CaseValues& v, const EmissionResults&) { return number(v.limits.values[k]); }));
+  for (std::size_t k = 0; k < kSubstanceCount; ++k)
+    add("emission.toxicity_percent." + std::string(kSubstances[k].key), "%",
+        emission([k](const CaseValues&, const EmissionResults& res) { return number(res.ground.Ci[k]); }));
+
+  add(std::string(kCorrected) + "nox_to_no2", kNoUnit,
+      emission([](const CaseValues& v, const EmissionResults&) { return number(v.c.emission_options.nox_to_no2); }));
+  add(std::string(kCorrected) + "nox_to_no", kNoUnit,
+      emission([](const CaseValues& v, const EmissionResults&) { return number(v.c.emission_options.nox_to_no); }));
+  add(std::string(kCorrected) + "hours", "h", emission([](const CaseValues& v, const EmissionResults&) {
+        const std::optional<double>& hours = v.c.emission_options.hours;
+        return hours ? number(*hours) : kBlank;
+      }));
+  // The corrected rows' keys and which of them are assessed at ground level.
+  const std::vector<CorrectedSubstance> layout = corrected_substances(CorrectedEmission{}, program_limits());
+  for (std::size_t i = 0; i < layout.size(); ++i) {
+    const std::string path = std::string(kCorrected) + "substances." + std::string(layout[i].key) + ".";
+    add(path + "rate", "g/s",
+        corrected(i, [](const CaseValues&, const CorrectedSubstance& row) { return number(row.rate); }));
+    add(path + "tonnes_per_year", "t/year", corrected(i, [](const CaseValues& v, const CorrectedSubstance& row) {
+          const std::optional<double>& hours = v.c.emission_options.hours;
+          return hours ? number(tonnes_per_year(row.rate, *hours)) : kBlank;
+        }));
+    add(path + "flue_gas", "mg/m³",
+        corrected(i, [](const CaseValues&, const CorrectedSubstance& row) { return number(row.flue_gas); }));
+    if (!layout[i].limit) continue;
+    add(path + "ground_level", "mg/m³",
+        corrected(i, [](const CaseValues&, const CorrectedSubstance& row) { return number(row.ground); }));
+    add(path + "limit", "mg/m³", corrected(i, [](const CaseValues&, const CorrectedSubstance& row) {
+          return row.limit ? number(*row.limit) : kBlank;
+        }));
+    add(path + "toxicity_percent", "%",
+        corrected(i, [](const CaseValues&, const CorrectedSubstance& row) { return number(row.toxicity_percent); }));
   }
-  for (const DispersionField& row : kDispersionFields) visit("dispersion.inputs." + std::string(row.key), row.unit);
-  for (const auto& row : kDispersionResultRows) visit("dispersion.results." + std::string(row.key), row.unit);
-  visit(std::string(kMrr) + "V1", "m³/s");
-  visit(std::string(kMrr) + "um", "m/s");
-  for (const std::string& code : mrr_codes()) {
-    const std::string path = std::string(kMrr) + "substances." + code + ".";
-    visit(path + "M", "g/s");
-    visit(path + "cm", "mg/m³");
-    visit(path + "xm", "m");
-    visit(path + "cmu", "mg/m³");
-    visit(path + "xmu", "m");
-    visit(path + "limit", "mg/m³");
+
+  for (const DispersionField& row : kDispersionFields)
+    add("dispersion.inputs." + std::string(row.key), row.unit, [r = &row](const CaseValues& v) {
+      return v.run.dispersion_inputs ? typed_input(*r, *v.run.dispersion_inputs) : kBlank;
+    });
+  for (const auto& row : kDispersionResultRows)
+    add("dispersion.results." + std::string(row.key), row.unit, [r = &row](const CaseValues& v) {
+      return v.run.dispersion ? number(v.run.dispersion.value().*r->member) : kBlank;
+    });
+  add(std::string(kMrr) + "V1", "m³/s", mrr([](const StackBySiteModel& m) { return number(m.stack.V1); }));
+  add(std::string(kMrr) + "um", "m/s", mrr([](const StackBySiteModel& m) { return number(m.stack.um); }));
+  const std::vector<std::string> codes = mrr_codes();
+  for (std::size_t j = 0; j < codes.size(); ++j) {
+    const std::string path = std::string(kMrr) + "substances." + codes[j] + ".";
+    // A value of the j-th substance.
+    const auto of = [j, mrr](double StackSubstance::*member) {
+      return mrr([j, member](const StackBySiteModel& m) {
+        return j < m.substances.size() ? number(m.substances[j].*member) : kBlank;
+      });
+    };
+    add(path + "M", "g/s", of(&StackSubstance::M));
+    add(path + "cm", "mg/m³", of(&StackSubstance::cm));
+    add(path + "xm", "m", of(&StackSubstance::xm));
+    add(path + "cmu", "mg/m³", of(&StackSubstance::cmu));
+    add(path + "xmu", "m", of(&StackSubstance::xmu));
+    add(path + "limit", "mg/m³", of(&StackSubstance::pdk));
   }
+  return columns;
 }
 
-// The number of columns `each_column` visits from the first with `prefix` on.
-std::size_t columns_with(std::string_view prefix) {
-  std::size_t n = 0;
-  each_column([&](const std::string& column, std::string_view) { n += column.rfind(prefix, 0) == 0; });
-  return n;
+const std::vector<WorkbookColumn>& case_columns() {
+  static const std::vector<WorkbookColumn> columns = make_case_columns();
+  return columns;
 }
 
 }  // namespace
 
 WorkbookRows workbook_rows(const Case& c, int number, const CaseRun& run) {
   WorkbookRows out;
-  auto& cells = out.summary;
-  const auto blank = [&](std::size_t n) { cells.insert(cells.end(), n, std::monostate{}); };
-  const auto put = [&](float v) { cells.emplace_back(std::in_place_type<double>, as_typed(v)); };
-  const auto put_double = [&](double v) {
-    cells.emplace_back(std::in_place_type<double>, as_typed(static_cast<float>(v)));
-  };
-  // A decimal field's typed 0 is held as 1.0e-10: the cell shows the 0 typed.
-  const auto put_input = [&](const auto& row, const auto& in) {
-    const float v = row.get(in);
-    put(row.editor == EditorKind::Decimal && v == 1.0e-10f ? 0.0f : v);
-  };
-  cells.emplace_back(static_cast<double>(number));
-  cells.emplace_back(c.name);
-  cells.emplace_back(std::string(run.refusals.empty() ? "ok" : "refused"));
-  std::string reasons;
-  for (const Refusal& r : run.refusals)
-    reasons += (reasons.empty() ? "" : "; ") + r.calculation + ": " + r.key + ": " + r.reason;
-  cells.emplace_back(std::move(reasons));
-
-  const std::size_t coefficient_columns = kVtiCoefficientRows.size() + kRichterCoefficientRows.size();
-  if (run.emission_inputs) {
-    if (run.emission)
-      cells.emplace_back(std::in_place_type<std::string>, run.emission->metod == 1 ? "VTI" : "Richter");
-    else
-      blank(1);
-    for (const EmissionField& row : kEmissionFields) put_input(row, *run.emission_inputs);
-  } else {
-    blank(1 + kEmissionFields.size());
-  }
-  if (run.emission) {
-    const EmissionResults& res = *run.emission;
-    const SubstanceLimits limits = c.limits.value_or(program_limits());
-    for (const auto& row : kEmissionResultRows) put(res.*row.member);
-    for (const auto& row : kVtiCoefficientRows) res.metod == 1 ? put(res.vti.*row.member) : blank(1);
-    for (const auto& row : kRichterCoefficientRows) res.metod != 1 ? put(res.richter.*row.member) : blank(1);
-    for (const Substance& s : kSubstances) put(res.ground.*s.ground);
-    for (float limit : limits.values) put(limit);
-    for (float share : res.ground.Ci) put(share);
-  } else {
-    blank(kEmissionResultRows.size() + coefficient_columns + 3 * kSubstanceCount);
-  }
-  if (run.emission) {
-    const EmissionOptions& options = c.emission_options;
-    const CorrectedEmission corrected = corrected_emission(*run.emission_inputs, *run.emission, options);
-    put_double(options.nox_to_no2);
-    put_double(options.nox_to_no);
-    options.hours ? put_double(*options.hours) : blank(1);
-    for (const CorrectedSubstance& row : corrected_substances(corrected, c.limits.value_or(program_limits()))) {
-      put_double(row.rate);
-      options.hours ? put_double(tonnes_per_year(row.rate, *options.hours)) : blank(1);
-      put_double(row.flue_gas);
-      if (!row.limit) continue;
-      put_double(row.ground);
-      put_double(*row.limit);
-      put_double(row.toxicity_percent);
-    }
-  } else {
-    blank(columns_with(kCorrected));
-  }
-  if (run.dispersion_inputs)
-    for (const DispersionField& row : kDispersionFields) put_input(row, *run.dispersion_inputs);
-  else
-    blank(kDispersionFields.size());
+  const CaseValues values = case_values(c, number, run);
+  out.summary.reserve(case_columns().size());
+  for (const WorkbookColumn& column : case_columns()) out.summary.push_back(column.cell(values));
   if (run.dispersion) {
     const DispersionResults& res = *run.dispersion;
-    for (const auto& row : kDispersionResultRows) put(res.*row.member);
-    const StackBySiteModel m =
-        stack_by_site_model(*run.dispersion_inputs, res.x, c.limits.value_or(program_limits()), c.emission_options);
-    put_double(m.stack.V1);
-    put_double(m.stack.um);
-    for (const StackSubstance& sub : m.substances)
-      for (double v : {sub.M, sub.cm, sub.xm, sub.cmu, sub.xmu, sub.pdk}) put_double(v);
     out.number = number;
     out.name = c.name;
     out.profile.reserve(res.x.size());
     for (std::size_t i = 0; i < res.x.size(); ++i)
       out.profile.push_back({res.x[i], profile_mg(res.cx[i]), profile_mg(res.cxu[i]), res.y[i], profile_mg(res.cy[i]),
                              profile_mg(res.cyu[i])});
+    const std::vector<StackSubstance>& substances = values.stack->substances;
     for (std::size_t i = 0; i < res.x.size(); ++i) {
       std::array<double, 3> along{};
-      for (std::size_t k = 0; k < along.size() && k < m.substances.size(); ++k) along[k] = m.substances[k].along[i];
+      for (std::size_t k = 0; k < along.size() && k < substances.size(); ++k) along[k] = substances[k].along[i];
       out.mrr_profile.push_back(along);
     }
-  } else {
-    blank(kDispersionResultRows.size() + columns_with(kMrr));
   }
   return out;
 }
@@ -186,7 +229,7 @@ WorkbookRows workbook_rows(const Case& c, int number, const CaseRun& run) {
 BatchWorkbook::BatchWorkbook(std::filesystem::path path)
     : path_(std::move(path)), temporary_(path_.string() + ".tmp-" + std::to_string(::getpid())) {
   WorkbookSheet cases{"cases", {}};
-  each_column([&](const std::string& column, std::string_view unit) { cases.header.push_back(titled(column, unit)); });
+  for (const WorkbookColumn& column : case_columns()) cases.header.push_back(titled(column.path, column.unit));
   WorkbookSheet profiles{
       "profiles", {"case", "name", "point", "x, m", "Cx, mg/m³", "Cxu, mg/m³", "y, m", "Cy, mg/m³", "Cyu, mg/m³"}};
   for (const std::string& code : mrr_codes()) profiles.header.push_back("mrr2017." + code + ", mg/m³");
