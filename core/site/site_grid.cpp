@@ -103,7 +103,10 @@ bool inside_or_on(const std::vector<std::array<double, 2>>& polygon, double px, 
   return inside;
 }
 
-// Points along the closed boundary, evenly, at most `spacing` apart.
+// Points along the closed boundary, at most `spacing` apart and at least
+// kLeastZoneSamples of them: each edge from its first corner on, in equal
+// steps, so that every corner (where a boundary's worst often lies, nearest
+// a source) is a sample.
 std::vector<std::array<double, 2>> boundary_samples(const std::vector<std::array<double, 2>>& polygon, double spacing) {
   std::vector<double> lengths;
   double perimeter = 0;
@@ -113,19 +116,20 @@ std::vector<std::array<double, 2>> boundary_samples(const std::vector<std::array
     lengths.push_back(std::hypot(b[0] - a[0], b[1] - a[1]));
     perimeter += lengths.back();
   }
-  std::size_t n = kLeastZoneSamples;
-  if (spacing > 0 && perimeter / spacing > static_cast<double>(n))
-    n = static_cast<std::size_t>(std::ceil(perimeter / spacing));
+  if (!(perimeter > 0)) return {polygon.front()};
+  const double step = std::min(spacing > 0 ? spacing : perimeter, perimeter / static_cast<double>(kLeastZoneSamples));
+  // An edge of exactly k steps takes k samples, whatever the last bit of its quotient.
+  constexpr double kWholeSteps = 1e-9;
   std::vector<std::array<double, 2>> out;
-  std::size_t edge = 0;
-  double edge_start = 0;
-  for (std::size_t k = 0; k < n; ++k) {
-    const double s = perimeter * static_cast<double>(k) / static_cast<double>(n);
-    while (edge + 1 < polygon.size() && s > edge_start + lengths[edge]) edge_start += lengths[edge++];
-    const auto& a = polygon[edge];
-    const auto& b = polygon[(edge + 1) % polygon.size()];
-    const double t = lengths[edge] > 0 ? std::clamp((s - edge_start) / lengths[edge], 0.0, 1.0) : 0.0;
-    out.push_back({a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t});
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    if (!(lengths[i] > 0)) continue;
+    const auto& a = polygon[i];
+    const auto& b = polygon[(i + 1) % polygon.size()];
+    const auto n = static_cast<std::size_t>(std::max(1.0, std::ceil(lengths[i] / step - kWholeSteps)));
+    for (std::size_t k = 0; k < n; ++k) {
+      const double t = static_cast<double>(k) / static_cast<double>(n);
+      out.push_back({a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t});
+    }
   }
   return out;
 }

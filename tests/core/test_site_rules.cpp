@@ -3,9 +3,13 @@
 // the terrain per source, the zones and what every output holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "core/site/site_field.h"
+#include "core/site/site_finish.h"
 
 namespace km::site {
 namespace {
@@ -158,6 +162,42 @@ TEST(SiteRules, AZonesBoundaryAndInside) {
   EXPECT_NEAR(szz.boundary_max.c, worst_at(m, m.layers[0], bx, by).c, 1e-15);
   EXPECT_FALSE(szz.boundary_max.contributions.empty());
   EXPECT_EQ(r.zones[1].layers[0].inside_nodes, 2u);  // (500, 0) and (600, 0)
+}
+
+// Every corner of a zone is a boundary sample (a boundary's worst often lies
+// at the corner nearest a source), the samples at most a grid step apart and
+// at least 36 of them.
+TEST(SiteRules, AZonesBoundarySamplesHoldItsCorners) {
+  SiteInputs in = one_stack();
+  in.grid = Grid{-1000, -1000, 2000, 2000, 50};
+  const std::vector<std::vector<std::array<double, 2>>> polygons = {
+      {{-300, -300}, {300, -300}, {300, 300}, {-300, 300}},  // 2400 m: 48 samples 50 m apart
+      {{350, 300}, {600, 300}, {600, 520}, {350, 520}},      // edges not a whole number of samples
+      {{0, 0}, {40, 0}, {0, 30}},                            // small: at least 36
+      {{400, 200}, {700, 200}, {700, 200}, {400, 500}},      // a corner given twice
+  };
+  const SiteModel m = make_site_model(in);
+  for (const auto& polygon : polygons) {
+    const auto samples = zone_samples(m, Zone{"z", "СЗЗ", polygon});
+    EXPECT_GE(samples.size(), 36u) << polygon[0][0];
+    for (const auto& corner : polygon)
+      EXPECT_NE(std::find(samples.begin(), samples.end(), corner), samples.end()) << corner[0] << ", " << corner[1];
+    for (std::size_t k = 0; k < samples.size(); ++k) {
+      const auto& a = samples[k];
+      const auto& b = samples[(k + 1) % samples.size()];
+      EXPECT_LE(std::hypot(b[0] - a[0], b[1] - a[1]), 50 + 1e-9) << a[0] << ", " << a[1];
+    }
+  }
+  EXPECT_EQ(zone_samples(m, Zone{"z", "СЗЗ", polygons[0]}).size(), 48u);
+
+  // A housing area whose corner points at the stack: its boundary's worst is
+  // that corner, the highest of its nodes.
+  in.zones = {Zone{"дом", "жилая зона", {{700, 700}, {1000, 700}, {1000, 1000}, {700, 1000}}}};
+  const SiteResult r = compute_site(in);
+  const ZoneLayer& z = r.zones[0].layers[0];
+  EXPECT_EQ(z.boundary_max.x, 700);
+  EXPECT_EQ(z.boundary_max.y, 700);
+  EXPECT_GE(z.boundary_max.c, z.inside_max.c);
 }
 
 }  // namespace
