@@ -94,8 +94,9 @@ std::vector<std::vector<std::string>> option_rows(const EmissionOptions& options
   std::vector<std::vector<std::string>> rows;
   for (const EmissionOptionKey& row : kEmissionOptionKeys) {
     const std::optional<double> value = row.get(options);
+    // A key not given has no unit: "не задано", not "не задано ч".
     rows.push_back({std::string(row.key), std::string(row.meaning), value ? document_number(*value) : "не задано",
-                    std::string(unit_ru(row.unit))});
+                    value ? std::string(unit_ru(row.unit)) : std::string()});
   }
   return rows;
 }

@@ -42,6 +42,18 @@ TEST(DocumentNumbers, InputsAsTypedAndCodesByName) {
   EXPECT_EQ(meaning_words(fuel.meaning), "вид топлива");
 }
 
+TEST(DocumentNumbers, AnOptionalKeyNotGivenHasNoUnit) {
+  EmissionOptions given;
+  given.hours = 8000;
+  for (const EmissionOptions& options : {EmissionOptions{}, given}) {
+    for (const std::vector<std::string>& row : option_rows(options)) {
+      if (row[0] != "hours") continue;
+      EXPECT_EQ(row[2], options.hours ? "8000" : "не задано");
+      EXPECT_EQ(row[3], options.hours ? "ч" : "");
+    }
+  }
+}
+
 TEST(DocumentHtml, TextIsEscaped) {
   Document d;
   d.title = "A & B";
