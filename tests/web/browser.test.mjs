@@ -285,6 +285,23 @@ test('a site file the program refuses names the file chosen, its long error line
   }
 });
 
+test('a map file that cannot be written is shown as one line, status 5', async () => {
+  const { page, close } = await openPage(session);
+  // A directory where the first map file goes, made as the map run starts.
+  await page.evaluate(() => {
+    const call = Module.ccall;
+    Module.ccall = function (name, ...rest) {
+      if (name === 'karmitas_map') Module.FS.mkdir('/map-files/field-0301.asc');
+      return call.call(this, name, ...rest);
+    };
+  });
+  await (await page.$('#site-file')).uploadFile(join(ROOT, 'examples/site_boiler_house.toml'));
+  await page.waitForFunction(() => window.karmitasPage.stats.status === 5);
+  assert.equal(await page.$eval('#text-screen', (e) => e.textContent),
+    'karmitas: /map-files/field-0301.asc: cannot write: it is a directory\n');
+  await close();
+});
+
 // A page of `context` loaded with `kept` in local storage (keys and texts);
 // resolves once the first run has ended or waits for a key.
 async function loadWithStorage(context, kept) {
