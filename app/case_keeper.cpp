@@ -89,9 +89,9 @@ Result<void> CaseKeeper::keep(const ProgramState& state) const {
     // case: it stays as it is.
     KM_TRY_ASSIGN(still, parse_case_text(old_text, path_, KeysNeeded::Any));
     if (still.listed) return Failure{path_ + ": it now holds [[case]] entries"};
-    Result<std::string> text = updated_case_file_text(old_text, emission_of(state), dispersion_of(state));
-    if (!text) return Failure{path_ + ": " + text.error()};
-    return replace_report_file(path_, *text);
+    KM_TRY_ASSIGN(text,
+                  prefixed(path_ + ": ", updated_case_file_text(old_text, emission_of(state), dispersion_of(state))));
+    return replace_report_file(path_, text);
   }
   const std::string text =
       case_file_text(emission_of(state), dispersion_of(state),

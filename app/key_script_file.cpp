@@ -51,9 +51,7 @@ Result<std::string> read_script(const std::string& path, const std::string& show
 Result<std::vector<int>> load_key_script(const std::string& path) {
   const std::string shown = path == "-" ? std::string("standard input") : path;
   KM_TRY_ASSIGN(read, read_script(path, shown));
-  Result<std::vector<int>> script = parse_key_script(read);
-  if (!script) return Failure{shown + ":" + script.error()};
-  return script;
+  return prefixed(shown + ":", parse_key_script(read));
 }
 
 }  // namespace km

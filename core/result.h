@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -55,6 +56,14 @@ class [[nodiscard]] Result<void> {
  private:
   std::optional<Failure> failure_;
 };
+
+// `result` with its failure's reason after `prefix` (the file, line or
+// part it concerns), for a caller that passes it on with KM_TRY.
+template <class T>
+Result<T> prefixed(std::string_view prefix, Result<T> result) {
+  if (!result) return Failure{std::string(prefix) + result.error()};
+  return result;
+}
 
 }  // namespace km
 

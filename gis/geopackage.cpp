@@ -219,7 +219,7 @@ Result<std::string> site_geopackage(const SiteMap& map, const std::vector<GisLay
     if (data) bytes.assign(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
   }
   VSIRmdirRecursive(folder.c_str());
-  if (!written) return Failure{written.error()};
+  KM_TRY(written);
   if (bytes.empty()) return Failure{"site.gpkg: GDAL wrote nothing"};
   return bytes;
 }

@@ -145,8 +145,7 @@ Result<std::vector<int>> parse_key_script(std::string_view text) {
     ++line_number;
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
-    const Result<void> parsed = parse_line(text.substr(start, end - start), codes);
-    if (!parsed) return Failure{std::to_string(line_number) + ": " + parsed.error()};
+    KM_TRY(prefixed(std::to_string(line_number) + ": ", parse_line(text.substr(start, end - start), codes)));
     start = end + 1;
   }
   return codes;
