@@ -7,14 +7,12 @@
 namespace km {
 
 Result<std::vector<OutputFile>> document_files(const Document& d, const std::string& stem) {
-  Result<std::string> pdf = pdf_document(d);
-  if (!pdf) return Failure{stem + ".pdf: " + pdf.error()};
-  Result<std::string> docx = docx_document(d);
-  if (!docx) return Failure{stem + ".docx: " + docx.error()};
+  KM_TRY_ASSIGN(pdf, prefixed(stem + ".pdf: ", pdf_document(d)));
+  KM_TRY_ASSIGN(docx, prefixed(stem + ".docx: ", docx_document(d)));
   std::vector<OutputFile> files;
   files.push_back({stem + ".html", html_document(d)});
-  files.push_back({stem + ".pdf", std::move(*pdf)});
-  files.push_back({stem + ".docx", std::move(*docx)});
+  files.push_back({stem + ".pdf", std::move(pdf)});
+  files.push_back({stem + ".docx", std::move(docx)});
   return files;
 }
 

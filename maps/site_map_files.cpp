@@ -11,12 +11,11 @@ namespace {
 // map-CODE.svg, .png and .pdf of `layer`, after `files`.
 Result<void> add_maps(std::vector<OutputFile>& files, const SiteMap& site, const MapLayer& layer,
                       const MapTitle& title) {
-  Result<MapFiles> maps = render_map_files(site, layer, layer_isolines(site, layer), title);
-  if (!maps) return Failure{maps.error()};
+  KM_TRY_ASSIGN(maps, render_map_files(site, layer, layer_isolines(site, layer), title));
   const std::string code = layer.file_code();
-  files.push_back({"map-" + code + ".svg", std::move(maps->svg)});
-  files.push_back({"map-" + code + ".png", std::move(maps->png)});
-  files.push_back({"map-" + code + ".pdf", std::move(maps->pdf)});
+  files.push_back({"map-" + code + ".svg", std::move(maps.svg)});
+  files.push_back({"map-" + code + ".png", std::move(maps.png)});
+  files.push_back({"map-" + code + ".pdf", std::move(maps.pdf)});
   return {};
 }
 

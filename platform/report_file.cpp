@@ -173,11 +173,10 @@ Result<void> replace(const std::filesystem::path& target_path, const ByteWriter&
   FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir) return failure(errno);
 
-  const Result<std::optional<OldReport>> old = inspect_old_report(dir.get(), name);
-  if (!old) return Failure{old.error()};
-  std::optional<Result<void>> placed = replace_through_unnamed_file(dir.get(), name, write, *old, sync);
-  if (!placed) placed = replace_through_named_file(dir.get(), name, write, *old, sync);
-  if (!*placed) return *placed;
+  KM_TRY_ASSIGN(old, inspect_old_report(dir.get(), name));
+  std::optional<Result<void>> placed = replace_through_unnamed_file(dir.get(), name, write, old, sync);
+  if (!placed) placed = replace_through_named_file(dir.get(), name, write, old, sync);
+  KM_TRY(*placed);
   if (sync == ReportSync::kEachFile) ::fsync(dir.get());  // the new name is on the disk too
   remove_stale_temporaries(dir.get(), name);
   return {};
@@ -187,9 +186,7 @@ Result<void> replace(const std::filesystem::path& target_path, const ByteWriter&
 
 Result<void> replace_report_file(const std::filesystem::path& target_path, const ByteWriter& write, ReportSync sync) {
   const TerminationSignalsHeld held;
-  const Result<void> replaced = replace(target_path, write, sync);
-  if (!replaced) return Failure{target_path.string() + ": cannot write: " + replaced.error()};
-  return {};
+  return prefixed(target_path.string() + ": cannot write: ", replace(target_path, write, sync));
 }
 
 Result<void> replace_report_file(const std::filesystem::path& target_path, std::string_view bytes, ReportSync sync) {
