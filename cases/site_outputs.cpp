@@ -185,7 +185,7 @@ std::string site_summary_text(const site::SiteInputs& in, const site::SiteResult
     if (src.um_above_u_max) notes += "; uм выше u*: считается при скоростях до u*";
     if (src.kind != site::SourceKind::Point)
       notes += std::string("; ") + (src.kind == site::SourceKind::Line ? "линейный" : "площадной") + " источник " +
-               num(std::hypot(src.x2 - src.x1, src.y2 - src.y1)) + " × " + num(src.width) + " м";
+               num(std::round(std::hypot(src.x2 - src.x1, src.y2 - src.y1) * 10) / 10) + " × " + num(src.width) + " м";
     if (!notes.empty()) out += "  " + src.name + notes + "\n";
   }
   out += "Фон:\n";

@@ -259,8 +259,29 @@ void PdfPages::table(const Table& t) {
       g_object_unref(l);
     }
   };
+  // The longest word of each column (in bold, as a marked cell is drawn),
+  // so that narrowing a column never breaks a word.
+  std::vector<double> least(columns, 0);
+  const auto measure_words = [&](const std::vector<std::string>& cells) {
+    for (std::size_t c = 0; c < cells.size() && c < columns; ++c)
+      for (std::size_t at = 0; at < cells[c].size();) {
+        const std::size_t end = std::min(cells[c].find(' ', at), cells[c].size());
+        PangoLayout* l = layout(cells[c].substr(at, end - at), kTableSize, true, 0);
+        int w = 0, h = 0;
+        pango_layout_get_size(l, &w, &h);
+        least[c] = std::max(least[c], static_cast<double>(w) / PANGO_SCALE + 2 * kPad + 1);
+        g_object_unref(l);
+        at = end + 1;
+      }
+  };
   measure(t.header, true);
-  for (const auto& row : t.rows) measure(row, false);
+  measure_words(t.header);
+  for (const auto& row : t.rows) {
+    measure(row, false);
+    measure_words(row);
+  }
+  // A marked cell is drawn in bold: its column is as wide as its bold words.
+  for (std::size_t c = 0; c < columns; ++c) natural[c] = std::max(natural[c], least[c]);
   double total = 0;
   for (double w : natural) total += w;
   std::vector<double> widths = natural;
@@ -271,6 +292,22 @@ void PdfPages::table(const Table& t) {
     for (double w : natural) (w <= fair ? fixed : wide) += w;
     for (double& w : widths)
       if (w > fair) w = w / wide * (usable_width() - fixed);
+    // A column narrower than its longest word takes the width it lacks from
+    // the columns that have more than theirs.
+    double lacking = 0, spare = 0;
+    for (std::size_t c = 0; c < columns; ++c) {
+      if (widths[c] < least[c]) {
+        lacking += least[c] - widths[c];
+        widths[c] = least[c];
+      } else {
+        spare += widths[c] - least[c];
+      }
+    }
+    if (lacking > 0 && spare > 0) {
+      const double take = std::min(1.0, lacking / spare);
+      for (std::size_t c = 0; c < columns; ++c)
+        if (widths[c] > least[c]) widths[c] -= (widths[c] - least[c]) * take;
+    }
   } else {
     for (double& w : widths) w *= usable_width() / total;
   }

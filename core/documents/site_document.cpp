@@ -7,6 +7,7 @@
 #include "core/documents/document_parts.h"
 #include "core/documents/site_document_parts.h"
 #include "core/site/method_names.h"
+#include "core/text/number_text.h"
 
 namespace km {
 namespace {
@@ -155,8 +156,8 @@ void sources_section(Document& d, const site::SiteInputs& in, const site::SiteRe
       else
         row.insert(row.end(), {plain(s.x1), plain(s.y1), plain(s.x2), plain(s.y2), plain(s.width)});
     }
-    row.insert(row.end(), {plain(s.H), plain(s.D), plain(s.w0), concentration(V1), plain(s.Tg), plain(s.Tg - in.Tv),
-                           hot ? "нагретый" : "холодный"});
+    row.insert(row.end(), {plain(s.H), plain(s.D), plain(s.w0), concentration(V1), plain(s.Tg),
+                           rounded_short(s.Tg - in.Tv, Rounded::Coordinate), hot ? "нагретый" : "холодный"});
     if (own_eta) row.push_back(s.eta ? plain(*s.eta) : plain(in.eta));
     t.rows.push_back(std::move(row));
   }

@@ -82,7 +82,7 @@ TEST(SiteParts, FourPartsThroughGnuParallelMergeIntoTheSingleRunsFiles) {
   std::vector<std::string> args = {"merge"};
   // Given in any order.
   for (const int k : {3, 1, 4, 2}) args.push_back("parts/site.part-" + std::to_string(k) + "-of-4");
-  for (const std::string& option : {"--out", "merged", "--json", "--xlsx"}) args.push_back(option);
+  for (const char* option : {"--out", "merged", "--json", "--xlsx"}) args.push_back(option);
   const test::RunResult merged = run_in(dir.path(), args);
   ASSERT_EQ(merged.status, 0) << merged.err;
   EXPECT_EQ(merged.out, whole.out) << "the JSON";

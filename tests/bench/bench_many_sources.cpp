@@ -45,7 +45,7 @@ const km::SiteMap& city() {
                              0.3 * std::cos(s.grid.x(i) / 1700) * std::sin(s.grid.y(j) / 2300);
         layer.nodes.push_back({share * 0.2, share, 180, 2});
       }
-    for (const km::MapControlPoint& p : s.points) layer.points.push_back(layer.nodes[100 * 201 + 100]);
+    for (std::size_t k = 0; k < s.points.size(); ++k) layer.points.push_back(layer.nodes[100 * 201 + 100]);
     s.layers.push_back(layer);
     return s;
   }();

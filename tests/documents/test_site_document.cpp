@@ -169,7 +169,9 @@ void expect_the_json_numbers(const SiteRun& r) {
   // A group's c is its share: its column says "—".
   const auto in_pdf = [&](double c, double c_pdk, const std::string& what, const std::string& c_cell) {
     EXPECT_TRUE(has_number(pdf_numbers, c_pdk, 5e-4 + 1e-12)) << what << " c/ПДК " << c_pdk;
-    if (c_cell != "—") EXPECT_TRUE(has_number(pdf_numbers, c, std::fabs(c) * 5e-4)) << what << " c " << c;
+    if (c_cell != "—") {
+      EXPECT_TRUE(has_number(pdf_numbers, c, std::fabs(c) * 5e-4)) << what << " c " << c;
+    }
   };
   const HtmlTable* maxima = table_of(r.tables, "Код", "Вещество или группа");
   ASSERT_NE(maxima, nullptr);
