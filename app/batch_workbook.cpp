@@ -201,6 +201,45 @@ const std::vector<WorkbookColumn>& case_columns() {
   return columns;
 }
 
+// A column of the sheet "profiles": its header (the JSON key it copies under
+// dispersion.profiles, or the stack's substance under dispersion.mrr2017,
+// with ", UNIT" after it) and its cell at the i-th point.
+struct ProfileColumn {
+  std::string name;
+  std::string_view unit;
+  std::function<WorkbookCell(const WorkbookRows&, std::size_t)> cell;
+};
+
+// The columns of the sheet "profiles" in their order, one row per column.
+std::vector<ProfileColumn> make_profile_columns() {
+  std::vector<ProfileColumn> columns;
+  const auto add = [&](std::string name, std::string_view unit,
+                       std::function<WorkbookCell(const WorkbookRows&, std::size_t)> cell) {
+    columns.push_back({std::move(name), unit, std::move(cell)});
+  };
+  add("case", kNoUnit,
+      [](const WorkbookRows& rows, std::size_t) { return WorkbookCell(static_cast<double>(rows.number)); });
+  add("name", kNoUnit, [](const WorkbookRows& rows, std::size_t) { return WorkbookCell(rows.name); });
+  add("point", kNoUnit, [](const WorkbookRows&, std::size_t i) { return WorkbookCell(static_cast<double>(i + 1)); });
+  // WorkbookRows::profile's values in its order: along.x, Cx, Cxu; across.y, Cy, Cyu.
+  constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kProfile = {
+      {{"x", "m"}, {"Cx", "mg/m³"}, {"Cxu", "mg/m³"}, {"y", "m"}, {"Cy", "mg/m³"}, {"Cyu", "mg/m³"}}};
+  for (std::size_t v = 0; v < kProfile.size(); ++v)
+    add(std::string(kProfile[v].first), kProfile[v].second,
+        [v](const WorkbookRows& rows, std::size_t i) { return number(rows.profile[i][v]); });
+  const std::vector<std::string> codes = mrr_codes();
+  for (std::size_t j = 0; j < codes.size(); ++j)
+    add("mrr2017." + codes[j], "mg/m³", [j](const WorkbookRows& rows, std::size_t i) {
+      return i < rows.mrr_profile.size() ? number(rows.mrr_profile[i][j]) : kBlank;
+    });
+  return columns;
+}
+
+const std::vector<ProfileColumn>& profile_columns() {
+  static const std::vector<ProfileColumn> columns = make_profile_columns();
+  return columns;
+}
+
 }  // namespace
 
 WorkbookRows workbook_rows(const Case& c, int number, const CaseRun& run) {
@@ -230,9 +269,8 @@ BatchWorkbook::BatchWorkbook(std::filesystem::path path)
     : path_(std::move(path)), temporary_(path_.string() + ".tmp-" + std::to_string(::getpid())) {
   WorkbookSheet cases{"cases", {}};
   for (const WorkbookColumn& column : case_columns()) cases.header.push_back(titled(column.path, column.unit));
-  WorkbookSheet profiles{
-      "profiles", {"case", "name", "point", "x, m", "Cx, mg/m³", "Cxu, mg/m³", "y, m", "Cy, mg/m³", "Cyu, mg/m³"}};
-  for (const std::string& code : mrr_codes()) profiles.header.push_back("mrr2017." + code + ", mg/m³");
+  WorkbookSheet profiles{"profiles", {}};
+  for (const ProfileColumn& column : profile_columns()) profiles.header.push_back(titled(column.name, column.unit));
   Result<WorkbookWriter> writer = WorkbookWriter::create(temporary_.string(), {cases, profiles});
   if (writer)
     writer_.emplace(std::move(*writer));
@@ -243,14 +281,10 @@ BatchWorkbook::BatchWorkbook(std::filesystem::path path)
 void BatchWorkbook::add(const WorkbookRows& rows) {
   if (failure_) return;
   Result<void> added = writer_->add_row(0, rows.summary);
-  std::vector<WorkbookCell> point(12);
-  point[0] = static_cast<double>(rows.number);
-  point[1] = rows.name;
+  const std::vector<ProfileColumn>& columns = profile_columns();
+  std::vector<WorkbookCell> point(columns.size());
   for (std::size_t i = 0; added && i < rows.profile.size(); ++i) {
-    point[2] = static_cast<double>(i + 1);
-    for (std::size_t v = 0; v < 6; ++v) point[3 + v] = as_typed(rows.profile[i][v]);
-    for (std::size_t v = 0; v < 3 && i < rows.mrr_profile.size(); ++v)
-      point[9 + v] = as_typed(static_cast<float>(rows.mrr_profile[i][v]));
+    for (std::size_t k = 0; k < columns.size(); ++k) point[k] = columns[k].cell(rows, i);
     added = writer_->add_row(1, point);
   }
   if (!added) failure_ = Failure{added.error()};
