@@ -19,7 +19,7 @@ std::string rate(double v);
 std::string share(double v);
 // An input or a coordinate as given: its shortest digits.
 std::string plain(double v);
-std::string degrees(double v);  // to 1°
+std::string degrees(double v);  // to 1°, 0 to 359, as the site tables write it
 std::string speed(double v);    // to 0.1 m/s
 
 // The value of a layer is over its limit.

@@ -52,7 +52,7 @@ std::string plain(double v) {
   return std::string(text, end);
 }
 
-std::string degrees(double v) { return trimmed("%.0f", v); }
+std::string degrees(double v) { return std::isfinite(v) ? rounded(v, Rounded::Direction) : "—"; }
 std::string speed(double v) { return std::isfinite(v) ? rounded_short(v, Rounded::Speed) : "—"; }
 
 std::string layer_title(const site::Layer& layer) {
