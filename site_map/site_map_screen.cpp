@@ -293,9 +293,9 @@ std::size_t draw_map(Painter& g, const SiteMap& site, const MapLayer& layer, con
     if (top && !labels.place_exactly(g, {top->x + 3, top->y + 2}, names.zones[k], kZoneColour))
       labels.place(g, *top, names.zones[k], kZoneColour, true);
   }
-  if (const long top = grid_maximum_node(layer); top >= 0) {
-    const int x = screen_pixel(view.px(grid.x(static_cast<int>(top % grid.nx))));
-    const int y = screen_pixel(view.py(grid.y(static_cast<int>(top / grid.nx))));
+  if (const std::optional<MapMaximum> top = grid_maximum(site, layer)) {
+    const int x = screen_pixel(view.px(top->x));
+    const int y = screen_pixel(view.py(top->y));
     if (inside(x, y)) {
       g.setcolor(colours::kLightMagenta);
       map_line(g, x - 4, y - 4, x + 4, y + 4);
@@ -378,8 +378,8 @@ void draw_panel(Painter& g, const SiteMap& site, std::size_t index, const LayerL
   etched_frame(g, kPanelLeft + 4, y, kPanelRight - 4, y + 1);
   y += 6;
   g.setcolor(colours::kText);
-  if (const long top = grid_maximum_node(layer); top >= 0) {
-    g.outtextxy(kTextLeft, y, "МАКСИМУМ "_cp.str() + share_text(layer.nodes[top].c_pdk) + " ПДК"_cp.str());
+  if (const std::optional<MapMaximum> top = grid_maximum(site, layer)) {
+    g.outtextxy(kTextLeft, y, "МАКСИМУМ "_cp.str() + share_text(top->c_pdk) + " ПДК"_cp.str());
     y += 10;
   }
   // The grid's range tells why a layer may show no isoline.

@@ -41,6 +41,7 @@ std::optional<MapLayer> sources_only_layer(const MapLayer& layer) {
   }
   own.own_c_pdk.clear();
   own.own_points_c_pdk.clear();
+  own.between_nodes.reset();
   return own;
 }
 
@@ -51,6 +52,15 @@ long grid_maximum_node(const MapLayer& layer) {
     if (std::isfinite(v) && (best < 0 || v > layer.nodes[best].c_pdk)) best = static_cast<long>(k);
   }
   return best;
+}
+
+std::optional<MapMaximum> grid_maximum(const SiteMap& site, const MapLayer& layer) {
+  if (layer.between_nodes) return layer.between_nodes;
+  const long top = grid_maximum_node(layer);
+  if (top < 0) return std::nullopt;
+  const WorstValue& v = layer.nodes[static_cast<std::size_t>(top)];
+  return MapMaximum{site.grid.x(static_cast<int>(top % site.grid.nx)),
+                    site.grid.y(static_cast<int>(top / site.grid.nx)), v.c_pdk, v.c};
 }
 
 std::optional<ShareRange> share_range(const MapLayer& layer) {

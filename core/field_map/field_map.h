@@ -5,6 +5,7 @@
 // The site calculation's results are turned into this once.
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +57,13 @@ struct MapBackground {
   bool present() const { return c > 0 || by_sector; }
 };
 
+// The largest value of a layer: where it lies, its share of the ПДК and (a
+// substance) its concentration, mg/m³.
+struct MapMaximum {
+  double x = 0, y = 0;
+  double c_pdk = 0, c = NAN;
+};
+
 // One substance or group of summation over the grid.
 struct MapLayer {
   std::string code;  // "0301", "6009"
@@ -70,6 +78,8 @@ struct MapLayer {
   // and per control point; empty without a background.
   std::vector<double> own_c_pdk{}, own_points_c_pdk{};
   bool sources_only = false;  // the values are the site's own sources alone
+  // The calculation's maximum between the nodes; none: the best node is the maximum.
+  std::optional<MapMaximum> between_nodes{};
   std::vector<double> c_pdk() const;
   // The file names' code: "0301", and "0301-sources" for the sources alone.
   std::string file_code() const;
@@ -99,6 +109,9 @@ struct SiteMap {
 // The node of the largest share of the ПДК (the first of equal ones), or -1
 // for a layer without a finite value.
 long grid_maximum_node(const MapLayer& layer);
+// The layer's maximum: the one found between the nodes, else the best node;
+// nothing for a layer without a finite value.
+std::optional<MapMaximum> grid_maximum(const SiteMap& site, const MapLayer& layer);
 
 // The smallest and largest finite share of the ПДК on the grid; nothing
 // when the layer has no finite value.

@@ -52,6 +52,10 @@ MapLayer map_layer(const site::SiteResult& result, std::size_t l) {
     out.points.push_back(v);
     if (own) out.own_points_c_pdk.push_back(own_share);
   }
+  if (l < result.grid_max.size() && std::isfinite(result.grid_max[l].c_pdk)) {
+    const site::GridMaximum& m = result.grid_max[l];
+    out.between_nodes = MapMaximum{m.x, m.y, m.c_pdk, layer.group ? NAN : m.c};
+  }
   return out;
 }
 

@@ -328,11 +328,11 @@ std::size_t site_objects(Builder& b, const MapView& v, const SiteMap& site, cons
     point_symbol(b, v.px(p.x), v.py(p.y));
     labels.symbol(v.px(p.x), v.py(p.y), 4);
   }
-  const long top = grid_maximum_node(layer);
+  const std::optional<MapMaximum> top = grid_maximum(site, layer);
   double top_x = 0, top_y = 0;
-  if (top >= 0) {
-    top_x = v.px(site.grid.x(static_cast<int>(top % site.grid.nx)));
-    top_y = v.py(site.grid.y(static_cast<int>(top / site.grid.nx)));
+  if (top) {
+    top_x = v.px(top->x);
+    top_y = v.py(top->y);
     maximum_symbol(b, top_x, top_y);
     labels.symbol(top_x, top_y, 6);
   }
@@ -351,9 +351,8 @@ std::size_t site_objects(Builder& b, const MapView& v, const SiteMap& site, cons
     if (k < layer.points.size()) label += ": " + map_share_text(layer.points[k].c_pdk) + " ПДК";
     labels.label(label, v.px(p.x), v.py(p.y), kLabelSize, false, kPointBlue);
   }
-  if (top >= 0)
-    labels.label("макс. " + map_share_text(layer.nodes[top].c_pdk) + " ПДК", top_x + 2, top_y, kLabelSize, true,
-                 kMaximumMagenta);
+  if (top)
+    labels.label("макс. " + map_share_text(top->c_pdk) + " ПДК", top_x + 2, top_y, kLabelSize, true, kMaximumMagenta);
   for (const MapZone& z : site.zones) {
     if (z.polygon.empty()) continue;
     // Named at its northernmost corner.
@@ -461,13 +460,12 @@ std::string field_range(const MapLayer& layer) {
 }
 
 std::string maximum_text(const SiteMap& site, const MapLayer& layer) {
-  const long top = grid_maximum_node(layer);
-  if (top < 0) return "нет значений";
-  const GridGeometry& g = site.grid;
-  std::string t = map_share_text(layer.nodes[top].c_pdk) + " ПДК";
-  if (!layer.group && std::isfinite(layer.nodes[top].c)) t += " (" + mg(layer.nodes[top].c) + ")";
-  t += printed(" в x = %.0f", g.x(static_cast<int>(top % g.nx)));
-  t += printed(", y = %.0f м", g.y(static_cast<int>(top / g.nx)));
+  const std::optional<MapMaximum> top = grid_maximum(site, layer);
+  if (!top) return "нет значений";
+  std::string t = map_share_text(top->c_pdk) + " ПДК";
+  if (!layer.group && std::isfinite(top->c)) t += " (" + mg(top->c) + ")";
+  t += printed(" в x = %.0f", top->x);
+  t += printed(", y = %.0f м", top->y);
   return t;
 }
 

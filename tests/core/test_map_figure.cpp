@@ -270,5 +270,30 @@ TEST(MapFigure, WithABackgroundTheSitesOwnSourcesHaveTheirOwnMap) {
   EXPECT_FALSE(sources_only_layer(layer));
 }
 
+TEST(MapFigure, TheMaximumIsTheOneBetweenTheNodesWhereTheCalculationFoundIt) {
+  SiteMap site = field_site(0.4, 0.9);
+  MapLayer& layer = site.layers[0];
+  const long node = grid_maximum_node(layer);
+  ASSERT_GE(node, 0);
+  // Without the calculation's maximum: the best node.
+  const std::optional<MapMaximum> at_node = grid_maximum(site, layer);
+  ASSERT_TRUE(at_node);
+  EXPECT_EQ(at_node->c_pdk, layer.nodes[node].c_pdk);
+  EXPECT_EQ(at_node->x, site.grid.x(static_cast<int>(node % site.grid.nx)));
+  // With it: its place and value, on the map and in the title block; the
+  // site's own sources alone have no such value and take their best node.
+  layer.between_nodes = MapMaximum{123.4, -56.7, 0.937, NAN};
+  EXPECT_EQ(grid_maximum(site, layer)->x, 123.4);
+  const std::string svg = map_svg_text(site, layer, layer_isolines(site, layer), {"25.12.2026", "1.00"});
+  EXPECT_NE(svg.find("макс. 0.937 ПДК"), std::string::npos);
+  EXPECT_NE(svg.find("в x = 123, y = -57 м"), std::string::npos);
+  layer.pdk = 0.2;
+  layer.background = {0.08, 0.4, false, false};
+  for (const WorstValue& v : layer.nodes) layer.own_c_pdk.push_back(v.c_pdk - 0.4);
+  const std::optional<MapLayer> own = sources_only_layer(layer);
+  ASSERT_TRUE(own);
+  EXPECT_FALSE(own->between_nodes);
+}
+
 }  // namespace
 }  // namespace km
