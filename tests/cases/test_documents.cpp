@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -239,6 +240,35 @@ TEST(Workbook, OneRowPerCaseWithTheJsonsNumbers) {
     };
     // Inputs as typed: a typed 0 (1e-10 in the JSON) is 0.
     const auto typed = [](const nlohmann::json& v) { return v.get<float>() == 1e-10f ? nlohmann::json(0) : v; };
+    // Every cell is the JSON's value at the path its header names (a
+    // quantity's "value", a ground level's limit beside it), and an empty
+    // cell one the JSON has not: the sheet's columns cannot drift from it.
+    for (const auto& [header, value] : row.items()) {
+      if (header == "status" || header == "reason") continue;
+      std::string path = header.substr(0, header.find(", "));
+      for (const auto& [from, to] : {std::pair<std::string, std::string>{"emission.limit.", "/limit"},
+                                     {"emission.ground_level.", "/value"},
+                                     {"emission.results.", "/value"},
+                                     {"dispersion.results.", "/value"}})
+        if (path.rfind(from, 0) == 0) {
+          if (from == "emission.limit.") path = "emission.ground_level." + path.substr(from.size());
+          path += to;
+          break;
+        }
+      std::replace(path.begin(), path.end(), '.', '/');
+      const nlohmann::json::json_pointer at("/" + path);
+      if (value.is_null()) {
+        EXPECT_FALSE(line.contains(at)) << header << ": empty, the JSON has " << line[at];
+        continue;
+      }
+      ASSERT_TRUE(line.contains(at)) << header << ": no such value in the JSON";
+      if (value.is_string()) {
+        EXPECT_EQ(value, line[at]) << header;
+      } else {
+        const bool input = path.find("/inputs/") != std::string::npos;
+        EXPECT_EQ(static_cast<float>(value.get<double>()), (input ? typed(line[at]) : line[at]).get<float>()) << header;
+      }
+    }
     for (const auto& [key, value] : line["emission"]["inputs"].items()) same("emission.inputs." + key, typed(value));
     if (line["emission"].contains("refused")) {
       EXPECT_NE(row["reason"].get<std::string>().find("emission: Vtr: "), std::string::npos);
