@@ -5,8 +5,8 @@
 
 #include <cairo-pdf.h>
 
-#include "documents/pdf_creation_date.h"
 #include "documents/pdf_figure.h"
+#include "print/pdf_creation_date.h"
 #include "print/print_text.h"
 
 namespace km {

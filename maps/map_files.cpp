@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "documents/pdf_creation_date.h"
 #include "maps/svg_surface_ids.h"
+#include "print/pdf_creation_date.h"
 
 namespace km {
 namespace {

@@ -1,7 +1,7 @@
 // The creation date a PDF keeps: SOURCE_DATE_EPOCH's when it is set, else
 // none, so that two runs of the same input give the same bytes (cairo would
-// write the second the file was made). Header only: the map files (maps/)
-// set it too.
+// write the second the file was made). Set by the documents' and the maps'
+// PDFs alike.
 #pragma once
 
 #include <cairo-pdf.h>
