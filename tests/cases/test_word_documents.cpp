@@ -22,36 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct HtmlRow {
-  std::vector<std::string> cells;
-  bool marked = false;  // the row, or one of its cells, of class "over"
-};
-using HtmlTable = std::vector<HtmlRow>;
-
-// The tables of a document's HTML (the title block's facts first), as the
-// program writes them: rows of <th>/<td> cells, an exceedance's row or cell of class "over".
-std::vector<HtmlTable> html_tables(const std::string& html) {
-  std::vector<HtmlTable> tables;
-  const std::regex table("<table[^>]*>([\\s\\S]*?)</table>"), row("<tr([^>]*)>([\\s\\S]*?)</tr>"),
-      cell("<t[hd]([^>]*)>([\\s\\S]*?)</t[hd]>");
-  for (std::sregex_iterator t(html.begin(), html.end(), table), end; t != end; ++t) {
-    HtmlTable rows;
-    const std::string body = (*t)[1];
-    for (std::sregex_iterator r(body.begin(), body.end(), row); r != end; ++r) {
-      HtmlRow out;
-      out.marked = (*r)[1].str().find("over") != std::string::npos;
-      const std::string cells = (*r)[2];
-      for (std::sregex_iterator c(cells.begin(), cells.end(), cell); c != end; ++c) {
-        out.marked = out.marked || (*c)[1].str().find("over") != std::string::npos;
-        out.cells.push_back(markup_undone((*c)[2], ""));
-      }
-      rows.push_back(std::move(out));
-    }
-    tables.push_back(std::move(rows));
-  }
-  return tables;
-}
-
 // The size in points of each drawing of the HTML (its <svg> element).
 std::vector<std::pair<double, double>> html_drawings(const std::string& html) {
   std::vector<std::pair<double, double>> sizes;

@@ -81,33 +81,6 @@ kind = "жилая зона"
 polygon = [[150, -60], [300, -60], [300, 60], [150, 60]]
 )";
 
-struct HtmlRow {
-  std::vector<std::string> cells;
-  std::vector<bool> over;  // by cell: of class "over"
-};
-using HtmlTable = std::vector<HtmlRow>;
-
-std::vector<HtmlTable> html_tables(const std::string& html) {
-  std::vector<HtmlTable> tables;
-  const std::regex table("<table[^>]*>([\\s\\S]*?)</table>"), row("<tr[^>]*>([\\s\\S]*?)</tr>"),
-      cell("<t[hd]([^>]*)>([\\s\\S]*?)</t[hd]>");
-  for (std::sregex_iterator t(html.begin(), html.end(), table), end; t != end; ++t) {
-    HtmlTable rows;
-    const std::string body = (*t)[1];
-    for (std::sregex_iterator r(body.begin(), body.end(), row); r != end; ++r) {
-      HtmlRow out;
-      const std::string cells = (*r)[1];
-      for (std::sregex_iterator c(cells.begin(), cells.end(), cell); c != end; ++c) {
-        out.over.push_back((*c)[1].str().find("over") != std::string::npos);
-        out.cells.push_back(markup_undone((*c)[2]));
-      }
-      rows.push_back(std::move(out));
-    }
-    tables.push_back(std::move(rows));
-  }
-  return tables;
-}
-
 // The table whose header's first cells are `first` and `second`.
 const HtmlTable* table_of(const std::vector<HtmlTable>& tables, const std::string& first, const std::string& second,
                           int occurrence = 1) {

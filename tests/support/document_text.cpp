@@ -41,4 +41,27 @@ std::string markup_undone(std::string text, const char* tag) {
   return text;
 }
 
+std::vector<HtmlTable> html_tables(const std::string& html) {
+  std::vector<HtmlTable> tables;
+  const std::regex table("<table[^>]*>([\\s\\S]*?)</table>"), row("<tr([^>]*)>([\\s\\S]*?)</tr>"),
+      cell("<t[hd]([^>]*)>([\\s\\S]*?)</t[hd]>");
+  for (std::sregex_iterator t(html.begin(), html.end(), table), end; t != end; ++t) {
+    HtmlTable rows;
+    const std::string body = (*t)[1];
+    for (std::sregex_iterator r(body.begin(), body.end(), row); r != end; ++r) {
+      HtmlRow out;
+      out.marked = (*r)[1].str().find("over") != std::string::npos;
+      const std::string cells = (*r)[2];
+      for (std::sregex_iterator c(cells.begin(), cells.end(), cell); c != end; ++c) {
+        out.over.push_back((*c)[1].str().find("over") != std::string::npos);
+        out.marked = out.marked || out.over.back();
+        out.cells.push_back(markup_undone((*c)[2], ""));
+      }
+      rows.push_back(std::move(out));
+    }
+    tables.push_back(std::move(rows));
+  }
+  return tables;
+}
+
 }  // namespace km::test

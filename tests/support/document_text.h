@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace km::test {
 
@@ -22,5 +23,18 @@ std::string pdf_words(const std::filesystem::path& pdf);
 // Markup's text: tags as `tag` (a space, or nothing inside a cell), the
 // entities the writers make put back.
 std::string markup_undone(std::string text, const char* tag = " ");
+
+// One row of an HTML table as the documents write it: its <th>/<td> cells'
+// text, which cells are of class "over" (an exceedance), and whether the row
+// or one of its cells is.
+struct HtmlRow {
+  std::vector<std::string> cells;
+  std::vector<bool> over;
+  bool marked = false;
+};
+using HtmlTable = std::vector<HtmlRow>;
+
+// Every table of a document's HTML, in order (the title block's facts first).
+std::vector<HtmlTable> html_tables(const std::string& html);
 
 }  // namespace km::test
