@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <regex>
 #include <sstream>
 #include <utility>
 
@@ -35,27 +34,70 @@ std::string pdf_words(const std::filesystem::path& pdf) {
 }
 
 std::string markup_undone(std::string text, const char* tag) {
-  text = std::regex_replace(text, std::regex("<[^>]*>"), tag);
+  // Scanned, not matched by std::regex, whose recursion a long tag (a
+  // picture's data URI) would take past the stack.
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t open = text.find('<', at);
+    out.append(text, at, open == std::string::npos ? std::string::npos : open - at);
+    if (open == std::string::npos) break;
+    const std::size_t close = text.find('>', open);
+    if (close == std::string::npos) break;
+    out += tag;
+    at = close + 1;
+  }
   for (const auto& [entity, c] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}})
-    for (std::size_t at; (at = text.find(entity)) != std::string::npos;) text.replace(at, std::strlen(entity), c);
-  return text;
+    for (std::size_t at; (at = out.find(entity)) != std::string::npos;) out.replace(at, std::strlen(entity), c);
+  return out;
 }
+
+namespace {
+
+// An element's pieces: the text of its opening tag after the name, and its content.
+struct Element {
+  std::string attributes, content;
+};
+
+// Every `name` element of `text` (<name ...>...</name>, not nested), in order.
+std::vector<Element> elements(const std::string& text, const std::vector<std::string>& names) {
+  std::vector<Element> out;
+  for (std::size_t at = 0;;) {
+    std::size_t open = std::string::npos;
+    std::string name;
+    for (const std::string& n : names)
+      for (std::size_t from = at; (from = text.find("<" + n, from)) != std::string::npos; ++from) {
+        const char next = from + 1 + n.size() < text.size() ? text[from + 1 + n.size()] : '>';
+        if (next != '>' && next != ' ') continue;
+        if (from < open) open = from, name = n;
+        break;
+      }
+    if (open == std::string::npos) return out;
+    const std::size_t tag_end = text.find('>', open);
+    if (tag_end == std::string::npos) return out;
+    std::size_t close = std::string::npos, close_length = 0;
+    for (const std::string& n : names)
+      if (const std::size_t c = text.find("</" + n + ">", tag_end); c < close) close = c, close_length = n.size() + 3;
+    if (close == std::string::npos) return out;
+    out.push_back({text.substr(open + 1 + name.size(), tag_end - open - 1 - name.size()),
+                   text.substr(tag_end + 1, close - tag_end - 1)});
+    at = close + close_length;
+  }
+}
+
+}  // namespace
 
 std::vector<HtmlTable> html_tables(const std::string& html) {
   std::vector<HtmlTable> tables;
-  const std::regex table("<table[^>]*>([\\s\\S]*?)</table>"), row("<tr([^>]*)>([\\s\\S]*?)</tr>"),
-      cell("<t[hd]([^>]*)>([\\s\\S]*?)</t[hd]>");
-  for (std::sregex_iterator t(html.begin(), html.end(), table), end; t != end; ++t) {
+  for (const Element& table : elements(html, {"table"})) {
     HtmlTable rows;
-    const std::string body = (*t)[1];
-    for (std::sregex_iterator r(body.begin(), body.end(), row); r != end; ++r) {
+    for (const Element& row : elements(table.content, {"tr"})) {
       HtmlRow out;
-      out.marked = (*r)[1].str().find("over") != std::string::npos;
-      const std::string cells = (*r)[2];
-      for (std::sregex_iterator c(cells.begin(), cells.end(), cell); c != end; ++c) {
-        out.over.push_back((*c)[1].str().find("over") != std::string::npos);
+      out.marked = row.attributes.find("over") != std::string::npos;
+      for (const Element& cell : elements(row.content, {"th", "td"})) {
+        out.over.push_back(cell.attributes.find("over") != std::string::npos);
         out.marked = out.marked || out.over.back();
-        out.cells.push_back(markup_undone((*c)[2], ""));
+        out.cells.push_back(markup_undone(cell.content, ""));
       }
       rows.push_back(std::move(out));
     }
