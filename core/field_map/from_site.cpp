@@ -69,7 +69,6 @@ SiteMap site_map_from(const site::SiteResult& result) {
   if (result.origin) map.origin_easting = (*result.origin)[0], map.origin_northing = (*result.origin)[1];
   map.grid = GridGeometry{result.grid.x0, result.grid.y0, result.grid.step, result.grid.nx, result.grid.ny};
   map.levels = result.levels;
-  if (map.levels.empty()) map.levels.assign(std::begin(kDefaultIsolineLevels), std::end(kDefaultIsolineLevels));
   for (const site::SourceResult& s : result.sources) map.sources.push_back(map_source(s));
   for (const site::PointResult& p : result.points) map.points.push_back({p.name, p.x, p.y});
   for (const auto& [x, y] : result.boundary) map.boundary.push_back({x, y});
