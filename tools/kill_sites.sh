@@ -5,7 +5,9 @@
 #    the two sites, with that site's field.csv, never a mix;
 #  - SIGTERM and SIGINT end the run with status 143 and 130 (or 0 when it had
 #    finished) and one line "karmitas: stopped by SIG... after ...", and leave
-#    no temporary directory;
+#    no temporary directory (the kills fall after the run took the signals
+#    over; one that comes as the process ends, its site written whole, may
+#    end it without the line);
 #  - SIGKILL may leave one, but none remains once the next run has finished.
 #   tools/kill_sites.sh [path/to/karmitas] [number-of-kills]
 set -euo pipefail
@@ -41,6 +43,18 @@ for s in a b; do
   duration_ms=$(( ($(date +%s%N) - start) / 1000000 + 1 ))
 done
 "$program" run "$work/a.toml" --out "$work/trial" > /dev/null 2>&1
+# Until the run has read its file and taken the stop signals over (what a run
+# refused for an option takes, with room to spare), a signal ends the process
+# as it ends any other: the kills fall after that.
+start_ms=0
+for _ in 1 2 3; do
+  start=$(date +%s%N)
+  "$program" run "$work/b.toml" --out "$work/refused" --csv > /dev/null 2>&1 || true
+  took=$(( ($(date +%s%N) - start) / 1000000 + 1 ))
+  (( took > start_ms )) && start_ms=$took
+done
+start_ms=$((start_ms * 2))
+(( duration_ms > start_ms )) || duration_ms=$((start_ms + 1))
 
 signals=(TERM INT KILL)
 declare -A status_of=([TERM]=143 [INT]=130)
@@ -52,7 +66,7 @@ for ((i = 0; i < trials; ++i)); do
   before=$(leftovers)
   "$program" run "$work/$s.toml" --out "$work/trial" > /dev/null 2> "$work/err" &
   pid=$!
-  sleep "$(awk -v r="$RANDOM" -v d="$duration_ms" 'BEGIN { printf "%.4f", r / 32768 * d / 1000 }')"
+  sleep "$(awk -v r="$RANDOM" -v d="$duration_ms" -v s="$start_ms" 'BEGIN { printf "%.4f", (s + r / 32768 * (d - s)) / 1000 }')"
   kill -s "$signal" "$pid" 2> /dev/null || true
   status=0
   wait "$pid" || status=$?
@@ -76,7 +90,10 @@ for ((i = 0; i < trials; ++i)); do
       echo "kill_sites: SIG$signal ended the run with status $status" >&3
       failures=$((failures + 1))
     fi
-    if [[ $status != 0 ]] && [[ $(grep -c "^karmitas: stopped by SIG$signal after " "$work/err") != 1 ]]; then
+    # A signal that comes once the site is written, as the process ends, has
+    # nothing left to stop: the directory then holds this run's site whole.
+    if [[ $status != 0 ]] && [[ $(grep -c "^karmitas: stopped by SIG$signal after " "$work/err") != 1 ]] &&
+      ! [[ $was == "$s" && $(grep -c "^karmitas: stopped" "$work/err") == 0 ]]; then
       echo "kill_sites: SIG$signal: no one line 'stopped by SIG$signal after ...': $(cat "$work/err")" >&3
       failures=$((failures + 1))
     fi
