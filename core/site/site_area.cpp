@@ -56,11 +56,19 @@ AreaSplit finer(AreaSplit s, const Rectangle& r) {
   return f;
 }
 
-// The term spread over the points, at the receptor, for one wind.
-double spread_value(const std::vector<ElementaryPoint>& points, const Term& t, double px, double py, double from,
-                    double u, Method method) {
+// A wind's direction downwind.
+struct Downwind {
+  double ex = 0, ey = 0;
+};
+Downwind downwind_of(double from) {
   const double a = from * std::numbers::pi / 180;
-  const double ex = -std::sin(a), ey = -std::cos(a);
+  return Downwind{-std::sin(a), -std::cos(a)};
+}
+
+// The term spread over the points, at the receptor, for one wind.
+double spread_value(const std::vector<ElementaryPoint>& points, const Term& t, double px, double py, Downwind wind,
+                    double u, Method method) {
+  const double ex = wind.ex, ey = wind.ey;
   const double q = u / t.um;
   const double cmu = t.cm / static_cast<double>(points.size()) * r_factor(q);
   const double xmu = p_factor(q) * t.xm;
@@ -101,9 +109,9 @@ AreaSplit area_split(const Source& source, const Term& term, double px, double p
   while (split.along * split.across > kMostSplitPoints)
     split = AreaSplit{std::max(1, split.along / 2), std::max(1, split.across / 2)};
 
-  std::vector<double> directions;
-  for (int k = 0; k < kCheckedDirections; ++k) directions.push_back(360.0 * k / kCheckedDirections);
-  if (distance > 0) directions.push_back(std::atan2(r.cx - px, r.cy - py) * 180 / std::numbers::pi + 180);
+  std::vector<Downwind> directions;
+  for (int k = 0; k < kCheckedDirections; ++k) directions.push_back(downwind_of(360.0 * k / kCheckedDirections));
+  if (distance > 0) directions.push_back(downwind_of(std::atan2(r.cx - px, r.cy - py) * 180 / std::numbers::pi + 180));
   const double speeds[] = {std::clamp(term.um, u_lo, u_hi), u_hi};
 
   std::vector<ElementaryPoint> points = elementary_points(source, split);
@@ -112,7 +120,7 @@ AreaSplit area_split(const Source& source, const Term& term, double px, double p
     if (next.along == split.along && next.across == split.across) return split;
     const std::vector<ElementaryPoint> finer_points = elementary_points(source, next);
     double largest = 0, change = 0;
-    for (double from : directions)
+    for (const Downwind& from : directions)
       for (double u : speeds) {
         const double now = spread_value(points, term, px, py, from, u, method);
         const double then = spread_value(finer_points, term, px, py, from, u, method);

@@ -86,6 +86,8 @@ class PointField {
       add(*p.term, p.x, p.y, p.cm, px, py);
       if (windowed_) bearing_.push_back(p.bearing);
     }
+    parts_.resize(size());
+    far_room_.fit(size());
     sums_.assign(layer.members.size(), 0.0);
     for (const Member& m : layer.members) by_sector_ = by_sector_ || has_sectors(m.background);
     abs_tol_ = kAlikeShare * layer.scale_sum;
@@ -143,19 +145,21 @@ class PointField {
   // within the angle the wind reaches are computed (the others' parts are 0:
   // upwind, or beyond kNegligibleTy across), in one or two runs of them.
   WindValue value(double from, double u) {
-    const SpeedTable& speed = use_speed(u);
+    for (const RecentWind& w : recent_)
+      if (w.from == from && w.speed == u) return WindValue{w.total, w.own, from, u, evaluations_};
+    SpeedTable& speed = use_speed(u);
     const double a = from * kRadiansPerDegree;
-    const KernelWind wind{-std::sin(a), -std::cos(a), std::fmin(u, kMostCrossSpeed), speed.cmu.data(),
-                          speed.inverse_xmu.data()};
+    const KernelWind wind{
+        -std::sin(a), -std::cos(a), std::fmin(u, kMostCrossSpeed), speed.cmu.data(), speed.inverse_xmu.data(),
+        &far_room_};
     const std::size_t n = size();
-    parts_.resize(n);
     std::array<std::pair<std::size_t, std::size_t>, 2> runs{{{0, n}, {n, n}}};
     if (windowed_) runs = reached(std::atan2(wind.ex, wind.ey), wind.uy);
     std::fill(sums_.begin(), sums_.end(), 0.0);
     for (const auto& [first, end] : runs) {
       if (first >= end) continue;
-      if (kernel_parts(terms_, wind, parts_.data(), first, end))
-        kernel_far_tail(terms_, wind, parts_.data(), first, end);
+      fill_speed(speed, first, end);
+      kernel_parts(terms_, wind, parts_.data(), first, end);
       if (sums_.size() == 1) {
         sums_[0] += kernel_total(parts_.data() + first, end - first);
       } else {
@@ -164,6 +168,8 @@ class PointField {
     }
     evaluations_ += n;
     const auto [total, own] = combine(from, u);
+    recent_[next_recent_] = RecentWind{from, u, total, own};
+    next_recent_ = (next_recent_ + 1) % recent_.size();
     return WindValue{total, own, from, u, evaluations_};
   }
 
@@ -277,21 +283,40 @@ class PointField {
     source_.push_back(t.source);
   }
 
+  // A speed's cмu and 1/xмu, filled by blocks of terms as winds reach them.
+  static constexpr std::size_t kSpeedBlock = 64;
   struct SpeedTable {
     double speed = -1;
     std::vector<double> cmu, inverse_xmu;
+    std::vector<bool> filled;  // by block
   };
-  const SpeedTable& use_speed(double u) {
-    for (const SpeedTable& t : speeds_)
+  SpeedTable& use_speed(double u) {
+    for (SpeedTable& t : speeds_)
       if (t.speed == u) return t;
     SpeedTable& table = speeds_[next_slot_];
     next_slot_ = (next_slot_ + 1) % speeds_.size();
     table.speed = u;
     table.cmu.resize(size());
     table.inverse_xmu.resize(size());
-    kernel_speed(inv_um_.data(), cm_.data(), xm_.data(), u, table.cmu.data(), table.inverse_xmu.data(), size());
+    table.filled.assign((size() + kSpeedBlock - 1) / kSpeedBlock, false);
     return table;
   }
+  void fill_speed(SpeedTable& table, std::size_t first, std::size_t end) {
+    for (std::size_t block = first / kSpeedBlock; block * kSpeedBlock < end; ++block) {
+      if (table.filled[block]) continue;
+      const std::size_t a = block * kSpeedBlock, b = std::min(a + kSpeedBlock, size());
+      kernel_speed(inv_um_.data() + a, cm_.data() + a, xm_.data() + a, table.speed, table.cmu.data() + a,
+                   table.inverse_xmu.data() + a, b - a);
+      table.filled[block] = true;
+    }
+  }
+
+  // The last winds computed, kept: the search comes back to some of them.
+  struct RecentWind {
+    double from = NAN, speed = NAN, total = 0, own = 0;
+  };
+  std::array<RecentWind, 32> recent_;
+  std::size_t next_recent_ = 0;
 
   const LayerModel& layer_;
   Method method_;
@@ -299,6 +324,7 @@ class PointField {
   std::size_t next_slot_ = 0;
   KernelTerms terms_;
   std::vector<double> parts_;
+  KernelFarRoom far_room_;
   bool windowed_ = false;
   std::vector<double> bearing_;  // by term, when windowed_
   double u_hi_;
@@ -493,14 +519,31 @@ WindValue search_region(PointField& field, const Region& region) {
   struct Candidate {
     double bearing = 0, alone = 0, um = 0;
   };
-  std::vector<Candidate> candidates;
+  // A term whose bound alone over the region's speeds lies below the share of
+  // one term's value cannot be a candidate: it is not computed.
+  std::vector<double> bounds(field.size(), 0.0);
+  std::size_t likeliest = field.size();
   for (std::size_t k = 0; k < field.size(); ++k) {
     if (field.distance(k) == 0) continue;
+    bounds[k] = field.term_bound(k, field.distance(k), field.distance(k), region.ua, region.ub);
+    if (likeliest == field.size() || bounds[k] > bounds[likeliest]) likeliest = k;
+  }
+  const auto alone_over = [&](std::size_t k, double um) {
+    double alone = 0;
+    for (double u : speeds) alone = std::max(alone, field.alone(k, u));
+    return std::max(alone, field.alone(k, um));
+  };
+  const double least_bound =
+      likeliest < field.size()
+          ? kCandidateShare * alone_over(likeliest, std::clamp(field.um(likeliest), region.ua, region.ub))
+          : 0.0;
+  std::vector<Candidate> candidates;
+  for (std::size_t k = 0; k < field.size(); ++k) {
+    if (field.distance(k) == 0 || bounds[k] < least_bound) continue;
     Candidate c;
     c.bearing = field.bearing(k);
     c.um = std::clamp(field.um(k), region.ua, region.ub);
-    for (double u : speeds) c.alone = std::max(c.alone, field.alone(k, u));
-    c.alone = std::max(c.alone, field.alone(k, c.um));
+    c.alone = alone_over(k, c.um);
     candidates.push_back(c);
   }
   if (candidates.empty()) return field.value(into_region(region, region.a), region.ua);

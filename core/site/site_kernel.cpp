@@ -1,6 +1,7 @@
-// Each formula as site_model.h gives it, in the same order: the kernel's
-// parts equal s1_factor and s2_factor's to the last bit (checked against
-// them in tests/core/test_site_kernel.cpp).
+// Each formula as site_model.h gives it, in the same order, but s1·s2 taken as
+// one quotient: the kernel's parts equal s1_factor and s2_factor's to a few
+// units in the last place (checked against them in
+// tests/core/test_site_kernel.cpp).
 #include "core/site/site_kernel.h"
 
 #include <cmath>
@@ -36,9 +37,11 @@ void KernelTerms::add(double x, double y, double F, double H, Method method) {
 
 namespace {
 
-// The loop, inlined into each build below.
-[[gnu::always_inline]] inline bool parts_loop(const KernelTerms& t, const KernelWind& w, double* __restrict parts,
-                                              std::size_t first, std::size_t end) {
+// The loop, inlined into each build below; МРР-2017's far power only where
+// the method has it.
+template <bool kFarPower>
+[[gnu::always_inline]] inline void parts_loop_of(const KernelTerms& t, const KernelWind& w, double* __restrict parts,
+                                                 std::size_t first, std::size_t end) {
   const double* __restrict dx = t.dx.data();
   const double* __restrict dy = t.dy.data();
   const double* __restrict c2 = t.c2.data();
@@ -50,8 +53,6 @@ namespace {
   const double* __restrict cmu = w.cmu;
   const double* __restrict inverse_xmu = w.inverse_xmu;
   const double ex = w.ex, ey = w.ey, uy = w.uy;
-  const double far_xi = t.far_power ? s1_detail::kFarPowerXi : HUGE_VAL;
-  double beyond = 0;
   for (std::size_t k = first; k < end; ++k) {
     const double x = dx[k] * ex + dy[k] * ey;
     const double y = dx[k] * ey - dy[k] * ex;
@@ -62,32 +63,68 @@ namespace {
     const double rising = s1_detail::rising(xi);
     const double low = low_a[k] + low_b[k] * rising;
     const double near = xi < 1 ? low : rising;
-    // Beyond ξ = 1 one quotient: up to ξ = 8 the middle curve, then the far one.
+    // Beyond ξ = 1 one quotient: up to ξ = 8 the middle curve, then the far
+    // one; МРР-2017's power of ξ beyond 100.
     const bool middle = xi <= 8;
     const double num = middle ? s1_detail::kMiddleNumerator : (is_light[k] * xi + (1 - is_light[k]));
     const double den = middle ? s1_detail::middle_denominator(xi) : c2[k] * xi * xi + c1[k] * xi + c0[k];
-    const double s1 = xi <= 1 ? near : num / den;
+    // s1·s2 = (num/den)·(1/D²) as one quotient num/(den·D²) (near the stack
+    // s1 is near/1): a division fewer, a few units in the last place apart.
     const double ty = yy / xx;
-    const double s2 = s2_factor(ty);
-    const double part = cmu[k] * s1 * s2;
-    // A term beyond МРР-2017's ξ = 100 gets −s2 for kernel_far_tail.
-    const bool far = counted & (xi > far_xi);
-    parts[k] = far ? -s2 : (counted ? part : 0.0);
-    beyond = far ? 1.0 : beyond;
+    const double D = s2_detail::denominator(ty);
+    const double DD = D * D;
+    const double s1_num = xi <= 1 ? near : num;
+    const double s1_den = xi <= 1 ? 1.0 : den;
+    // A term beyond МРР-2017's ξ = 100 gets −s2 for the far pass.
+    const bool far = kFarPower & counted & (xi > s1_detail::kFarPowerXi);
+    const double quotient = (far ? -1.0 : s1_num) / (far ? DD : s1_den * DD);
+    parts[k] = far ? quotient : (counted ? cmu[k] * quotient : 0.0);
   }
-  return beyond > 0;
+}
+
+// МРР-2017 beyond ξ = 100: the terms marked −s2 gathered, their parts by the
+// power of ξ computed many at once, then put back.
+[[gnu::always_inline]] inline void far_pass(const KernelTerms& t, const KernelWind& w, double* __restrict parts,
+                                            std::size_t first, std::size_t end) {
+  std::uint32_t* __restrict list = w.far_room->list.data();
+  double* __restrict xi = w.far_room->xi.data();
+  double* __restrict scale = w.far_room->scale.data();
+  double* __restrict heavy = w.far_room->heavy.data();
+  std::size_t n = 0;
+  for (std::size_t k = first; k < end; ++k) {
+    list[n] = static_cast<std::uint32_t>(k);
+    n += parts[k] < 0;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t k = list[i];
+    xi[i] = (t.dx[k] * w.ex + t.dy[k] * w.ey) * w.inverse_xmu[k];
+    scale[i] = w.cmu[k] * -parts[k];
+    heavy[i] = t.is_light[k] == 0;
+  }
+  for (std::size_t i = 0; i < n; ++i) xi[i] = scale[i] * s1_detail::far_power(xi[i], heavy[i] != 0);
+  for (std::size_t i = 0; i < n; ++i) parts[list[i]] = xi[i];
+}
+
+[[gnu::always_inline]] inline void parts_loop(const KernelTerms& t, const KernelWind& w, double* __restrict parts,
+                                              std::size_t first, std::size_t end) {
+  if (t.far_power) {
+    parts_loop_of<true>(t, w, parts, first, end);
+    far_pass(t, w, parts, first, end);
+  } else {
+    parts_loop_of<false>(t, w, parts, first, end);
+  }
 }
 
 }  // namespace
 
 KM_SITE_WIDE_KERNEL
-bool kernel_parts(const KernelTerms& terms, const KernelWind& wind, double* parts, std::size_t first, std::size_t end) {
-  return parts_loop(terms, wind, parts, first, end);
+void kernel_parts(const KernelTerms& terms, const KernelWind& wind, double* parts, std::size_t first, std::size_t end) {
+  parts_loop(terms, wind, parts, first, end);
 }
 
-bool kernel_parts_baseline(const KernelTerms& terms, const KernelWind& wind, double* parts, std::size_t first,
+void kernel_parts_baseline(const KernelTerms& terms, const KernelWind& wind, double* parts, std::size_t first,
                            std::size_t end) {
-  return parts_loop(terms, wind, parts, first, end);
+  parts_loop(terms, wind, parts, first, end);
 }
 
 KM_SITE_WIDE_KERNEL
@@ -100,20 +137,15 @@ void kernel_speed(const double* __restrict inverse_um, const double* __restrict 
   }
 }
 
-void kernel_far_tail(const KernelTerms& t, const KernelWind& w, double* parts, std::size_t first, std::size_t end) {
-  for (std::size_t k = first; k < end; ++k) {
-    if (!(parts[k] < 0)) continue;
-    const double x = t.dx[k] * w.ex + t.dy[k] * w.ey;
-    const double xi = x * w.inverse_xmu[k];
-    const double s1 = s1_detail::far_power(xi, t.is_light[k] == 0);
-    parts[k] = w.cmu[k] * s1 * -parts[k];
-  }
-}
-
-double kernel_total(const double* parts, std::size_t n) {
-  double sum = 0;
-  for (std::size_t k = 0; k < n; ++k) sum += parts[k];
-  return sum;
+KM_SITE_WIDE_KERNEL
+double kernel_total(const double* __restrict parts, std::size_t n) {
+  constexpr std::size_t kLanes = 8;
+  double lane[kLanes] = {};
+  std::size_t k = 0;
+  for (; k + kLanes <= n; k += kLanes)
+    for (std::size_t j = 0; j < kLanes; ++j) lane[j] += parts[k + j];
+  for (std::size_t j = 0; k < n; ++k, ++j) lane[j] += parts[k];
+  return ((lane[0] + lane[1]) + (lane[2] + lane[3])) + ((lane[4] + lane[5]) + (lane[6] + lane[7]));
 }
 
 }  // namespace km::site

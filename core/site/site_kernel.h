@@ -23,7 +23,7 @@ struct KernelTerms {
   // Below ξ = 1 s1 is low_a + low_b·s1: the low-source rule, or 0 + 1·s1
   // (the same value) for a source of at least 10 m.
   std::vector<double> low_a, low_b;
-  // МРР-2017: beyond ξ = 100 s1 is a power of ξ (kernel_far_tail).
+  // МРР-2017: beyond ξ = 100 s1 is a power of ξ (s1_detail::far_power).
   bool far_power = false;
   void reserve(std::size_t n);
   // Appends a term of settling coefficient F and height H.
@@ -31,12 +31,21 @@ struct KernelTerms {
   std::size_t size() const { return dx.size(); }
 };
 
+// Room for МРР-2017's terms beyond ξ = 100, gathered: as many as the terms.
+struct KernelFarRoom {
+  std::vector<std::uint32_t> list;
+  std::vector<double> xi, scale, heavy;
+  void fit(std::size_t n) { list.resize(n), xi.resize(n), scale.resize(n), heavy.resize(n); }
+};
+
 // One wind: its unit vector downwind, the speed across the plume (at most
-// 5 m/s), and each term's cмu = r·cм and 1/xмu at its speed.
+// 5 m/s), and each term's cмu = r·cм and 1/xмu at its speed; and, for
+// МРР-2017, the room for its far terms.
 struct KernelWind {
   double ex = 0, ey = 0, uy = 0;
   const double* cmu = nullptr;
   const double* inverse_xmu = nullptr;
+  KernelFarRoom* far_room = nullptr;
 };
 
 // A term's cмu = r·cм and 1/xмu = 1/(p·xм) at speed u, from its 1/uм, cм
@@ -48,19 +57,17 @@ void kernel_speed(const double* inverse_um, const double* cm, const double* xm, 
 // taken as 0.
 inline constexpr double kNegligibleTy = 4;
 
-// Writes the part of each term k of [first, end) to parts[k]; returns
-// whether some term needs МРР-2017's s1 beyond ξ = 100 (then
-// kernel_far_tail must fix those: their parts[k] hold −s2 till then).
-bool kernel_parts(const KernelTerms& terms, const KernelWind& wind, double* parts, std::size_t first, std::size_t end);
+// Writes the part of each term k of [first, end) to parts[k].
+void kernel_parts(const KernelTerms& terms, const KernelWind& wind, double* parts, std::size_t first, std::size_t end);
 // The same built for the baseline alone (whatever the processor runs), for
 // comparing the builds.
-bool kernel_parts_baseline(const KernelTerms& terms, const KernelWind& wind, double* parts, std::size_t first,
+void kernel_parts_baseline(const KernelTerms& terms, const KernelWind& wind, double* parts, std::size_t first,
                            std::size_t end);
-// МРР-2017 beyond ξ = 100: those parts by their own formula.
-void kernel_far_tail(const KernelTerms& terms, const KernelWind& wind, double* parts, std::size_t first,
-                     std::size_t end);
-// The parts added up in their order (the terms' order: a term's 0 adds
-// nothing, so the sum is that of the counted terms alone).
+// The parts added up in eight interleaved sums (term k into sum k mod 8,
+// then the eight pairwise), the same order in every build: one running sum
+// would wait on each addition. A term's 0 adds nothing, so the total is
+// that of the counted terms alone, to a few units in the last place of a
+// plain sum.
 double kernel_total(const double* parts, std::size_t n);
 
 }  // namespace km::site

@@ -5,7 +5,9 @@
 // Pure functions of doubles; the site's field adds them up (site_field.h).
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "core/site/site_inputs.h"
 
@@ -92,8 +94,30 @@ inline constexpr FarCurve far_curve(Method method, bool heavy) {
 inline double far_rational(double xi, Method method, bool heavy) {
   return (heavy ? 1 : xi) / far_curve(method, heavy).at(xi);
 }
-// МРР-2017 beyond ξ = 100.
-inline double far_power(double xi, bool heavy) { return (heavy ? 37.76 : 144.3) * std::pow(xi, -7. / 3); }
+// ξ^(−1/3) for ξ ≥ 1 by plain arithmetic, so that the site's kernel computes
+// it for many terms at once with the same result as here: a first guess z
+// from the bits of ξ as a float (its exponent divided by −3: within 3 %),
+// then twice z ← z·(1 + r/3 + 2r²/9 + 14r³/81) with r = 1 − ξ·z³ (the series
+// of (1 − r)^(−1/3), which takes the error e to about e⁴: 1e-6, then below
+// the last place). ξ is held within [1, 1e38] first so that any lane of the
+// kernel converts to a float (ξ never comes near 1e38: a distance over a
+// plume's xм of at least a metre).
+inline double inverse_cube_root(double xi) {
+  constexpr std::uint32_t kGuessBits = 0x54a23230;             // makes the guess's largest error least
+  const double held = xi < 1 ? 1.0 : (xi > 1e38 ? 1e38 : xi);  // selects, not fmin/fmax: those don't vectorise
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(static_cast<float>(held));
+  const auto step = [held](double z) {
+    const double r = 1 - held * (z * z * z);
+    return z * (1 + r * (1. / 3 + r * (2. / 9 + r * (14. / 81))));
+  };
+  return step(step(std::bit_cast<float>(kGuessBits - bits / 3)));
+}
+// МРР-2017 beyond ξ = 100: 37.76·ξ^(−7/3) (heavy) or 144.3·ξ^(−7/3), with
+// ξ^(−7/3) = (ξ^(−1/3))⁷ (multiplications: a few units in the last place).
+inline double far_power(double xi, bool heavy) {
+  const double z = inverse_cube_root(xi), z2 = z * z, z3 = z2 * z;
+  return (heavy ? 37.76 : 144.3) * (z3 * z3 * z);
+}
 
 }  // namespace s1_detail
 
@@ -111,8 +135,13 @@ inline double s1_factor(double xi, double F, double H, Method method) {
 // Across the axis (here, to be inlined into the field's sums). The wind
 // speed counts up to 5 m/s.
 inline double ty_value(double u, double x, double y) { return (u < 5.0 ? u : 5.0) * y * y / (x * x); }
+namespace s2_detail {
+inline double denominator(double ty) {
+  return 1 + 5 * ty + 12.8 * ty * ty + 17 * ty * ty * ty + 45.1 * ty * ty * ty * ty;
+}
+}  // namespace s2_detail
 inline double s2_factor(double ty) {
-  const double den = 1 + 5 * ty + 12.8 * ty * ty + 17 * ty * ty * ty + 45.1 * ty * ty * ty * ty;
+  const double den = s2_detail::denominator(ty);
   return 1 / (den * den);
 }
 

@@ -103,13 +103,16 @@ void BM_SiteKernel(benchmark::State& state) {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
   };
+  KernelFarRoom far_room;
+  far_room.fit(terms.size());
   const double start = thread_seconds();
   for (auto _ : state) {
     const double a = from * 3.14159265358979 / 180;
-    const KernelWind wind{-std::sin(a), -std::cos(a), 2.5, cmu.data(), inverse_xmu.data()};
-    const bool far = kBaseline ? kernel_parts_baseline(terms, wind, parts.data(), 0, terms.size())
-                               : kernel_parts(terms, wind, parts.data(), 0, terms.size());
-    if (far) kernel_far_tail(terms, wind, parts.data(), 0, terms.size());
+    const KernelWind wind{-std::sin(a), -std::cos(a), 2.5, cmu.data(), inverse_xmu.data(), &far_room};
+    if (kBaseline)
+      kernel_parts_baseline(terms, wind, parts.data(), 0, terms.size());
+    else
+      kernel_parts(terms, wind, parts.data(), 0, terms.size());
     sum += kernel_total(parts.data(), parts.size());
     from = from >= 359 ? 0 : from + 1;
     evaluations += terms.size();

@@ -1,4 +1,5 @@
-// The site's kernel against the plain formulas: every branch of s1 (the
+// The site's kernel against the plain formulas (to a few units in the last
+// place; the builds alike to the last bit): every branch of s1 (the
 // low-source rule, ξ = 1, 8 and МРР-2017's 100, light and heavy), the cut-offs
 // downwind and across the plume, for both methods, in the build the
 // processor runs and in the baseline build; and a receptor's sum against
@@ -40,19 +41,21 @@ TEST(SiteKernel, EachPartIsThePlainFormulaInEveryBuild) {
                 H.push_back(h);
               }
       const double a = from * std::numbers::pi / 180;
-      const KernelWind wind{-std::sin(a), -std::cos(a), uy, cmu.data(), inverse_xmu.data()};
+      KernelFarRoom far_room;
+      far_room.fit(terms.size());
+      const KernelWind wind{-std::sin(a), -std::cos(a), uy, cmu.data(), inverse_xmu.data(), &far_room};
       std::vector<double> parts(terms.size()), baseline(terms.size());
-      if (kernel_parts(terms, wind, parts.data(), 0, terms.size()))
-        kernel_far_tail(terms, wind, parts.data(), 0, terms.size());
-      if (kernel_parts_baseline(terms, wind, baseline.data(), 0, terms.size()))
-        kernel_far_tail(terms, wind, baseline.data(), 0, terms.size());
+      kernel_parts(terms, wind, parts.data(), 0, terms.size());
+      kernel_parts_baseline(terms, wind, baseline.data(), 0, terms.size());
       for (std::size_t k = 0; k < terms.size(); ++k) {
         const double x = terms.dx[k] * wind.ex + terms.dy[k] * wind.ey;
         const double y = terms.dx[k] * wind.ey - terms.dy[k] * wind.ex;
         double plain = 0;
         if (x > 0 && uy * y * y <= 4 * x * x)
           plain = cmu[k] * s1_factor(x * inverse_xmu[k], F[k], H[k], method) * s2_factor(uy * y * y / (x * x));
-        ASSERT_EQ(parts[k], plain) << "term " << k << " ξ " << x * inverse_xmu[k] << " F " << F[k] << " H " << H[k];
+        // One quotient for s1·s2: a few units in the last place.
+        ASSERT_NEAR(parts[k], plain, 1e-15 * plain)
+            << "term " << k << " ξ " << x * inverse_xmu[k] << " F " << F[k] << " H " << H[k];
         ASSERT_EQ(baseline[k], parts[k]) << "term " << k;
       }
     }
