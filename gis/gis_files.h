@@ -21,6 +21,8 @@ struct GisFiles {
 };
 
 // `map` is made from `result`, the calculation of `inputs`; `day` as site_geopackage takes it.
+// Made by the module karmitas-gis.so (gis/gis_module.h), loaded the first
+// time; when it cannot be loaded, no files and one failure saying why.
 GisFiles site_gis_files(const site::SiteInputs& inputs, const site::SiteResult& result, const SiteMap& map,
                         const std::string& day);
 

@@ -1,4 +1,4 @@
-#include "gis/gis_files.h"
+#include "gis/gis_module.h"
 
 #include <future>
 
@@ -32,8 +32,8 @@ GeoJsonAbout about(const SiteMap& map, const GisLayer& layer) {
 
 }  // namespace
 
-GisFiles site_gis_files(const site::SiteInputs& inputs, const site::SiteResult& result, const SiteMap& map,
-                        const std::string& day) {
+GisFiles make_site_gis_files(const site::SiteInputs& inputs, const site::SiteResult& result, const SiteMap& map,
+                             const std::string& day) {
   GisFiles out;
   const std::vector<GisLayer> layers = site_gis_layers(inputs, result, map);
   std::optional<SiteProjection> projection;
