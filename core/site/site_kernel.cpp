@@ -4,6 +4,7 @@
 // tests/core/test_site_kernel.cpp).
 #include "core/site/site_kernel.h"
 
+#include <bit>
 #include <cmath>
 
 #include "core/site/site_model.h"
@@ -17,22 +18,15 @@
 namespace km::site {
 
 void KernelTerms::reserve(std::size_t n) {
-  for (std::vector<double>* v : {&dx, &dy, &c2, &c1, &c0, &is_light, &low_a, &low_b}) v->reserve(n);
+  for (std::vector<double>* v : {&dx, &dy, &is_light, &H}) v->reserve(n);
 }
 
-void KernelTerms::add(double x, double y, double F, double H, Method method) {
+void KernelTerms::add(double x, double y, double F, double height, Method of) {
   dx.push_back(x);
   dy.push_back(y);
-  const bool heavy = F > s1_detail::kLightF;
-  const s1_detail::FarCurve far = s1_detail::far_curve(method, heavy);
-  c2.push_back(far.c2);
-  c1.push_back(far.c1);
-  c0.push_back(far.c0);
-  far_power = far_power || method == Method::Mrr2017;
-  is_light.push_back(heavy ? 0 : 1);
-  const bool low = H < s1_detail::kLowSourceHeight;
-  low_a.push_back(low ? s1_detail::low_a(H) : 0);
-  low_b.push_back(low ? s1_detail::low_b(H) : 1);
+  is_light.push_back(F > s1_detail::kLightF ? 0 : 1);
+  H.push_back(height);
+  method = of;
 }
 
 namespace {
@@ -44,12 +38,10 @@ template <bool kFarPower>
                                                  std::size_t first, std::size_t end) {
   const double* __restrict dx = t.dx.data();
   const double* __restrict dy = t.dy.data();
-  const double* __restrict c2 = t.c2.data();
-  const double* __restrict c1 = t.c1.data();
-  const double* __restrict c0 = t.c0.data();
   const double* __restrict is_light = t.is_light.data();
-  const double* __restrict low_a = t.low_a.data();
-  const double* __restrict low_b = t.low_b.data();
+  const double* __restrict H = t.H.data();
+  const s1_detail::FarCurve light_curve = s1_detail::far_curve(t.method, false);
+  const s1_detail::FarCurve heavy_curve = s1_detail::far_curve(t.method, true);
   const double* __restrict cmu = w.cmu;
   const double* __restrict inverse_xmu = w.inverse_xmu;
   const double ex = w.ex, ey = w.ey, uy = w.uy;
@@ -61,13 +53,20 @@ template <bool kFarPower>
     const double xi = x * inverse_xmu[k];
     // s1 up to ξ = 1, with the low-source rule below it.
     const double rising = s1_detail::rising(xi);
-    const double low = low_a[k] + low_b[k] * rising;
+    const bool low_source = H[k] < s1_detail::kLowSourceHeight;
+    const double low_a = low_source ? s1_detail::low_a(H[k]) : 0.0;
+    const double low_b = low_source ? s1_detail::low_b(H[k]) : 1.0;
+    const double low = low_a + low_b * rising;
     const double near = xi < 1 ? low : rising;
     // Beyond ξ = 1 one quotient: up to ξ = 8 the middle curve, then the far
     // one; МРР-2017's power of ξ beyond 100.
     const bool middle = xi <= 8;
     const double num = middle ? s1_detail::kMiddleNumerator : (is_light[k] * xi + (1 - is_light[k]));
-    const double den = middle ? s1_detail::middle_denominator(xi) : c2[k] * xi * xi + c1[k] * xi + c0[k];
+    const bool light = is_light[k] != 0;
+    const double c2 = light ? light_curve.c2 : heavy_curve.c2;
+    const double c1 = light ? light_curve.c1 : heavy_curve.c1;
+    const double c0 = light ? light_curve.c0 : heavy_curve.c0;
+    const double den = middle ? s1_detail::middle_denominator(xi) : c2 * xi * xi + c1 * xi + c0;
     // s1·s2 = (num/den)·(1/D²) as one quotient num/(den·D²) (near the stack
     // s1 is near/1): a division fewer, a few units in the last place apart.
     const double ty = yy / xx;
@@ -90,8 +89,15 @@ template <bool kFarPower>
   double* __restrict xi = w.far_room->xi.data();
   double* __restrict scale = w.far_room->scale.data();
   double* __restrict heavy = w.far_room->heavy.data();
-  std::size_t n = 0;
-  for (std::size_t k = first; k < end; ++k) {
+  // Listed eight at a time: a mask of the eight compared at once, then its
+  // set bits (most terms of a wind are not far).
+  std::size_t n = 0, k = first;
+  for (; k + 8 <= end; k += 8) {
+    unsigned mask = 0;
+    for (unsigned j = 0; j < 8; ++j) mask |= static_cast<unsigned>(parts[k + j] < 0) << j;
+    for (; mask != 0; mask &= mask - 1) list[n++] = static_cast<std::uint32_t>(k + std::countr_zero(mask));
+  }
+  for (; k < end; ++k) {
     list[n] = static_cast<std::uint32_t>(k);
     n += parts[k] < 0;
   }
@@ -107,7 +113,7 @@ template <bool kFarPower>
 
 [[gnu::always_inline]] inline void parts_loop(const KernelTerms& t, const KernelWind& w, double* __restrict parts,
                                               std::size_t first, std::size_t end) {
-  if (t.far_power) {
+  if (t.method == Method::Mrr2017) {
     parts_loop_of<true>(t, w, parts, first, end);
     far_pass(t, w, parts, first, end);
   } else {

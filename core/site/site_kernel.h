@@ -14,19 +14,21 @@
 
 namespace km::site {
 
-// A receptor's terms as arrays, one entry a term.
+// A receptor's terms as arrays, one entry a term, all of one method. What
+// follows from a term's F and H (the far curve's coefficients, the
+// low-source rule's) is worked out in the loop from these few arrays: the
+// loop is bound by how many bytes a term takes to read.
 struct KernelTerms {
   std::vector<double> dx, dy;  // receptor minus source, m
   // s1 beyond ξ = 8 is num/(c2·ξ² + c1·ξ + c0), num = is_light·ξ +
   // (1 − is_light): ξ for the light substances (1), 1 for the heavy ones (0).
-  std::vector<double> c2, c1, c0, is_light;
-  // Below ξ = 1 s1 is low_a + low_b·s1: the low-source rule, or 0 + 1·s1
-  // (the same value) for a source of at least 10 m.
-  std::vector<double> low_a, low_b;
-  // МРР-2017: beyond ξ = 100 s1 is a power of ξ (s1_detail::far_power).
-  bool far_power = false;
+  std::vector<double> is_light;
+  // Below ξ = 1 and 10 m s1 is low_a(H) + low_b(H)·s1.
+  std::vector<double> H;
+  Method method = Method::Mrr2017;  // МРР-2017: beyond ξ = 100 s1 is a power of ξ (s1_detail::far_power)
   void reserve(std::size_t n);
-  // Appends a term of settling coefficient F and height H.
+  // Appends a term of settling coefficient F and height H, of the method all
+  // terms have.
   void add(double dx, double dy, double F, double H, Method method);
   std::size_t size() const { return dx.size(); }
 };
