@@ -1,9 +1,6 @@
 #include "cases/case_json.h"
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
-#include "cases/json_float.h"
+#include "cases/json_text.h"
 #include "core/documents/stack_by_site_model.h"
 #include "core/results/result_rows.h"
 
@@ -13,24 +10,19 @@ namespace {
 // Streams one case's object: no document tree. Numbers are the 32-bit values
 // the program holds, written with the fewest digits that read back to the
 // same 32-bit value, in the form nlohmann::json gives them ("1.0", "1e-05"):
-// see json_float.h.
+// see json_float.h. Keys are those of the program's tables.
 class CaseJsonWriter {
  public:
-  explicit CaseJsonWriter(rapidjson::StringBuffer& buffer) : out_(buffer) {}
+  explicit CaseJsonWriter(std::string& line) : out_(line) {}
 
-  void key(std::string_view k) { out_.Key(k.data(), static_cast<rapidjson::SizeType>(k.size())); }
-  void text(std::string_view s) { out_.String(s.data(), static_cast<rapidjson::SizeType>(s.size())); }
-  void boolean(bool b) { out_.Bool(b); }
-  void whole(std::int64_t v) { out_.Int64(v); }
-  void number(float v) {
-    char digits[kJsonFloatChars];
-    const char* end = json_float(digits, v);
-    out_.RawValue(digits, static_cast<std::size_t>(end - digits), rapidjson::kNumberType);
-  }
-  void begin() { out_.StartObject(); }
-  void end() { out_.EndObject(); }
-  void begin_array() { out_.StartArray(); }
-  void end_array() { out_.EndArray(); }
+  void key(std::string_view k) { out_.key(k); }
+  void text(std::string_view s) { out_.text(s); }
+  void boolean(bool b) { out_.boolean(b); }
+  void whole(std::int64_t v) { out_.whole(v); }
+  void number(float v) { out_.number(v); }
+  void begin() { out_.begin(); }
+  void end() { out_.end(); }
+  void finish() { out_.finish(); }
 
   template <class Inputs, std::size_t N>
   void inputs(const std::array<FieldRow<Inputs>, N>& rows, const Inputs& in) {
@@ -84,29 +76,17 @@ class CaseJsonWriter {
     end();
   }
 
-  // A profile's numbers written straight into one array's text, handed to
-  // the writer whole: the same bytes as value by value, without its
-  // bookkeeping for each.
   template <class Values, class ToFloat>
   void column(std::string_view name, const Values& values, ToFloat to_float) {
     key(name);
-    array_.resize(values.size() * (kJsonFloatChars + 1) + 2);
-    char* at = array_.data();
-    *at++ = '[';
-    for (std::size_t k = 0; k < values.size(); ++k) {
-      if (k > 0) *at++ = ',';
-      at = json_float(at, to_float(values[k]));
-    }
-    *at++ = ']';
-    out_.RawValue(array_.data(), static_cast<std::size_t>(at - array_.data()), rapidjson::kArrayType);
+    out_.numbers(values, to_float);
   }
   void column(std::string_view name, const std::vector<float>& values, bool tenfold) {
     column(name, values, [tenfold](float v) { return tenfold ? profile_mg(v) : v; });
   }
 
  private:
-  rapidjson::Writer<rapidjson::StringBuffer> out_;
-  std::string array_;  // room for one profile's text
+  JsonText out_;
 };
 
 const Refusal& refusal_of(const CaseRun& run, std::string_view calculation) {
@@ -285,12 +265,8 @@ void dispersion_json(CaseJsonWriter& out, const CaseRun& run, bool rates_from_em
 
 }  // namespace
 
-// Room for a case with 100-point profiles (about 9 KB) without regrowth.
-constexpr std::size_t kLineCapacity = 16 << 10;
-
 void append_case_json_line(std::string& line, const Case& c, int number, const CaseRun& run) {
-  rapidjson::StringBuffer buffer(nullptr, kLineCapacity);
-  CaseJsonWriter out(buffer);
+  CaseJsonWriter out(line);
   out.begin();
   out.key("case");
   out.whole(number);
@@ -307,7 +283,7 @@ void append_case_json_line(std::string& line, const Case& c, int number, const C
     dispersion_json(out, run, c.emission.has_value(), c.limits.value_or(program_limits()), c.emission_options);
   }
   out.end();
-  line.append(buffer.GetString(), buffer.GetSize());
+  out.finish();
 }
 
 std::string case_json_line(const Case& c, int number, const CaseRun& run) {

@@ -11,45 +11,60 @@
 namespace km {
 namespace {
 
+// The digits are built in registers, eight ASCII bytes at a time, the first
+// digit in the lowest byte, and stored eight bytes at once.
+static_assert(std::endian::native == std::endian::little, "the digit bytes are laid out for a little-endian machine");
+
+constexpr std::uint64_t kZeros = 0x3030303030303030;  // "00000000"
+
+// The eight decimal digits of n < 10^8 as text, leading zeros included: the
+// halves, the pairs and the digits split in all lanes of one integer at once
+// (x · 10486 >> 20 is x / 100 for x < 10^4, x · 103 >> 10 is x / 10 for x < 100).
+std::uint64_t eight_digits(std::uint32_t n) {
+  const std::uint64_t halves = n / 10000 | std::uint64_t{n % 10000} << 32;
+  const std::uint64_t hundreds = (halves * 10486 >> 20) & 0x0000007F0000007F;
+  const std::uint64_t pairs = hundreds | (halves - 100 * hundreds) << 16;
+  const std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000F;
+  return (tens | (pairs - 10 * tens) << 8) + kZeros;
+}
+
+void store(char* out, std::uint64_t bytes) { std::memcpy(out, &bytes, sizeof bytes); }
+
 // The shortest digits of a value: value = digits · 10^exponent, no leading
-// or trailing zeros in `digits`.
+// or trailing zeros in the digits.
 struct Shortest {
-  char digits[24] = {};  // room for laid_out's fixed-size copies
-  int count = 0;
+  std::uint64_t head = 0;  // the first (up to) eight digits as text, the first in the lowest byte
+  char ninth = 0;          // the ninth digit, when count is 9
+  int count = 0;           // at most nine: a float's shortest digits never need more
   int exponent = 0;
 };
 
-// The digits of `d` (at most nine once its trailing zeros are taken into the
-// exponent).
+// The digits of 0 < d < 10^9. Without branches on the number of digits (a
+// value's count of digits is as good as random: a branch on it would be
+// mispredicted every other value); the ninth digit and its byte are always
+// written, beyond the digits when there are fewer.
 Shortest from_integer(std::uint64_t d, int exponent) {
-  while (d % 10 == 0) {
-    d /= 10;
-    ++exponent;
-  }
+  constexpr std::uint64_t kNineDigits = 100000000;
+  // Nine digits ending in a zero: never given by the callers, kept for exactness.
+  for (; d >= kNineDigits && d % 10 == 0; d /= 10) ++exponent;
+  const bool nine = d >= kNineDigits;
+  const std::uint64_t text = eight_digits(static_cast<std::uint32_t>(nine ? d / 10 : d));
+  const std::uint64_t values = text - kZeros;  // a zero byte for each zero digit; not all zero
+  const int leading = std::countr_zero(values) / 8;
+  const int trailing = nine ? 0 : std::countl_zero(values) / 8;
   Shortest s;
-  s.exponent = exponent;
-  s.count = d >= 1000000000  ? 10
-            : d >= 100000000 ? 9
-            : d >= 10000000  ? 8
-            : d >= 1000000   ? 7
-            : d >= 100000    ? 6
-            : d >= 10000     ? 5
-            : d >= 1000      ? 4
-            : d >= 100       ? 3
-            : d >= 10        ? 2
-                             : 1;
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  int i = s.count;
-  auto n = static_cast<std::uint32_t>(d);  // nine digits at most
-  for (; n >= 10; n /= 100) {
-    i -= 2;
-    std::memcpy(s.digits + i, kPairs + 2 * (n % 100), 2);
-  }
-  if (i > 0) s.digits[0] = static_cast<char>('0' + n);
+  s.head = text >> (8 * leading);
+  s.ninth = static_cast<char>('0' + d % 10);
+  s.count = nine ? 9 : 8 - leading - trailing;
+  s.exponent = exponent + trailing;
   return s;
+}
+
+// The digits from place `from` (0 < from < count) on, at `out`, eight bytes
+// of room beyond them.
+void store_tail(char* out, const Shortest& s, int from) {
+  store(out, s.head >> (8 * from));
+  out[8 - from] = s.ninth;
 }
 
 // The float's bits as m · 2^e.
@@ -108,6 +123,35 @@ Shortest fraction_digits(const Binary& b) {
   return from_integer(nearest, q);
 }
 
+// fraction_digits for most fractions, in fewer steps: not a power of two,
+// and 2^-61 <= 2^e, so that 10^-q fits 64 bits and every shift is below 64.
+constexpr int kLowestNarrowExponent = -61;
+
+// x >> s for 0 < s < 64, when the result fits 64 bits.
+std::uint64_t shifted(unsigned __int128 x, int s) {
+  return static_cast<std::uint64_t>(x) >> s | static_cast<std::uint64_t>(x >> 64) << (64 - s);
+}
+
+Shortest narrow_fraction_digits(const Binary& b) {
+  using u128 = unsigned __int128;
+  const int shift = 2 - b.e;
+  const int q = (b.e * 78913) >> 18;  // floor(e · log10 2)
+  const std::uint64_t scale = static_cast<std::uint64_t>(kPowersOfTen[static_cast<std::size_t>(-q)]);
+  // The value and the interval's half width, (4m, 2) · 10^-q · 2^(e-2).
+  const u128 middle = u128{4 * std::uint64_t{b.m}} * scale;
+  const u128 reach = u128{scale} << 1;
+  const std::uint64_t lowest = shifted(middle - reach, shift) + 1;
+  const std::uint64_t highest = shifted(middle + reach - 1, shift);
+  const std::uint64_t nearest = std::clamp(shifted(middle + (std::uint64_t{1} << (shift - 1)), shift), lowest, highest);
+  // The interval is narrower than ten candidates: it holds at most one
+  // multiple of ten, which, when there is one, has the fewest digits (its
+  // own trailing zeros dropped); else the fewest are the candidates
+  // themselves. Chosen without a branch: which it is, is as good as random.
+  const std::uint64_t tens = highest / 10;
+  const bool shorter = 10 * tens >= lowest;
+  return from_integer(shorter ? tens : nearest, q + (shorter ? 1 : 0));
+}
+
 // The power of ten of the last non-zero decimal digit of odd · 2^k (odd
 // odd): k itself below 1 (the digits end in a 5 there), else the integer's
 // trailing zeros.
@@ -148,38 +192,38 @@ char* exponent_text(char* out, int e) {
 }
 
 // nlohmann's layout of the digits: plain up to 10^6 and down to 10^-4, else
-// d.ddde±XX; a whole number ends in ".0".
+// d.ddde±XX; a whole number ends in ".0". The digits go out in eight-byte
+// stores (the room allows them), the end advanced by what counts.
 char* laid_out(char* out, const Shortest& s) {
   constexpr int kLowestPlain = -4;
   constexpr int kHighestPlain = 6;  // std::numeric_limits<float>::digits10
-  // Fixed-size copies (the room allows them), advanced by what counts.
-  constexpr std::size_t kCopy = 12;
   const int k = s.count;
   const int n = s.exponent + k;  // digits before the point
   if (k <= n && n <= kHighestPlain) {
-    std::memcpy(out, s.digits, kCopy);
-    std::memset(out + k, '0', 8);
+    store(out, s.head);
+    store(out + k, kZeros);
     out += n;
     *out++ = '.';
     *out++ = '0';
     return out;
   }
   if (0 < n && n <= kHighestPlain) {
-    std::memcpy(out, s.digits, kCopy);
+    store(out, s.head);
     out[n] = '.';
-    std::memcpy(out + n + 1, s.digits + n, kCopy);
+    store_tail(out + n + 1, s, n);
     return out + k + 1;
   }
   if (kLowestPlain < n && n <= 0) {
     std::memcpy(out, "0.000000", 8);
     out += 2 - n;
-    std::memcpy(out, s.digits, kCopy);
+    store(out, s.head);
+    out[8] = s.ninth;
     return out + k;
   }
-  *out++ = s.digits[0];
+  *out++ = static_cast<char>(s.head);
   if (k > 1) {
     *out++ = '.';
-    std::memcpy(out, s.digits + 1, kCopy);
+    store_tail(out, s, 1);
     out += k - 1;
   }
   *out++ = 'e';
@@ -202,7 +246,9 @@ char* json_float(char* out, float v) {
   if (v >= kLowestExact && v < kWholeFloats) {
     const Binary b = binary(v);
     const auto whole = static_cast<std::uint32_t>(v);
-    const Shortest s = static_cast<float>(whole) == v ? from_integer(whole, 0) : fraction_digits(b);
+    const Shortest s = static_cast<float>(whole) == v                    ? from_integer(whole, 0)
+                       : !b.lower_closer && b.e >= kLowestNarrowExponent ? narrow_fraction_digits(b)
+                                                                         : fraction_digits(b);
     if (!grisu_may_differ(b, s)) return laid_out(out, s);
   }
   return nlohmann::detail::to_chars(out, out + kJsonFloatChars - 1, v);
