@@ -37,7 +37,8 @@ cairo_status_t read_bytes(void* closure, unsigned char* data, unsigned int lengt
 
 }  // namespace
 
-PdfPages::PdfPages(cairo_surface_t* surface, int total_pages) : cr_(cairo_create(surface)), total_(total_pages) {}
+PdfPages::PdfPages(cairo_surface_t* surface, int total_pages, std::vector<PdfTableLayout>& tables, bool counting)
+    : cr_(cairo_create(surface)), cells_(cr_), tables_(tables), counting_(counting), total_(total_pages) {}
 
 PdfPages::~PdfPages() { cairo_destroy(cr_); }
 
@@ -48,6 +49,7 @@ PangoLayout* PdfPages::layout(std::string_view text, double size, bool bold, dou
 double PdfPages::text_height(PangoLayout* l) const { return print_size(l).height; }
 
 void PdfPages::draw(PangoLayout* l, double x, double y) {
+  if (counting_) return;
   cairo_move_to(cr_, x, y);
   pango_cairo_show_layout(cr_, l);
 }
@@ -85,6 +87,15 @@ void PdfPages::orientation(bool landscape) {
 
 void PdfPages::picture_page(const PagePicture& p) {
   end_page();
+  page_size(p.width > p.height);
+  ++page_;
+  page_open_ = true;
+  if (!counting_) draw_picture(p);
+  end_page();
+  page_size(landscape_);
+}
+
+void PdfPages::draw_picture(const PagePicture& p) {
   PngReader reader{p.png};
   cairo_surface_t* image = cairo_image_surface_create_from_png_stream(read_bytes, &reader);
   if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
@@ -93,9 +104,6 @@ void PdfPages::picture_page(const PagePicture& p) {
     return;
   }
   const double w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
-  page_size(p.width > p.height);
-  ++page_;
-  page_open_ = true;
   PangoLayout* caption = layout(p.caption, kPictureCaptionSize, true, usable_width());
   cairo_set_source_rgb(cr_, 0, 0, 0);
   draw(caption, kLeft, kPictureTop);
@@ -111,11 +119,10 @@ void PdfPages::picture_page(const PagePicture& p) {
   cairo_paint(cr_);
   cairo_restore(cr_);
   cairo_surface_destroy(image);
-  end_page();
-  page_size(landscape_);
 }
 
 void PdfPages::foot() {
+  if (counting_) return;
   std::string text = "Страница " + std::to_string(page_);
   if (total_ > 0) text += " из " + std::to_string(total_);
   PangoLayout* l = layout(text, 8, false, 0);
@@ -198,20 +205,12 @@ void PdfPages::paragraph(std::string_view text, bool note) {
   g_object_unref(l);
 }
 
-double PdfPages::row_height(const std::vector<std::string>& cells, const std::vector<double>& widths, double size,
-                            bool bold, const Table* t, std::size_t row) {
-  double h = 0;
-  for (std::size_t c = 0; c < cells.size() && c < widths.size(); ++c) {
-    const bool over = t != nullptr && cell_over(*t, row, c);
-    PangoLayout* l = layout(cells[c], size, bold || over, widths[c] - 2 * kPad);
-    h = std::max(h, text_height(l));
-    g_object_unref(l);
-  }
-  return h + 2 * kPad;
-}
-
 void PdfPages::draw_row(const std::vector<std::string>& cells, const std::vector<double>& widths, const Table& t,
                         double height, double size, bool bold, bool shaded, std::size_t row) {
+  if (counting_) {
+    y_ += height;
+    return;
+  }
   double x = kLeft;
   for (std::size_t c = 0; c < widths.size(); ++c) {
     if (shaded) {
@@ -225,7 +224,7 @@ void PdfPages::draw_row(const std::vector<std::string>& cells, const std::vector
     cairo_stroke(cr_);
     if (c < cells.size()) {
       const bool over = cell_over(t, row, c);
-      PangoLayout* l = layout(cells[c], size, bold || over, widths[c] - 2 * kPad);
+      PangoLayout* l = cells_.layout(cells[c], size, bold || over, widths[c] - 2 * kPad);
       const bool numeric = !shaded && c < t.numeric.size() && t.numeric[c];
       if (numeric) pango_layout_set_alignment(l, PANGO_ALIGN_RIGHT);
       if (over)
@@ -233,94 +232,39 @@ void PdfPages::draw_row(const std::vector<std::string>& cells, const std::vector
       else
         cairo_set_source_rgb(cr_, 0, 0, 0);
       draw(l, x + kPad, y_ + kPad);
-      g_object_unref(l);
     }
     x += widths[c];
   }
   y_ += height;
 }
 
-void PdfPages::table_header(const Table& t, const std::vector<double>& widths) {
-  const double h = row_height(t.header, widths, kTableSize, true);
-  draw_row(t.header, widths, t, h, kTableSize, true, true);
+void PdfPages::table_header(const Table& t, const PdfTableLayout& layout) {
+  draw_row(t.header, layout.widths, t, layout.header_height, kTableSize, true, true);
+}
+
+const PdfTableLayout& PdfPages::table_layout(const Table& t) {
+  const std::size_t at = next_table_++;
+  if (at < tables_.size() && tables_[at].widths.size() == t.header.size() &&
+      tables_[at].row_heights.size() == t.rows.size())
+    return tables_[at];
+  PdfTableLayout made = lay_out_table(t, usable_width(), kTableSize, kPad, cells_);
+  if (at < tables_.size()) return tables_[at] = std::move(made);
+  tables_.resize(at);
+  return tables_.emplace_back(std::move(made));
 }
 
 void PdfPages::table(const Table& t) {
-  const std::size_t columns = t.header.size();
-  if (columns == 0) return;
-  // Column widths from the longest text of each column, within the page.
-  std::vector<double> natural(columns, 0);
-  const auto measure = [&](const std::vector<std::string>& cells, bool bold) {
-    for (std::size_t c = 0; c < cells.size() && c < columns; ++c) {
-      PangoLayout* l = layout(cells[c], kTableSize, bold, 0);
-      int w = 0, h = 0;
-      pango_layout_get_size(l, &w, &h);
-      natural[c] = std::max(natural[c], static_cast<double>(w) / PANGO_SCALE + 2 * kPad + 1);
-      g_object_unref(l);
-    }
-  };
-  // The longest word of each column (in bold, as a marked cell is drawn),
-  // so that narrowing a column never breaks a word.
-  std::vector<double> least(columns, 0);
-  const auto measure_words = [&](const std::vector<std::string>& cells) {
-    for (std::size_t c = 0; c < cells.size() && c < columns; ++c)
-      for (std::size_t at = 0; at < cells[c].size();) {
-        const std::size_t end = std::min(cells[c].find(' ', at), cells[c].size());
-        PangoLayout* l = layout(cells[c].substr(at, end - at), kTableSize, true, 0);
-        int w = 0, h = 0;
-        pango_layout_get_size(l, &w, &h);
-        least[c] = std::max(least[c], static_cast<double>(w) / PANGO_SCALE + 2 * kPad + 1);
-        g_object_unref(l);
-        at = end + 1;
-      }
-  };
-  measure(t.header, true);
-  measure_words(t.header);
-  for (const auto& row : t.rows) {
-    measure(row, false);
-    measure_words(row);
-  }
-  // A marked cell is drawn in bold: its column is as wide as its bold words.
-  for (std::size_t c = 0; c < columns; ++c) natural[c] = std::max(natural[c], least[c]);
-  double total = 0;
-  for (double w : natural) total += w;
-  std::vector<double> widths = natural;
-  if (total > usable_width()) {
-    // Narrow the widest columns first: each column keeps at least its share.
-    const double fair = usable_width() / static_cast<double>(columns);
-    double fixed = 0, wide = 0;
-    for (double w : natural) (w <= fair ? fixed : wide) += w;
-    for (double& w : widths)
-      if (w > fair) w = w / wide * (usable_width() - fixed);
-    // A column narrower than its longest word takes the width it lacks from
-    // the columns that have more than theirs.
-    double lacking = 0, spare = 0;
-    for (std::size_t c = 0; c < columns; ++c) {
-      if (widths[c] < least[c]) {
-        lacking += least[c] - widths[c];
-        widths[c] = least[c];
-      } else {
-        spare += widths[c] - least[c];
-      }
-    }
-    if (lacking > 0 && spare > 0) {
-      const double take = std::min(1.0, lacking / spare);
-      for (std::size_t c = 0; c < columns; ++c)
-        if (widths[c] > least[c]) widths[c] -= (widths[c] - least[c]) * take;
-    }
-  } else {
-    for (double& w : widths) w *= usable_width() / total;
-  }
-
-  const double header_h = row_height(t.header, widths, kTableSize, true);
-  need(header_h + (t.rows.empty() ? 0 : row_height(t.rows[0], widths, kTableSize, false)));
-  table_header(t, widths);
+  if (t.header.empty()) return;
+  const PdfTableLayout& layout = table_layout(t);
+  const std::vector<double>& widths = layout.widths;
+  need(layout.header_height + (t.rows.empty() ? 0 : layout.row_heights[0]));
+  table_header(t, layout);
   for (std::size_t r = 0; r < t.rows.size(); ++r) {
     const bool marked = r < t.marked.size() && t.marked[r];
-    const double h = row_height(t.rows[r], widths, kTableSize, marked, &t, r);
+    const double h = layout.row_heights[r];
     if (y_ + h > page_h_ - kBottom) {
       new_page();
-      table_header(t, widths);
+      table_header(t, layout);
     }
     draw_row(t.rows[r], widths, t, h, kTableSize, marked, false, r);
   }
@@ -335,7 +279,7 @@ void PdfPages::figure(const Figure& f) {
   draw(caption, kLeft, y_);
   g_object_unref(caption);
   y_ += ch + 4;
-  draw_figure(cr_, f, kLeft, y_);
+  if (!counting_) draw_figure(cr_, f, kLeft, y_);
   y_ += f.height + 8;
 }
 
@@ -346,32 +290,31 @@ int PdfPages::finish() {
 }
 
 Result<std::string> render_pdf(const std::function<void(PdfPages&)>& draw) {
+  std::vector<PdfTableLayout> tables;
   int pages = 0;
   cairo_surface_t* counting =
       cairo_pdf_surface_create_for_stream(nullptr, nullptr, PdfPages::kWidth, PdfPages::kHeight);
   {
-    PdfPages p(counting, 0);
+    PdfPages p(counting, 0, tables, true);
     draw(p);
     pages = p.finish();
-    if (!p.failure().empty()) {
-      cairo_surface_destroy(counting);
-      return Failure{p.failure()};
-    }
   }
   cairo_surface_destroy(counting);
 
-  std::string bytes;
+  std::string bytes, failure;
   cairo_surface_t* surface =
       cairo_pdf_surface_create_for_stream(append_bytes, &bytes, PdfPages::kWidth, PdfPages::kHeight);
   set_pdf_creation_date(surface);
   {
-    PdfPages p(surface, pages);
+    PdfPages p(surface, pages, tables, false);
     draw(p);
     p.finish();
+    failure = p.failure();
   }
   cairo_surface_finish(surface);
   const cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
+  if (!failure.empty()) return Failure{failure};
   if (status != CAIRO_STATUS_SUCCESS) return Failure{std::string("PDF: ") + cairo_status_to_string(status)};
   return bytes;
 }

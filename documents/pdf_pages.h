@@ -17,6 +17,8 @@
 
 #include "core/documents/document.h"
 #include "core/result.h"
+#include "documents/pdf_cell_text.h"
+#include "documents/pdf_table_layout.h"
 
 namespace km {
 
@@ -25,9 +27,11 @@ class PdfPages {
   static constexpr double kWidth = 595.276, kHeight = 841.89;  // A4 in points
   static constexpr double kLeft = 56.7, kRight = 42.5, kTop = 51, kBottom = 62;
 
-  // Draws onto `surface` (a cairo PDF surface, or any surface for a
-  // counting pass); `total_pages` is printed in the page numbers (0: none).
-  PdfPages(cairo_surface_t* surface, int total_pages);
+  // Draws onto `surface` (a cairo PDF surface); `total_pages` is printed in
+  // the page numbers (0: none). A counting pass lays the pages out and draws
+  // nothing: it measures each table into `tables`, which the drawing pass
+  // after it reads back (a table it finds none for it lays out itself).
+  PdfPages(cairo_surface_t* surface, int total_pages, std::vector<PdfTableLayout>& tables, bool counting);
   ~PdfPages();
   PdfPages(const PdfPages&) = delete;
   PdfPages& operator=(const PdfPages&) = delete;
@@ -62,15 +66,21 @@ class PdfPages {
   PangoLayout* layout(std::string_view text, double size, bool bold, double width);
   double text_height(PangoLayout* l) const;
   void draw(PangoLayout* l, double x, double y);
-  void table_header(const Table& t, const std::vector<double>& widths);
+  void table_header(const Table& t, const PdfTableLayout& layout);
+  // The next table's layout: the counting pass's, or made now.
+  const PdfTableLayout& table_layout(const Table& t);
+  // A picture page's caption and picture (the page begun).
+  void draw_picture(const PagePicture& p);
   // `row`: the row's index in `t` (kHeaderRow for the header).
   static constexpr std::size_t kHeaderRow = static_cast<std::size_t>(-1);
-  double row_height(const std::vector<std::string>& cells, const std::vector<double>& widths, double size, bool bold,
-                    const Table* t = nullptr, std::size_t row = kHeaderRow);
   void draw_row(const std::vector<std::string>& cells, const std::vector<double>& widths, const Table& t, double height,
                 double size, bool bold, bool shaded, std::size_t row = kHeaderRow);
 
   cairo_t* cr_;
+  CellText cells_;  // the tables' text
+  std::vector<PdfTableLayout>& tables_;
+  std::size_t next_table_ = 0;
+  bool counting_;
   int total_;
   int page_ = 0;
   double y_ = 0;
@@ -81,8 +91,9 @@ class PdfPages {
   std::string failure_;
 };
 
-// Runs `draw` twice: once to count the pages, then into an A4 PDF, whose
-// bytes are the result (a failure when a picture could not be drawn).
+// Runs `draw` twice: once to count the pages (and lay out the tables), then
+// into an A4 PDF, whose bytes are the result (a failure when a picture could
+// not be drawn).
 Result<std::string> render_pdf(const std::function<void(PdfPages&)>& draw);
 
 }  // namespace km

@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
+#include <tbb/parallel_invoke.h>
 
 #include <memory>
 
@@ -39,37 +40,54 @@ Result<void> draw_on(cairo_surface_t* surface, double scale, const MapFigure& fi
   return {};
 }
 
-}  // namespace
-
-Result<MapFiles> render_map_files(const SiteMap& site, const MapLayer& layer, const std::vector<Isoline>& lines,
-                                  const MapTitle& title) {
-  MapFiles files;
-  const MapFigure figure = map_figure(site, layer, lines, title);
-  const std::string code = layer.file_code();
-
+Result<std::string> svg_file(const MapFigure& figure, const std::string& code) {
+  std::string bytes;
   {
-    const Surface svg(cairo_svg_surface_create_for_stream(append_bytes, &files.svg, kA4LongSide, kA4ShortSide));
+    const Surface svg(cairo_svg_surface_create_for_stream(append_bytes, &bytes, kA4LongSide, kA4ShortSide));
     cairo_svg_surface_set_document_unit(svg.get(), CAIRO_SVG_UNIT_PT);
     KM_TRY(draw_on(svg.get(), 1, figure, code));
   }
-  files.svg = number_svg_surfaces_in_order(files.svg);
+  return number_svg_surfaces_in_order(bytes);
+}
 
+Result<std::string> pdf_file(const MapFigure& figure, const std::string& code, const MapTitle& title) {
+  std::string bytes;
   {
-    const Surface pdf(cairo_pdf_surface_create_for_stream(append_bytes, &files.pdf, kA4LongSide, kA4ShortSide));
+    const Surface pdf(cairo_pdf_surface_create_for_stream(append_bytes, &bytes, kA4LongSide, kA4ShortSide));
     cairo_pdf_surface_set_metadata(pdf.get(), CAIRO_PDF_METADATA_TITLE, figure.title.c_str());
     cairo_pdf_surface_set_metadata(pdf.get(), CAIRO_PDF_METADATA_CREATOR,
                                    ("КАРМИТАС " + title.program_version).c_str());
     set_pdf_creation_date(pdf.get());
     KM_TRY(draw_on(pdf.get(), 1, figure, code));
   }
+  return bytes;
+}
 
+Result<std::string> png_file(const MapFigure& figure, const std::string& code) {
   const double scale = kMapPngDpi / 72;
   const Surface image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(kA4LongSide * scale + 0.5),
                                                  static_cast<int>(kA4ShortSide * scale + 0.5)));
   KM_TRY(draw_on(image.get(), scale, figure, code));
-  const cairo_status_t written = cairo_surface_write_to_png_stream(image.get(), append_bytes, &files.png);
+  std::string bytes;
+  const cairo_status_t written = cairo_surface_write_to_png_stream(image.get(), append_bytes, &bytes);
   if (written != CAIRO_STATUS_SUCCESS) return Failure{"map " + code + ": " + cairo_status_to_string(written)};
-  return files;
+  return bytes;
+}
+
+}  // namespace
+
+Result<MapFiles> render_map_files(const SiteMap& site, const MapLayer& layer, const std::vector<Isoline>& lines,
+                                  const MapTitle& title) {
+  const MapFigure figure = map_figure(site, layer, lines, title);
+  const std::string code = layer.file_code();
+  // The three files side by side, each on a surface of its own.
+  Result<std::string> svg = std::string(), pdf = std::string(), png = std::string();
+  tbb::parallel_invoke([&] { svg = svg_file(figure, code); }, [&] { pdf = pdf_file(figure, code, title); },
+                       [&] { png = png_file(figure, code); });
+  KM_TRY(svg);
+  KM_TRY(pdf);
+  KM_TRY(png);
+  return MapFiles{std::move(*svg), std::move(*png), std::move(*pdf)};
 }
 
 }  // namespace km

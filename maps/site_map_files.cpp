@@ -1,6 +1,6 @@
 #include "maps/site_map_files.h"
 
-#include <future>
+#include <tbb/parallel_for.h>
 
 #include "core/field_map/gis_text.h"
 #include "maps/map_files.h"
@@ -30,16 +30,14 @@ Result<std::vector<OutputFile>> layer_files(const SiteMap& site, const MapLayer&
 }  // namespace
 
 Result<std::vector<OutputFile>> site_map_files(const SiteMap& site, const MapTitle& title) {
-  // The layers are drawn side by side: each has its own surfaces, and pango
-  // keeps a font map per thread.
-  std::vector<std::future<Result<std::vector<OutputFile>>>> drawn;
-  for (const MapLayer& layer : site.layers)
-    drawn.push_back(
-        std::async(std::launch::async, [&site, &layer, &title] { return layer_files(site, layer, title); }));
+  // The layers are drawn side by side (on the threads of the caller's
+  // arena): each has its own surfaces, and pango keeps a font map per thread.
+  std::vector<Result<std::vector<OutputFile>>> drawn(site.layers.size(), std::vector<OutputFile>());
+  tbb::parallel_for(std::size_t{0}, site.layers.size(),
+                    [&](std::size_t k) { drawn[k] = layer_files(site, site.layers[k], title); });
   std::vector<OutputFile> files;
   std::string failure;
-  for (auto& layer : drawn) {
-    Result<std::vector<OutputFile>> done = layer.get();
+  for (Result<std::vector<OutputFile>>& done : drawn) {
     if (!done) {
       if (failure.empty()) failure = done.error();
       continue;

@@ -1,0 +1,62 @@
+// The text of a PDF table's cells laid out with few pango layouts: one per
+// size and weight of a cairo context, reused cell after cell (a table of
+// thousands of cells would otherwise make a layout, a pango context and a
+// font description for each), and the measures of a table's cells taken on
+// several threads, each with a context of its own.
+#pragma once
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace km {
+
+class CellText {
+ public:
+  // `cr`: the context the layouts are drawn on, its transformation the
+  // identity whenever a layout is handed out.
+  explicit CellText(cairo_t* cr);
+  ~CellText();
+  CellText(const CellText&) = delete;
+  CellText& operator=(const CellText&) = delete;
+
+  // The layout of `text` in the printed font at `size` points, wrapped to
+  // `width` points when width > 0, left-aligned: the same lines as
+  // print_layout's. It stays the caller's until the next call for the same
+  // size and weight; the caller never releases it.
+  PangoLayout* layout(std::string_view text, double size, bool bold, double width);
+
+ private:
+  struct Kept {
+    double size;
+    bool bold;
+    PangoLayout* layout;
+  };
+  cairo_t* cr_;
+  std::vector<Kept> kept_;
+};
+
+// A context for measuring text as a PDF page lays it out (a PDF surface
+// that writes nothing), for a thread of its own.
+class MeasuringContext {
+ public:
+  MeasuringContext();
+  MeasuringContext(const MeasuringContext&) = delete;
+  MeasuringContext& operator=(const MeasuringContext&) = delete;
+
+  CellText& text() { return text_; }
+
+ private:
+  struct Release {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+  };
+  std::unique_ptr<cairo_surface_t, Release> surface_;
+  std::unique_ptr<cairo_t, Release> cr_;
+  CellText text_;  // destroyed first, before its context
+};
+
+}  // namespace km
