@@ -40,8 +40,3 @@ inline std::string gis_module_stamp() {
 }
 
 }  // namespace km
-
-// Defined in the module (and in programs that link the GIS code itself).
-extern "C" void karmitas_gis_files(const km::site::SiteInputs* inputs, const km::site::SiteResult* result,
-                                   const km::SiteMap* map, const std::string* day, km::GisFiles* out);
-extern "C" const char* karmitas_gis_stamp();

@@ -14,6 +14,7 @@
 // Resolved only when the GIS code is linked into this program.
 extern "C" [[gnu::weak]] void karmitas_gis_files(const km::site::SiteInputs* inputs, const km::site::SiteResult* result,
                                                  const km::SiteMap* map, const std::string* day, km::GisFiles* out);
+static_assert(std::is_same_v<decltype(&karmitas_gis_files), km::GisFilesFunction>);
 
 namespace km {
 namespace {
