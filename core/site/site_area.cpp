@@ -1,6 +1,7 @@
 #include "core/site/site_area.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -109,8 +110,13 @@ AreaSplit area_split(const Source& source, const Term& term, double px, double p
   while (split.along * split.across > kMostSplitPoints)
     split = AreaSplit{std::max(1, split.along / 2), std::max(1, split.across / 2)};
 
-  std::vector<Downwind> directions;
-  for (int k = 0; k < kCheckedDirections; ++k) directions.push_back(downwind_of(360.0 * k / kCheckedDirections));
+  // The fixed directions' vectors worked out once.
+  static const std::array<Downwind, kCheckedDirections> kFixed = [] {
+    std::array<Downwind, kCheckedDirections> out;
+    for (int k = 0; k < kCheckedDirections; ++k) out[k] = downwind_of(360.0 * k / kCheckedDirections);
+    return out;
+  }();
+  std::vector<Downwind> directions(kFixed.begin(), kFixed.end());
   if (distance > 0) directions.push_back(downwind_of(std::atan2(r.cx - px, r.cy - py) * 180 / std::numbers::pi + 180));
   const double speeds[] = {std::clamp(term.um, u_lo, u_hi), u_hi};
 

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <utility>
 
 #include "core/site/site_area.h"
 #include "core/site/site_kernel.h"
@@ -50,6 +52,45 @@ const double kLargestP = p_factor(std::nextafter(0.25, 1.0));
 // q = 1, r = 1.00001 there) and falls beyond.
 const double kPeakQ = (3.34 + std::sqrt(3.34 * 3.34 + 4 * 4.02 * 0.67)) / (2 * 4.02);
 
+std::vector<std::uint32_t> identity_order(std::size_t n) {
+  std::vector<std::uint32_t> order(n);
+  for (std::size_t k = 0; k < n; ++k) order[k] = static_cast<std::uint32_t>(k);
+  return order;
+}
+
+// The places of `values` (finite) in ascending order, equal values in their
+// places' order: a radix sort of keys that order as the values do (the sign
+// bit set for the positive ones, every bit flipped for the negative; −0 as
+// +0), by 11 bits at a time, each pass keeping the order of the one before.
+std::vector<std::uint32_t> order_by_value(const std::vector<double>& values) {
+  constexpr int kDigitBits = 11, kPasses = 6;  // 6 × 11 ≥ 64
+  constexpr std::size_t kBuckets = std::size_t{1} << kDigitBits;
+  const std::size_t n = values.size();
+  std::vector<std::uint64_t> keys(n), next_keys(n);
+  std::vector<std::uint32_t> order = identity_order(n), next(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(values[k] == 0 ? 0.0 : values[k]);
+    keys[k] = (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+  }
+  std::vector<std::size_t> start(kBuckets);
+  for (int pass = 0; pass < kPasses; ++pass) {
+    const int shift = pass * kDigitBits;
+    std::fill(start.begin(), start.end(), 0);
+    for (std::size_t k = 0; k < n; ++k) ++start[(keys[k] >> shift) & (kBuckets - 1)];
+    if (std::count(start.begin(), start.end(), n) == 1) continue;  // one digit for all: nothing moves
+    std::size_t sum = 0;
+    for (std::size_t& s : start) sum += std::exchange(s, sum);
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t to = start[(keys[k] >> shift) & (kBuckets - 1)]++;
+      next_keys[to] = keys[k];
+      next[to] = order[k];
+    }
+    keys.swap(next_keys);
+    order.swap(next);
+  }
+  return order;
+}
+
 // The receptor's terms as arrays (an area's elementary points among them).
 class PointField {
  public:
@@ -59,7 +100,6 @@ class PointField {
     struct Pending {
       const Term* term;
       double x, y, cm;
-      double bearing = 0;
     };
     std::vector<Pending> pending;
     for (const Term& t : layer.terms) {
@@ -76,15 +116,14 @@ class PointField {
     // Many terms are held by their bearing from the receptor, so that a wind
     // computes only those it can reach (see value).
     windowed_ = pending.size() > kWindowedTerms;
-    if (windowed_) {
-      for (Pending& p : pending) p.bearing = std::atan2(px - p.x, py - p.y);
-      std::stable_sort(pending.begin(), pending.end(),
-                       [](const Pending& a, const Pending& b) { return a.bearing < b.bearing; });
-    }
-    terms_.reserve(pending.size());
-    for (const Pending& p : pending) {
+    std::vector<double> bearings(pending.size(), 0.0);
+    if (windowed_)
+      for (std::size_t k = 0; k < pending.size(); ++k) bearings[k] = std::atan2(px - pending[k].x, py - pending[k].y);
+    reserve(pending.size());
+    for (const std::uint32_t k : windowed_ ? order_by_value(bearings) : identity_order(pending.size())) {
+      const Pending& p = pending[k];
       add(*p.term, p.x, p.y, p.cm, px, py);
-      if (windowed_) bearing_.push_back(p.bearing);
+      if (windowed_) bearing_.push_back(bearings[k]);
     }
     parts_.resize(size());
     far_room_.fit(size());
@@ -268,6 +307,12 @@ class PointField {
   }
 
  private:
+  void reserve(std::size_t n) {
+    terms_.reserve(n);
+    for (std::vector<double>* v : {&bearing_, &dx_, &dy_, &d_, &cm_, &inv_um_, &xm_, &H_, &F_, &scale_}) v->reserve(n);
+    member_.reserve(n);
+    source_.reserve(n);
+  }
   void add(const Term& t, double sx, double sy, double cm, double px, double py) {
     terms_.add(px - sx, py - sy, t.F, t.H, method_);
     dx_.push_back(px - sx);
