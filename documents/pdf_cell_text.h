@@ -39,6 +39,32 @@ class CellText {
   std::vector<Kept> kept_;
 };
 
+// The glyphs of consecutive layouts in one font and colour, shown on the
+// page by one call (as pango would place them, glyph by glyph), so that a
+// table's row is a few text operators, not one or more a cell.
+class GlyphBatch {
+ public:
+  GlyphBatch() = default;
+  ~GlyphBatch();
+  GlyphBatch(const GlyphBatch&) = delete;
+  GlyphBatch& operator=(const GlyphBatch&) = delete;
+
+  struct Colour {
+    double r = 0, g = 0, b = 0;
+  };
+  // Adds `layout`'s glyphs with its top left at (x, y) on `cr` (what was
+  // gathered in another font or colour is shown first). A layout with a
+  // glyph its font lacks is drawn by pango at once (its box for the glyph).
+  void add(cairo_t* cr, PangoLayout* layout, double x, double y, Colour colour);
+  // Shows what was gathered.
+  void show(cairo_t* cr);
+
+ private:
+  cairo_scaled_font_t* font_ = nullptr;  // referenced while glyphs wait
+  Colour colour_;
+  std::vector<cairo_glyph_t> glyphs_;
+};
+
 // A context for measuring text as a PDF page lays it out (a PDF surface
 // that writes nothing), for a thread of its own.
 class MeasuringContext {

@@ -211,30 +211,34 @@ void PdfPages::draw_row(const std::vector<std::string>& cells, const std::vector
     y_ += height;
     return;
   }
+  // The row's cells as one path: filled once when shaded, stroked once
+  // after the text (a table of thousands of rows stays a few operators a row).
+  const auto cells_path = [&] {
+    double x = kLeft;
+    for (const double w : widths) {
+      cairo_rectangle(cr_, x, y_, w, height);
+      x += w;
+    }
+  };
+  if (shaded) {
+    cairo_set_source_rgb(cr_, 0.9, 0.9, 0.9);
+    cells_path();
+    cairo_fill(cr_);
+  }
   double x = kLeft;
-  for (std::size_t c = 0; c < widths.size(); ++c) {
-    if (shaded) {
-      cairo_set_source_rgb(cr_, 0.9, 0.9, 0.9);
-      cairo_rectangle(cr_, x, y_, widths[c], height);
-      cairo_fill(cr_);
-    }
-    cairo_set_source_rgb(cr_, 0.3, 0.3, 0.3);
-    cairo_set_line_width(cr_, 0.5);
-    cairo_rectangle(cr_, x, y_, widths[c], height);
-    cairo_stroke(cr_);
-    if (c < cells.size()) {
-      const bool over = cell_over(t, row, c);
-      PangoLayout* l = cells_.layout(cells[c], size, bold || over, widths[c] - 2 * kPad);
-      const bool numeric = !shaded && c < t.numeric.size() && t.numeric[c];
-      if (numeric) pango_layout_set_alignment(l, PANGO_ALIGN_RIGHT);
-      if (over)
-        cairo_set_source_rgb(cr_, 0.75, 0, 0);
-      else
-        cairo_set_source_rgb(cr_, 0, 0, 0);
-      draw(l, x + kPad, y_ + kPad);
-    }
+  for (std::size_t c = 0; c < widths.size() && c < cells.size(); ++c) {
+    const bool over = cell_over(t, row, c);
+    PangoLayout* l = cells_.layout(cells[c], size, bold || over, widths[c] - 2 * kPad);
+    const bool numeric = !shaded && c < t.numeric.size() && t.numeric[c];
+    if (numeric) pango_layout_set_alignment(l, PANGO_ALIGN_RIGHT);
+    glyphs_.add(cr_, l, x + kPad, y_ + kPad, over ? GlyphBatch::Colour{0.75, 0, 0} : GlyphBatch::Colour{});
     x += widths[c];
   }
+  glyphs_.show(cr_);
+  cairo_set_source_rgb(cr_, 0.3, 0.3, 0.3);
+  cairo_set_line_width(cr_, 0.5);
+  cells_path();
+  cairo_stroke(cr_);
   y_ += height;
 }
 

@@ -77,7 +77,8 @@ class PdfPages {
                 double size, bool bold, bool shaded, std::size_t row = kHeaderRow);
 
   cairo_t* cr_;
-  CellText cells_;  // the tables' text
+  CellText cells_;     // the tables' text
+  GlyphBatch glyphs_;  // a row's text as it is gathered
   std::vector<PdfTableLayout>& tables_;
   std::size_t next_table_ = 0;
   bool counting_;
