@@ -1,9 +1,12 @@
 #include "app/batch_outputs.h"
 
+#include <limits.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <oneapi/tbb/enumerable_thread_specific.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -108,36 +111,49 @@ class CasesWorkbook final : public RunOutput {
   BatchWorkbook workbook_;
 };
 
-// JSON Lines on standard output, written with write(2) a piece at a time so
-// that the output always ends on a whole line.
+// JSON Lines on standard output, written with writev(2) a piece at a time
+// (the prepared lines as they are, not copied together) so that the output
+// always ends on a whole line.
 class JsonLines final : public RunOutput {
  public:
   void prepare(const BatchCase& c, std::string& bytes) override {
     append_case_json_line(bytes, c.c, c.number, c.run);
     bytes += '\n';
   }
-  void add(const BatchCase&, std::string_view prepared) override { buffer_ += prepared; }
+  void add(const BatchCase&, std::string_view prepared) override {
+    lines_.push_back(iovec{const_cast<char*>(prepared.data()), prepared.size()});
+  }
 
   Result<void> flush() override {
-    std::size_t done = 0;
-    while (done < buffer_.size()) {
-      const ssize_t wrote = ::write(STDOUT_FILENO, buffer_.data() + done, buffer_.size() - done);
+    std::size_t first = 0;  // the first line not written whole
+    while (first < lines_.size()) {
+      const int count = static_cast<int>(std::min<std::size_t>(lines_.size() - first, IOV_MAX));
+      const ssize_t wrote = ::writev(STDOUT_FILENO, lines_.data() + first, count);
       if (wrote < 0 && errno == EINTR) continue;
       if (wrote <= 0) {
         const int error = wrote < 0 ? errno : EIO;
-        buffer_.clear();
+        lines_.clear();
         if (error == EPIPE) return Failure{"standard output: closed by its reader; the run stops"};
         return Failure{std::string("standard output: cannot write the JSON lines: ") + std::strerror(error)};
       }
-      done += static_cast<std::size_t>(wrote);
+      // Past the lines written whole; a line written in part goes on from where it stopped.
+      for (auto done = static_cast<std::size_t>(wrote); done > 0;) {
+        iovec& line = lines_[first];
+        const std::size_t part = std::min(done, line.iov_len);
+        line.iov_base = static_cast<char*>(line.iov_base) + part;
+        line.iov_len -= part;
+        done -= part;
+        if (line.iov_len == 0) ++first;
+      }
+      while (first < lines_.size() && lines_[first].iov_len == 0) ++first;
     }
-    buffer_.clear();
+    lines_.clear();
     return {};
   }
   Result<void> finish() override { return flush(); }
 
  private:
-  std::string buffer_;
+  std::vector<iovec> lines_;
 };
 
 }  // namespace

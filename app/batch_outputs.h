@@ -62,6 +62,8 @@ class CaseFiles {
   virtual void write(const BatchCase& c, CaseLog& log) = 0;
 };
 
+// An output of the whole run: each case's bytes prepared on any thread, then
+// added in the cases' order; the bytes added stay alive until the next flush.
 class RunOutput {
  public:
   virtual ~RunOutput() = default;

@@ -55,9 +55,11 @@ std::optional<FileFault> untestable_fault(std::string_view text, std::string_vie
 
 }  // namespace
 
-toml::table parse_part(TextPart& part, std::string_view file) {
+toml::table parse_part(TextPart& part, std::string_view) {
   try {
-    return toml::parse(part.text, file);
+    // No source path: the messages name the file themselves, and a path
+    // would be one more shared reference held by every parsed value.
+    return toml::parse(part.text);
   } catch (const toml::parse_error& e) {
     long line = static_cast<long>(e.source().begin.line);
     long column = static_cast<long>(e.source().begin.column);

@@ -39,14 +39,14 @@ struct Shortest {
   int exponent = 0;
 };
 
-// The digits of 0 < d < 10^9. Without branches on the number of digits (a
+// The digits of 0 < d < 10^9, d below 10^8 or not a multiple of ten (as the
+// callers' digits are: a whole float is below 2^24, and the candidates they
+// choose among hold no multiple of ten). Without branches on the number of digits (a
 // value's count of digits is as good as random: a branch on it would be
 // mispredicted every other value); the ninth digit and its byte are always
 // written, beyond the digits when there are fewer.
 Shortest from_integer(std::uint64_t d, int exponent) {
   constexpr std::uint64_t kNineDigits = 100000000;
-  // Nine digits ending in a zero: never given by the callers, kept for exactness.
-  for (; d >= kNineDigits && d % 10 == 0; d /= 10) ++exponent;
   const bool nine = d >= kNineDigits;
   const std::uint64_t text = eight_digits(static_cast<std::uint32_t>(nine ? d / 10 : d));
   const std::uint64_t values = text - kZeros;  // a zero byte for each zero digit; not all zero
@@ -124,8 +124,8 @@ Shortest fraction_digits(const Binary& b) {
 }
 
 // fraction_digits for most fractions, in fewer steps: not a power of two,
-// and 2^-61 <= 2^e, so that 10^-q fits 64 bits and every shift is below 64.
-constexpr int kLowestNarrowExponent = -61;
+// and 2^-59 <= 2^e, so that 10^-q stays below 2^60 and every shift below 64.
+constexpr int kLowestNarrowExponent = -59;
 
 // x >> s for 0 < s < 64, when the result fits 64 bits.
 std::uint64_t shifted(unsigned __int128 x, int s) {
@@ -133,16 +133,19 @@ std::uint64_t shifted(unsigned __int128 x, int s) {
 }
 
 Shortest narrow_fraction_digits(const Binary& b) {
-  using u128 = unsigned __int128;
-  const int shift = 2 - b.e;
   const int q = (b.e * 78913) >> 18;  // floor(e · log10 2)
-  const std::uint64_t scale = static_cast<std::uint64_t>(kPowersOfTen[static_cast<std::size_t>(-q)]);
-  // The value and the interval's half width, (4m, 2) · 10^-q · 2^(e-2).
-  const u128 middle = u128{4 * std::uint64_t{b.m}} * scale;
-  const u128 reach = u128{scale} << 1;
-  const std::uint64_t lowest = shifted(middle - reach, shift) + 1;
-  const std::uint64_t highest = shifted(middle + reach - 1, shift);
-  const std::uint64_t nearest = std::clamp(shifted(middle + (std::uint64_t{1} << (shift - 1)), shift), lowest, highest);
+  const auto scale = static_cast<std::uint64_t>(kPowersOfTen[static_cast<std::size_t>(-q)]);
+  // The value is 2m · 10^-q in units of 2^s (s = 1 - e), the interval's ends
+  // a unit of 10^-q either side. In candidates (units of 10^q), that unit is
+  // under five: the whole part once, the ends and the rounding from the
+  // remainder in 64 bits.
+  const int s = 1 - b.e;
+  const unsigned __int128 value = static_cast<unsigned __int128>(2 * std::uint64_t{b.m}) * scale;
+  const std::uint64_t whole = shifted(value, s);
+  const std::uint64_t rest = static_cast<std::uint64_t>(value) & ((std::uint64_t{1} << s) - 1);
+  const std::uint64_t lowest = whole + 1 + static_cast<std::uint64_t>(static_cast<std::int64_t>(rest - scale) >> s);
+  const std::uint64_t highest = whole + ((rest + scale - 1) >> s);
+  const std::uint64_t nearest = std::clamp(whole + ((rest + (std::uint64_t{1} << (s - 1))) >> s), lowest, highest);
   // The interval is narrower than ten candidates: it holds at most one
   // multiple of ten, which, when there is one, has the fewest digits (its
   // own trailing zeros dropped); else the fewest are the candidates
