@@ -1,13 +1,16 @@
 // The GIS code is a module of its own, karmitas-gis.so: the program links
-// neither GDAL nor PROJ, and a site run whose module is missing or damaged
-// writes every other file, says why in one line and ends with the status of
-// a failed output.
+// neither GDAL nor PROJ, and a site run whose module is missing, damaged,
+// unloadable or not this build's writes every other file, says why in one
+// line and ends with the status of a failed output.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
+#include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -117,15 +120,26 @@ TEST(GisModule, WithoutAWholeModuleASiteRunWritesEveryOtherFileAndSaysWhyInOneLi
        "MODULE, the GIS module, is damaged: it is not an ELF file; no GIS files written"},
       {changed("libgdal.so.", "libgdXl.so."), "cannot load the GIS module MODULE (libgdXl.so."},
       {changed("karmitas_gis_files", "karmitas_gis_fileX"), "MODULE is not the GIS module; no GIS files written"},
+      {test::read_file(OTHER_GIS_MODULE),
+       "MODULE is the GIS module of another build (0.99 interface 0, sizes 1 2 3 4, the program's 1.00 interface 1, "
+       "sizes "},
   };
-  for (const Broken& broken : kBroken) {
-    Installation installed(broken.bytes);
-    const SiteRun run = run_site(installed.program, installed.dir.path());
+  // The runs side by side, each in its own installation, every copy closed
+  // before the first run starts (a child holding a copy open for writing
+  // would make another's exec fail).
+  std::vector<std::unique_ptr<Installation>> installed;
+  for (const Broken& broken : kBroken) installed.push_back(std::make_unique<Installation>(broken.bytes));
+  std::vector<std::future<SiteRun>> runs;
+  for (const auto& one : installed)
+    runs.push_back(std::async(std::launch::async, run_site, one->program, one->dir.path()));
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    const Broken& broken = kBroken[k];
+    const SiteRun run = runs[k].get();
     EXPECT_EQ(run.status, kExitOutputFailed) << broken.line_after_dir;
     EXPECT_EQ(run.files, others) << broken.line_after_dir;
     ASSERT_EQ(run.said.size(), 1u) << broken.line_after_dir;
-    std::string expected = "karmitas: " + (installed.dir.path() / "out").string() + ": " + broken.line_after_dir;
-    expected.replace(expected.find("MODULE"), 6, installed.module.string());
+    std::string expected = "karmitas: " + (installed[k]->dir.path() / "out").string() + ": " + broken.line_after_dir;
+    expected.replace(expected.find("MODULE"), 6, installed[k]->module.string());
     EXPECT_EQ(run.said[0].substr(0, expected.size()), expected);
     EXPECT_TRUE(run.said[0].ends_with("; no GIS files written")) << run.said[0];
   }
