@@ -66,19 +66,33 @@ Downwind downwind_of(double from) {
   return Downwind{-std::sin(a), -std::cos(a)};
 }
 
-// The term spread over the points, at the receptor, for one wind.
-double spread_value(const std::vector<ElementaryPoint>& points, const Term& t, double px, double py, Downwind wind,
-                    double u, Method method) {
-  const double ex = wind.ex, ey = wind.ey;
+// A term's factors at one wind speed.
+struct AtSpeed {
+  double r = 0, xmu = 0, uy = 0;
+};
+AtSpeed at_speed(const Term& t, double u) {
   const double q = u / t.um;
-  const double cmu = t.cm / static_cast<double>(points.size()) * r_factor(q);
-  const double xmu = p_factor(q) * t.xm;
-  const double uy = std::fmin(u, 5.0);
+  return AtSpeed{r_factor(q), p_factor(q) * t.xm, std::fmin(u, 5.0)};
+}
+
+// The receptor's offsets from each point.
+std::vector<ElementaryPoint> offsets_from(const std::vector<ElementaryPoint>& points, double px, double py) {
+  std::vector<ElementaryPoint> out;
+  out.reserve(points.size());
+  for (const ElementaryPoint& p : points) out.push_back(ElementaryPoint{px - p.x, py - p.y});
+  return out;
+}
+
+// The term spread over the points (the receptor's offsets from them), for one wind.
+double spread_value(const std::vector<ElementaryPoint>& offsets, const Term& t, Downwind wind, AtSpeed speed,
+                    Method method) {
+  const double ex = wind.ex, ey = wind.ey;
+  const double cmu = t.cm / static_cast<double>(offsets.size()) * speed.r;
+  const double xmu = speed.xmu, uy = speed.uy;
   double sum = 0;
-  for (const ElementaryPoint& p : points) {
-    const double dx = px - p.x, dy = py - p.y;
-    const double x = dx * ex + dy * ey;
-    const double y = dx * ey - dy * ex;
+  for (const ElementaryPoint& d : offsets) {
+    const double x = d.x * ex + d.y * ey;
+    const double y = d.x * ey - d.y * ex;
     if (!(x > 0) || uy * y * y > kNegligibleTy * x * x) continue;
     sum += cmu * s1_factor(x / xmu, t.F, t.H, method) * s2_factor(uy * y * y / (x * x));
   }
@@ -118,24 +132,24 @@ AreaSplit area_split(const Source& source, const Term& term, double px, double p
   }();
   std::vector<Downwind> directions(kFixed.begin(), kFixed.end());
   if (distance > 0) directions.push_back(downwind_of(std::atan2(r.cx - px, r.cy - py) * 180 / std::numbers::pi + 180));
-  const double speeds[] = {std::clamp(term.um, u_lo, u_hi), u_hi};
+  const AtSpeed speeds[] = {at_speed(term, std::clamp(term.um, u_lo, u_hi)), at_speed(term, u_hi)};
 
-  std::vector<ElementaryPoint> points = elementary_points(source, split);
+  std::vector<ElementaryPoint> offsets = offsets_from(elementary_points(source, split), px, py);
   for (;;) {
     const AreaSplit next = finer(split, r);
     if (next.along == split.along && next.across == split.across) return split;
-    const std::vector<ElementaryPoint> finer_points = elementary_points(source, next);
+    std::vector<ElementaryPoint> finer_offsets = offsets_from(elementary_points(source, next), px, py);
     double largest = 0, change = 0;
     for (const Downwind& from : directions)
-      for (double u : speeds) {
-        const double now = spread_value(points, term, px, py, from, u, method);
-        const double then = spread_value(finer_points, term, px, py, from, u, method);
+      for (const AtSpeed& u : speeds) {
+        const double now = spread_value(offsets, term, from, u, method);
+        const double then = spread_value(finer_offsets, term, from, u, method);
         largest = std::max(largest, then);
         change = std::max(change, std::abs(then - now));
       }
     if (change <= tolerance * largest) return split;
     split = next;
-    points = finer_points;
+    offsets = std::move(finer_offsets);
   }
 }
 
