@@ -2,6 +2,8 @@
 #include "gis/gis_module.h"
 
 #include <exception>
+#include <string>
+#include <type_traits>
 
 extern "C" void karmitas_gis_files(const km::site::SiteInputs* inputs, const km::site::SiteResult* result,
                                    const km::SiteMap* map, const std::string* day, km::GisFiles* out) {
