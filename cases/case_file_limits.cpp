@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -80,7 +81,18 @@ std::optional<FileFault> nesting_fault(std::string_view text) {
   bool key = true;   // in a key or a table header, where dots part the key
   bool line_start = true;
   int parts = 1;
+  // The characters the loop acts on; between a line's start and the next of
+  // these, nothing changes.
+  static constexpr auto kActive = [] {
+    std::array<bool, 256> active{};
+    for (const char c : std::string_view("\n#\"'.=[{,]}")) active[static_cast<unsigned char>(c)] = true;
+    return active;
+  }();
   for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!line_start || !open.empty()) {
+      while (i < text.size() && !kActive[static_cast<unsigned char>(text[i])]) ++i;
+      if (i == text.size()) break;
+    }
     const char c = text[i];
     if (line_start && open.empty()) {
       if (c == ' ' || c == '\t') continue;

@@ -7,13 +7,19 @@
 
 #include "cases/case_limits.h"
 #include "cases/field_value.h"
+#include "cases/key_index.h"
 #include "cases/nearest_key.h"
 #include "cases/plain_name.h"
 #include "cases/toml_text.h"
 #include "core/emission/emission_option_keys.h"
 
 namespace km {
-namespace {}  // namespace
+namespace {
+
+constexpr KeyIndex kEmissionKeys(kEmissionFields);
+constexpr KeyIndex kDispersionKeys(kDispersionFields);
+
+}  // namespace
 
 const toml::array* CaseTables::read_root(const toml::table& root, bool entries_elsewhere, std::optional<Case>& single) {
   static constexpr std::string_view kKnown[] = {"emission", "dispersion", "limits", "case"};
@@ -54,16 +60,16 @@ Case CaseTables::read_entry(const toml::table& entry, int number) {
   Case c;
   c.line = line_of(entry.source());
   c.name = std::to_string(number);
-  const std::string which = "case " + std::to_string(number);
+  const auto which = [number] { return "case " + std::to_string(number); };
   for (auto&& [key, value] : entry) {
     const long line = line_of(key.source());
     if (key.str() == "name") {
       if (const auto* text = value.as_string())
         c.name = text->get();
       else
-        note(line, which + ": name: a string is expected, not " + std::string(toml_type_name(value.type())));
+        note(line, which() + ": name: a string is expected, not " + std::string(toml_type_name(value.type())));
       if (!plain_file_name(c.name))
-        note(line, which + ": the name '" + printable_text(c.name, c.name.size()) + "' is not a plain file name");
+        note(line, which() + ": the name '" + printable_text(c.name, c.name.size()) + "' is not a plain file name");
     } else if (key.str() != "emission" && key.str() != "dispersion" && key.str() != "limits") {
       note(line, unknown_key_message(key.str(), "[[case]]", kKnown));
     }
@@ -74,7 +80,7 @@ Case CaseTables::read_entry(const toml::table& entry, int number) {
     c.dispersion = read_dispersion(*d, "[case.dispersion]", c.emission.has_value());
   if (const toml::node* l = entry.get("limits")) c.limits = limits_of(*l, "[case.limits]");
   if (!fault_ && !c.emission && !c.dispersion)
-    note(c.line, which + " has neither [case.emission] nor [case.dispersion]");
+    note(c.line, which() + " has neither [case.emission] nor [case.dispersion]");
   return c;
 }
 
@@ -93,7 +99,8 @@ void CaseTables::note(long line, std::string text) {
 template <class Inputs, std::size_t N>
 std::optional<CaseInputs<Inputs, N>> CaseTables::read_inputs(const toml::node& node, std::string_view title,
                                                              const std::array<FieldRow<Inputs>, N>& rows,
-                                                             bool rates_known, EmissionOptions* options) {
+                                                             const KeyIndex<N>& index, bool rates_known,
+                                                             EmissionOptions* options) {
   const long header = line_of(node.source());
   const toml::table* table = node.as_table();
   if (table == nullptr) {
@@ -102,17 +109,20 @@ std::optional<CaseInputs<Inputs, N>> CaseTables::read_inputs(const toml::node& n
     return std::nullopt;
   }
   // The fields' keys, then the optional keys the table may have.
-  std::vector<std::string_view> keys;
-  for (std::size_t k = 0; k < N; ++k) keys.push_back(rows[k].key);
-  if (options != nullptr)
-    for (const EmissionOptionKey& row : kEmissionOptionKeys) keys.push_back(row.key);
+  const auto keys = [&] {
+    std::vector<std::string_view> all;
+    for (std::size_t k = 0; k < N; ++k) all.push_back(rows[k].key);
+    if (options != nullptr)
+      for (const EmissionOptionKey& row : kEmissionOptionKeys) all.push_back(row.key);
+    return all;
+  };
 
   CaseInputs<Inputs, N> in;
   in.line = header;
   bool bad = false;
   for (auto&& [key, value] : *table) {
     const long line = line_of(key.source());
-    const std::size_t k = field_index(rows, key.str());
+    const std::size_t k = index.find(key.str());
     const EmissionOptionKey* option = options != nullptr && k == N ? emission_option_key(key.str()) : nullptr;
     if (option != nullptr) {
       const std::optional<double> number = file_double(value);
@@ -128,7 +138,7 @@ std::optional<CaseInputs<Inputs, N>> CaseTables::read_inputs(const toml::node& n
       continue;
     }
     if (k == N) {
-      note(line, unknown_key_message(key.str(), title, keys));
+      note(line, unknown_key_message(key.str(), title, keys()));
       bad = true;
       continue;
     }
@@ -164,12 +174,12 @@ std::optional<CaseInputs<Inputs, N>> CaseTables::read_inputs(const toml::node& n
 
 std::optional<EmissionCase> CaseTables::read_emission(const toml::node& node, std::string_view title,
                                                       EmissionOptions& options) {
-  return read_inputs<EmissionInputs>(node, title, kEmissionFields, false, &options);
+  return read_inputs<EmissionInputs>(node, title, kEmissionFields, kEmissionKeys, false, &options);
 }
 
 std::optional<DispersionCase> CaseTables::read_dispersion(const toml::node& node, std::string_view title,
                                                           bool rates_known) {
-  return read_inputs<DispersionInputs>(node, title, kDispersionFields, rates_known);
+  return read_inputs<DispersionInputs>(node, title, kDispersionFields, kDispersionKeys, rates_known);
 }
 
 }  // namespace km

@@ -14,6 +14,7 @@
 #include "cases/case_reader.h"
 #include "cases/case_set.h"
 #include "cases/file_message.h"
+#include "cases/key_index.h"
 
 namespace km {
 
@@ -42,7 +43,8 @@ class CaseTables {
   std::optional<DispersionCase> read_dispersion(const toml::node& node, std::string_view title, bool rates_known);
   template <class Inputs, std::size_t N>
   std::optional<CaseInputs<Inputs, N>> read_inputs(const toml::node& node, std::string_view title,
-                                                   const std::array<FieldRow<Inputs>, N>& rows, bool rates_known,
+                                                   const std::array<FieldRow<Inputs>, N>& rows,
+                                                   const KeyIndex<N>& index, bool rates_known,
                                                    EmissionOptions* options = nullptr);
 
   KeysNeeded needed_;

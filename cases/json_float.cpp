@@ -45,16 +45,19 @@ struct Shortest {
 // value's count of digits is as good as random: a branch on it would be
 // mispredicted every other value); the ninth digit and its byte are always
 // written, beyond the digits when there are fewer.
-Shortest from_integer(std::uint64_t d, int exponent) {
+// Inlined into its callers (as narrow_fraction_digits is), so that the digits
+// stay in registers rather than going through a returned structure.
+[[gnu::always_inline]] inline Shortest from_integer(std::uint64_t d, int exponent) {
   constexpr std::uint64_t kNineDigits = 100000000;
   const bool nine = d >= kNineDigits;
-  const std::uint64_t text = eight_digits(static_cast<std::uint32_t>(nine ? d / 10 : d));
+  const std::uint64_t tenth = d / 10;
+  const std::uint64_t text = eight_digits(static_cast<std::uint32_t>(nine ? tenth : d));
   const std::uint64_t values = text - kZeros;  // a zero byte for each zero digit; not all zero
   const int leading = std::countr_zero(values) / 8;
   const int trailing = nine ? 0 : std::countl_zero(values) / 8;
   Shortest s;
   s.head = text >> (8 * leading);
-  s.ninth = static_cast<char>('0' + d % 10);
+  s.ninth = static_cast<char>('0' + (d - 10 * tenth));
   s.count = nine ? 9 : 8 - leading - trailing;
   s.exponent = exponent + trailing;
   return s;
@@ -132,7 +135,7 @@ std::uint64_t shifted(unsigned __int128 x, int s) {
   return static_cast<std::uint64_t>(x) >> s | static_cast<std::uint64_t>(x >> 64) << (64 - s);
 }
 
-Shortest narrow_fraction_digits(const Binary& b) {
+[[gnu::always_inline]] inline Shortest narrow_fraction_digits(const Binary& b) {
   const int q = (b.e * 78913) >> 18;  // floor(e · log10 2)
   const auto scale = static_cast<std::uint64_t>(kPowersOfTen[static_cast<std::size_t>(-q)]);
   // The value is 2m · 10^-q in units of 2^s (s = 1 - e), the interval's ends

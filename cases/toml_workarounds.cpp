@@ -1,6 +1,7 @@
 #include "cases/toml_workarounds.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "core/text/cp866.h"
@@ -79,6 +80,14 @@ std::optional<std::pair<long, long>> invalid_utf8_at(std::string_view text, long
 std::optional<std::string> probe_copy(std::string_view text) {
   std::optional<std::string> probe;
   for (std::size_t i = 0; i < text.size();) {
+    // Plain ASCII, most of a case file, eight bytes at a time.
+    if (std::uint64_t eight; i + sizeof eight <= text.size()) {
+      std::memcpy(&eight, text.data() + i, sizeof eight);
+      if ((eight & 0x8080808080808080) == 0) {
+        i += sizeof eight;
+        continue;
+      }
+    }
     if (static_cast<unsigned char>(text[i]) < 0x80) {
       ++i;
       continue;

@@ -38,6 +38,10 @@ StackBySiteModel stack_by_site_model(const DispersionInputs& in, const std::vect
   substance(no2.code, no2.name, options.nox_to_no2 * Mno2, limits.nitrogen_oxides[kNitrogenDioxide]);
   substance(no.code, no.name, options.nox_to_no * Mno2, limits.nitrogen_oxides[kNitrogenMonoxide]);
   substance(kSulphurDioxideCode, "серы диоксид", Mso2, limits.values[kSulphurOxides]);
+  // s1 along the axis, kept from the substance before while xm is the same
+  // (it is for all of them): the same values, computed once.
+  std::vector<double> s1;
+  double s1_xmu = 0;
   for (StackSubstance& sub : s.substances) {
     sub.cm = site::cm_value(s.stack, s.A, s.eta, sub.M, s.F);
     sub.xm = site::xm_value(s.stack, s.F);
@@ -45,11 +49,14 @@ StackBySiteModel stack_by_site_model(const DispersionInputs& in, const std::vect
     // At the dangerous wind q = 1; the same steps as the site's field.
     const double q = sub.um / s.stack.um;
     const double xmu_danger = site::p_factor(q) * sub.xm;
-    for (double x : s.x)
-      sub.along.push_back(x > 0 ? sub.cm * site::r_factor(q) *
-                                      site::s1_factor(x / xmu_danger, s.F, s.stack.H, site::Method::Mrr2017) *
-                                      site::s2_factor(0)
-                                : 0.0);
+    if (s1.empty() || s1_xmu != xmu_danger) {
+      s1.clear();
+      for (double x : s.x)
+        s1.push_back(x > 0 ? site::s1_factor(x / xmu_danger, s.F, s.stack.H, site::Method::Mrr2017) : 0.0);
+      s1_xmu = xmu_danger;
+    }
+    for (std::size_t k = 0; k < s.x.size(); ++k)
+      sub.along.push_back(s.x[k] > 0 ? sub.cm * site::r_factor(q) * s1[k] * site::s2_factor(0) : 0.0);
     const double qu = s.u / s.stack.um;
     sub.cmu = site::r_factor(qu) * sub.cm;
     sub.xmu = site::p_factor(qu) * sub.xm;
