@@ -17,15 +17,21 @@ static_assert(std::endian::native == std::endian::little, "the digit bytes are l
 
 constexpr std::uint64_t kZeros = 0x3030303030303030;  // "00000000"
 
-// The eight decimal digits of n < 10^8 as text, leading zeros included: the
-// halves, the pairs and the digits split in all lanes of one integer at once
-// (x · 10486 >> 20 is x / 100 for x < 10^4, x · 103 >> 10 is x / 10 for x < 100).
+// Two decimal digits as text, 00 to 99, the first in the lower byte.
+constexpr auto kPairs = [] {
+  std::array<std::uint16_t, 100> pairs{};
+  for (unsigned k = 0; k < 100; ++k) pairs[k] = static_cast<std::uint16_t>(('0' + k / 10) | ('0' + k % 10) << 8);
+  return pairs;
+}();
+
+// The eight decimal digits of n < 10^8 as text, leading zeros included: four
+// pairs of digits, split apart with independent divisions (a short chain of
+// steps), looked up and joined in one register.
 std::uint64_t eight_digits(std::uint32_t n) {
-  const std::uint64_t halves = n / 10000 | std::uint64_t{n % 10000} << 32;
-  const std::uint64_t hundreds = (halves * 10486 >> 20) & 0x0000007F0000007F;
-  const std::uint64_t pairs = hundreds | (halves - 100 * hundreds) << 16;
-  const std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000F;
-  return (tens | (pairs - 10 * tens) << 8) + kZeros;
+  const std::uint32_t high = n / 10000, low = n % 10000;
+  const std::uint32_t a = high / 100, b = high % 100, c = low / 100, d = low % 100;
+  return std::uint64_t{kPairs[a]} | std::uint64_t{kPairs[b]} << 16 | std::uint64_t{kPairs[c]} << 32 |
+         std::uint64_t{kPairs[d]} << 48;
 }
 
 void store(char* out, std::uint64_t bytes) { std::memcpy(out, &bytes, sizeof bytes); }
