@@ -1,5 +1,7 @@
 #include "app/site_map_outputs.h"
 
+#include <tbb/parallel_invoke.h>
+
 #include <cstdio>
 #include <future>
 
@@ -21,7 +23,19 @@ void write_site_maps(const site::SiteInputs& inputs, const site::SiteResult& res
   // The GIS files are made beside the map files; the site document shows the maps.
   std::future<GisFiles> gis =
       std::async(std::launch::async, [&] { return site_gis_files(inputs, result, site, iso_day_text(day)); });
-  Result<std::vector<OutputFile>> files = site_map_files(site, title);
+  // The map pages are laid out once: site.pdf draws them while their files
+  // are made, the HTML and Word documents take the PNG files after.
+  const std::vector<SiteMapPage> pages = site_map_pages(site, title);
+  std::vector<SiteMapFigure> figures;
+  for (const SiteMapPage& page : pages) figures.push_back({"map-" + page.code + ".png", page.figure});
+  Result<OutputFile> pdf = OutputFile{};
+  Result<std::vector<OutputFile>> files = std::vector<OutputFile>(), documents = std::vector<OutputFile>();
+  tbb::parallel_invoke([&] { pdf = site_document_pdf(inputs, result, title.date, KARMITAS_VERSION, figures); },
+                       [&] {
+                         files = site_map_files(site, pages, title);
+                         if (files)
+                           documents = site_document_html_docx(inputs, result, title.date, KARMITAS_VERSION, *files);
+                       });
   GisFiles gis_files = gis.get();
   if (!gis_files.note.empty()) std::fprintf(stderr, "karmitas: %s: %s\n", result.name.c_str(), gis_files.note.c_str());
   for (const std::string& failure : gis_files.failures) failed(dir.string() + ": " + failure);
@@ -29,11 +43,14 @@ void write_site_maps(const site::SiteInputs& inputs, const site::SiteResult& res
     failed((dir / "map").string() + ": " + files.error());
     return;
   }
-  Result<std::vector<OutputFile>> document = site_document_files(inputs, result, title.date, KARMITAS_VERSION, *files);
-  if (document)
-    for (OutputFile& file : *document) files->push_back(std::move(file));
-  else
-    failed((dir / document.error()).string());
+  if (documents && pdf) {
+    // In the order the documents were always written: HTML, PDF, Word.
+    files->push_back(std::move((*documents)[0]));
+    files->push_back(std::move(*pdf));
+    files->push_back(std::move((*documents)[1]));
+  } else {
+    failed((dir / (!pdf ? pdf.error() : documents.error())).string());
+  }
   for (OutputFile& file : gis_files.files) files->push_back(std::move(file));
   for (const OutputFile& file : *files)
     if (const Result<void> written = write_output_file(dir, file, ReportSync::kLater); !written)

@@ -6,6 +6,7 @@
 #include <cairo-pdf.h>
 
 #include "documents/pdf_figure.h"
+#include "maps/map_page.h"
 #include "print/pdf_creation_date.h"
 #include "print/print_text.h"
 
@@ -96,14 +97,26 @@ void PdfPages::picture_page(const PagePicture& p) {
 }
 
 void PdfPages::draw_picture(const PagePicture& p) {
-  PngReader reader{p.png};
-  cairo_surface_t* image = cairo_image_surface_create_from_png_stream(read_bytes, &reader);
-  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-    if (failure_.empty()) failure_ = p.caption + ": " + cairo_status_to_string(cairo_surface_status(image));
-    cairo_surface_destroy(image);
-    return;
+  // A map's figure is drawn as it is drawn on its own PDF page; a PNG is
+  // painted (and so compressed again into the PDF).
+  cairo_surface_t* image = nullptr;
+  double w = 0, h = 0;
+  if (p.figure != nullptr) {
+    w = p.figure->width, h = p.figure->height;
+    if (!(w > 0 && h > 0)) {
+      if (failure_.empty()) failure_ = p.caption + ": the map has no size";
+      return;
+    }
+  } else {
+    PngReader reader{p.png};
+    image = cairo_image_surface_create_from_png_stream(read_bytes, &reader);
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+      if (failure_.empty()) failure_ = p.caption + ": " + cairo_status_to_string(cairo_surface_status(image));
+      cairo_surface_destroy(image);
+      return;
+    }
+    w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
   }
-  const double w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
   PangoLayout* caption = layout(p.caption, kPictureCaptionSize, true, usable_width());
   cairo_set_source_rgb(cr_, 0, 0, 0);
   draw(caption, kLeft, kPictureTop);
@@ -114,11 +127,15 @@ void PdfPages::draw_picture(const PagePicture& p) {
   cairo_save(cr_);
   cairo_translate(cr_, kLeft + (box_w - w * scale) / 2, top);
   cairo_scale(cr_, scale, scale);
-  cairo_set_source_surface(cr_, image, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
-  cairo_paint(cr_);
+  if (image != nullptr) {
+    cairo_set_source_surface(cr_, image, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
+    cairo_paint(cr_);
+    cairo_surface_destroy(image);
+  } else {
+    draw_map_figure(cr_, *p.figure);
+  }
   cairo_restore(cr_);
-  cairo_surface_destroy(image);
 }
 
 void PdfPages::foot() {
@@ -211,18 +228,16 @@ void PdfPages::draw_row(const std::vector<std::string>& cells, const std::vector
     y_ += height;
     return;
   }
-  // The row's cells as one path: filled once when shaded, stroked once
-  // after the text (a table of thousands of rows stays a few operators a row).
-  const auto cells_path = [&] {
+  // The shading at once, as one path; the text and the borders wait for the
+  // table's end on the page (show_table_ink), so that a page of a long table
+  // is a few operators, not some for every cell.
+  if (shaded) {
     double x = kLeft;
     for (const double w : widths) {
       cairo_rectangle(cr_, x, y_, w, height);
       x += w;
     }
-  };
-  if (shaded) {
     cairo_set_source_rgb(cr_, 0.9, 0.9, 0.9);
-    cells_path();
     cairo_fill(cr_);
   }
   double x = kLeft;
@@ -234,12 +249,22 @@ void PdfPages::draw_row(const std::vector<std::string>& cells, const std::vector
     glyphs_.add(cr_, l, x + kPad, y_ + kPad, over ? GlyphBatch::Colour{0.75, 0, 0} : GlyphBatch::Colour{});
     x += widths[c];
   }
+  x = kLeft;
+  for (const double w : widths) {
+    borders_.push_back({x, y_, w, height});
+    x += w;
+  }
+  y_ += height;
+}
+
+void PdfPages::show_table_ink() {
   glyphs_.show(cr_);
+  if (borders_.empty()) return;
+  for (const Box& b : borders_) cairo_rectangle(cr_, b.x, b.y, b.w, b.h);
   cairo_set_source_rgb(cr_, 0.3, 0.3, 0.3);
   cairo_set_line_width(cr_, 0.5);
-  cells_path();
   cairo_stroke(cr_);
-  y_ += height;
+  borders_.clear();
 }
 
 void PdfPages::table_header(const Table& t, const PdfTableLayout& layout) {
@@ -267,11 +292,13 @@ void PdfPages::table(const Table& t) {
     const bool marked = r < t.marked.size() && t.marked[r];
     const double h = layout.row_heights[r];
     if (y_ + h > page_h_ - kBottom) {
+      show_table_ink();
       new_page();
       table_header(t, layout);
     }
     draw_row(t.rows[r], widths, t, h, kTableSize, marked, false, r);
   }
+  show_table_ink();
   y_ += 8;
 }
 

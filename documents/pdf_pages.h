@@ -69,6 +69,8 @@ class PdfPages {
   void table_header(const Table& t, const PdfTableLayout& layout);
   // The next table's layout: the counting pass's, or made now.
   const PdfTableLayout& table_layout(const Table& t);
+  // Draws the text and the borders of the table's rows gathered on this page.
+  void show_table_ink();
   // A picture page's caption and picture (the page begun).
   void draw_picture(const PagePicture& p);
   // `row`: the row's index in `t` (kHeaderRow for the header).
@@ -78,7 +80,11 @@ class PdfPages {
 
   cairo_t* cr_;
   CellText cells_;     // the tables' text
-  GlyphBatch glyphs_;  // a row's text as it is gathered
+  GlyphBatch glyphs_;  // a table's text on this page, as it is gathered
+  struct Box {
+    double x, y, w, h;
+  };
+  std::vector<Box> borders_;  // a table's cells on this page
   std::vector<PdfTableLayout>& tables_;
   std::size_t next_table_ = 0;
   bool counting_;

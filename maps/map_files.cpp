@@ -78,8 +78,10 @@ Result<std::string> png_file(const MapFigure& figure, const std::string& code) {
 
 Result<MapFiles> render_map_files(const SiteMap& site, const MapLayer& layer, const std::vector<Isoline>& lines,
                                   const MapTitle& title) {
-  const MapFigure figure = map_figure(site, layer, lines, title);
-  const std::string code = layer.file_code();
+  return render_map_files(map_figure(site, layer, lines, title), layer.file_code(), title);
+}
+
+Result<MapFiles> render_map_files(const MapFigure& figure, const std::string& code, const MapTitle& title) {
   // The three files side by side, each on a surface of its own.
   Result<std::string> svg = std::string(), pdf = std::string(), png = std::string();
   tbb::parallel_invoke([&] { svg = svg_file(figure, code); }, [&] { pdf = pdf_file(figure, code, title); },

@@ -19,4 +19,7 @@ inline constexpr double kMapPngDpi = 120;
 Result<MapFiles> render_map_files(const SiteMap& site, const MapLayer& layer, const std::vector<Isoline>& lines,
                                   const MapTitle& title);
 
+// The files of a page laid out already; `code` names it in failures.
+Result<MapFiles> render_map_files(const MapFigure& figure, const std::string& code, const MapTitle& title);
+
 }  // namespace km

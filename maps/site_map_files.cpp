@@ -2,50 +2,61 @@
 
 #include <tbb/parallel_for.h>
 
+#include <optional>
+
 #include "core/field_map/gis_text.h"
 #include "maps/map_files.h"
 
 namespace km {
-namespace {
 
-// map-CODE.svg, .png and .pdf of `layer`, after `files`.
-Result<void> add_maps(std::vector<OutputFile>& files, const SiteMap& site, const MapLayer& layer,
-                      const MapTitle& title) {
-  KM_TRY_ASSIGN(maps, render_map_files(site, layer, layer_isolines(site, layer), title));
-  const std::string code = layer.file_code();
-  files.push_back({"map-" + code + ".svg", std::move(maps.svg)});
-  files.push_back({"map-" + code + ".png", std::move(maps.png)});
-  files.push_back({"map-" + code + ".pdf", std::move(maps.pdf)});
-  return {};
+std::vector<SiteMapPage> site_map_pages(const SiteMap& site, const MapTitle& title) {
+  // Two places a layer: its own page, and its sources' alone when it has them.
+  std::vector<std::optional<SiteMapPage>> laid(2 * site.layers.size());
+  tbb::parallel_for(std::size_t{0}, laid.size(), [&](std::size_t at) {
+    const MapLayer& base = site.layers[at / 2];
+    const std::optional<MapLayer> own = at % 2 == 0 ? std::nullopt : sources_only_layer(base);
+    if (at % 2 == 1 && !own) return;
+    const MapLayer& layer = own ? *own : base;
+    laid[at] =
+        SiteMapPage{at / 2, layer.file_code(),
+                    std::make_shared<const MapFigure>(map_figure(site, layer, layer_isolines(site, layer), title))};
+  });
+  std::vector<SiteMapPage> pages;
+  for (std::optional<SiteMapPage>& page : laid)
+    if (page) pages.push_back(std::move(*page));
+  return pages;
 }
 
-// With a background, the site's own sources alone have their maps too (map-CODE-sources.*).
-Result<std::vector<OutputFile>> layer_files(const SiteMap& site, const MapLayer& layer, const MapTitle& title) {
-  std::vector<OutputFile> files{{"field-" + layer.code + ".asc", ascii_grid(site, layer)}};
-  KM_TRY(add_maps(files, site, layer, title));
-  if (const std::optional<MapLayer> own = sources_only_layer(layer)) KM_TRY(add_maps(files, site, *own, title));
+Result<std::vector<OutputFile>> site_map_files(const SiteMap& site, const std::vector<SiteMapPage>& pages,
+                                               const MapTitle& title) {
+  // Every page's files and every layer's grid side by side (on the threads
+  // of the caller's arena): each has its own surfaces, and pango keeps a font
+  // map per thread.
+  std::vector<Result<MapFiles>> drawn(pages.size(), MapFiles{});
+  std::vector<std::string> grids(site.layers.size());
+  tbb::parallel_for(std::size_t{0}, pages.size() + grids.size(), [&](std::size_t at) {
+    if (at < pages.size())
+      drawn[at] = render_map_files(*pages[at].figure, pages[at].code, title);
+    else
+      grids[at - pages.size()] = ascii_grid(site, site.layers[at - pages.size()]);
+  });
+  std::vector<OutputFile> files;
+  std::size_t next = 0;
+  for (std::size_t k = 0; k < site.layers.size(); ++k) {
+    files.push_back({"field-" + site.layers[k].code + ".asc", std::move(grids[k])});
+    for (; next < pages.size() && pages[next].layer == k; ++next) {
+      KM_TRY(drawn[next]);
+      const std::string& code = pages[next].code;
+      files.push_back({"map-" + code + ".svg", std::move(drawn[next]->svg)});
+      files.push_back({"map-" + code + ".png", std::move(drawn[next]->png)});
+      files.push_back({"map-" + code + ".pdf", std::move(drawn[next]->pdf)});
+    }
+  }
   return files;
 }
-
-}  // namespace
 
 Result<std::vector<OutputFile>> site_map_files(const SiteMap& site, const MapTitle& title) {
-  // The layers are drawn side by side (on the threads of the caller's
-  // arena): each has its own surfaces, and pango keeps a font map per thread.
-  std::vector<Result<std::vector<OutputFile>>> drawn(site.layers.size(), std::vector<OutputFile>());
-  tbb::parallel_for(std::size_t{0}, site.layers.size(),
-                    [&](std::size_t k) { drawn[k] = layer_files(site, site.layers[k], title); });
-  std::vector<OutputFile> files;
-  std::string failure;
-  for (Result<std::vector<OutputFile>>& done : drawn) {
-    if (!done) {
-      if (failure.empty()) failure = done.error();
-      continue;
-    }
-    for (OutputFile& file : *done) files.push_back(std::move(file));
-  }
-  if (!failure.empty()) return Failure{failure};
-  return files;
+  return site_map_files(site, site_map_pages(site, title), title);
 }
 
 }  // namespace km

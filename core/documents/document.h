@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "core/documents/figure.h"
+#include "core/field_map/map_figure.h"
 
 namespace km {
 
@@ -44,11 +46,13 @@ struct PageOrientation {
 };
 
 // A picture that fills a page of its own (a map drawn elsewhere): PNG
-// bytes, and the page's size in points it was drawn for.
+// bytes, and the page's size in points it was drawn for; with the map's
+// figure, the PDF draws the figure itself (as vectors) in place of the PNG.
 struct PagePicture {
   std::string caption;
   std::string png;
   double width = 0, height = 0;
+  std::shared_ptr<const MapFigure> figure{};
 };
 
 using Block = std::variant<Heading, Paragraph, Table, Figure, PageOrientation, PagePicture>;

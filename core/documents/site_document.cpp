@@ -228,12 +228,18 @@ void results_sections(Document& d, const site::SiteResult& r) {
   for (std::string& text : grid_edge_notes(r)) d.blocks.push_back(Paragraph{std::move(text), true});
 }
 
-// The size in points of a page drawn as `png`, from its header: A4's long
-// side across its wider side.
-PagePicture map_page(std::string caption, const std::string& png) {
+// The size in points of a page drawn as `figure` or else as `png` (from its
+// header): A4's long side across its wider side.
+PagePicture map_page(std::string caption, const std::string& png, std::shared_ptr<const MapFigure> figure) {
   constexpr double kA4Long = 841.89, kA4Short = 595.276;
-  PagePicture p{std::move(caption), png, kA4Long, kA4Short};
-  if (png.size() >= 24) {
+  PagePicture p{std::move(caption), png, kA4Long, kA4Short, figure};
+  if (figure != nullptr) {
+    if (figure->width > 0 && figure->height > 0) {
+      const double w = figure->width, h = figure->height;
+      p.width = w >= h ? kA4Long : kA4Long * w / h;
+      p.height = w >= h ? kA4Long * h / w : kA4Long;
+    }
+  } else if (png.size() >= 24) {
     const auto word = [&](std::size_t at) {
       return static_cast<double>(
           static_cast<unsigned char>(png[at]) << 24 | static_cast<unsigned char>(png[at + 1]) << 16 |
@@ -254,17 +260,20 @@ const OutputFile* find_file(const std::vector<OutputFile>& files, const std::str
   return nullptr;
 }
 
-void maps_section(Document& d, const site::SiteResult& r, const std::vector<OutputFile>& maps) {
+void maps_section(Document& d, const site::SiteResult& r, const std::vector<OutputFile>& maps,
+                  const std::vector<SiteMapFigure>& figures) {
+  const auto add = [&](const std::string& name, const std::string& caption) {
+    const OutputFile* png = find_file(maps, name);
+    std::shared_ptr<const MapFigure> figure;
+    for (const SiteMapFigure& f : figures)
+      if (f.png_name == name) figure = f.figure;
+    if (png != nullptr || figure != nullptr)
+      d.blocks.push_back(map_page(caption, png != nullptr ? png->bytes : std::string(), std::move(figure)));
+  };
   for (const site::Layer& layer : r.layers) {
-    const OutputFile* total = find_file(maps, "map-" + layer.code + ".png");
-    const OutputFile* own = find_file(maps, "map-" + layer.code + "-sources.png");
     const bool background = layer.background > 0 || layer.background_by_sector;
-    if (total != nullptr) {
-      d.blocks.push_back(map_page("Карта: " + layer_title(layer) + (background ? " — с фоном" : ""), total->bytes));
-    }
-    if (own != nullptr) {
-      d.blocks.push_back(map_page("Карта: " + layer_title(layer) + " — без фона (источники площадки)", own->bytes));
-    }
+    add("map-" + layer.code + ".png", "Карта: " + layer_title(layer) + (background ? " — с фоном" : ""));
+    add("map-" + layer.code + "-sources.png", "Карта: " + layer_title(layer) + " — без фона (источники площадки)");
   }
 }
 
@@ -279,7 +288,7 @@ void signatures(Document& d, const site::SiteImprint& imprint, const DocumentInf
 }  // namespace
 
 Document site_document(const site::SiteInputs& in, const site::SiteResult& r, const DocumentInfo& info,
-                       const std::vector<OutputFile>& maps) {
+                       const std::vector<OutputFile>& maps, const std::vector<SiteMapFigure>& figures) {
   Document d;
   title_block(d, in, info);
   method_section(d, in, r);
@@ -289,7 +298,7 @@ Document site_document(const site::SiteInputs& in, const site::SiteResult& r, co
   sources_section(d, in, r);
   alone_section(d, r);
   results_sections(d, r);
-  maps_section(d, r, maps);
+  maps_section(d, r, maps, figures);
   signatures(d, in.imprint, info);
   return d;
 }

@@ -6,6 +6,8 @@
 // conclusions, the maps (one a page) and the signatures.
 #pragma once
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "core/documents/document.h"
@@ -15,9 +17,17 @@
 
 namespace km {
 
+// A map page laid out already, by its PNG file's name ("map-0301.png").
+struct SiteMapFigure {
+  std::string png_name;
+  std::shared_ptr<const MapFigure> figure;
+};
+
 // `maps`: the map files of the site; each layer's map-CODE.png (and
-// map-CODE-sources.png, the site's own contribution) goes on a page.
+// map-CODE-sources.png, the site's own contribution) goes on a page, with
+// its figure from `figures` when there (the PDF draws it as vectors; a
+// figure without its PNG still makes its page).
 Document site_document(const site::SiteInputs& in, const site::SiteResult& r, const DocumentInfo& info,
-                       const std::vector<OutputFile>& maps);
+                       const std::vector<OutputFile>& maps, const std::vector<SiteMapFigure>& figures = {});
 
 }  // namespace km
