@@ -564,8 +564,9 @@ WindValue search_region(PointField& field, const Region& region) {
   struct Candidate {
     double bearing = 0, alone = 0, um = 0;
   };
-  // A term whose bound alone over the region's speeds lies below the share of
-  // one term's value cannot be a candidate: it is not computed.
+  // The strongest is at least the value of the term with the largest bound
+  // (alone, over the region's speeds): a term whose bound lies below the
+  // candidates' share of that value is left out, its value never computed.
   std::vector<double> bounds(field.size(), 0.0);
   std::size_t likeliest = field.size();
   for (std::size_t k = 0; k < field.size(); ++k) {
