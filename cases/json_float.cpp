@@ -17,21 +17,21 @@ static_assert(std::endian::native == std::endian::little, "the digit bytes are l
 
 constexpr std::uint64_t kZeros = 0x3030303030303030;  // "00000000"
 
-// Two decimal digits as text, 00 to 99, the first in the lower byte.
-constexpr auto kPairs = [] {
-  std::array<std::uint16_t, 100> pairs{};
-  for (unsigned k = 0; k < 100; ++k) pairs[k] = static_cast<std::uint16_t>(('0' + k / 10) | ('0' + k % 10) << 8);
-  return pairs;
+// Four decimal digits as text, 0000 to 9999, the first in the lowest byte:
+// 40 KB, mostly in the first-level cache while a case's numbers are written.
+constexpr auto kQuads = [] {
+  std::array<std::uint32_t, 10000> q{};
+  for (unsigned k = 0; k < 10000; ++k)
+    q[k] = ('0' + k / 1000) | ('0' + k / 100 % 10) << 8 | ('0' + k / 10 % 10) << 16 |
+           static_cast<std::uint32_t>('0' + k % 10) << 24;
+  return q;
 }();
 
-// The eight decimal digits of n < 10^8 as text, leading zeros included: four
-// pairs of digits, split apart with independent divisions (a short chain of
-// steps), looked up and joined in one register.
+// The eight decimal digits of n < 10^8 as text, leading zeros included: two
+// looked-up quadruples of digits (fewer steps than splitting them apart).
 std::uint64_t eight_digits(std::uint32_t n) {
   const std::uint32_t high = n / 10000, low = n % 10000;
-  const std::uint32_t a = high / 100, b = high % 100, c = low / 100, d = low % 100;
-  return std::uint64_t{kPairs[a]} | std::uint64_t{kPairs[b]} << 16 | std::uint64_t{kPairs[c]} << 32 |
-         std::uint64_t{kPairs[d]} << 48;
+  return std::uint64_t{kQuads[high]} | std::uint64_t{kQuads[low]} << 32;
 }
 
 void store(char* out, std::uint64_t bytes) { std::memcpy(out, &bytes, sizeof bytes); }
