@@ -151,6 +151,7 @@ fi
 bench bash tools/bench_shots.sh build/karmitas
 bench bash tools/bench_crafted_pictures.sh build/karmitas
 bench bash tools/bench_batch.sh build/karmitas 10000 0.3
+bench bash tools/bench_documents.sh build/karmitas
 bench bash tools/bench_site.sh build/karmitas
 echo "=== kills during report writes"
 bench bash tools/kill_reports.sh build/karmitas 150
