@@ -258,10 +258,14 @@ char* json_float(char* out, float v) {
   if (v >= kLowestExact && v < kWholeFloats) {
     const Binary b = binary(v);
     const auto whole = static_cast<std::uint32_t>(v);
-    const Shortest s = static_cast<float>(whole) == v                    ? from_integer(whole, 0)
-                       : !b.lower_closer && b.e >= kLowestNarrowExponent ? narrow_fraction_digits(b)
-                                                                         : fraction_digits(b);
-    if (!grisu_may_differ(b, s)) return laid_out(out, s);
+    const bool narrow = static_cast<float>(whole) != v && !b.lower_closer && b.e >= kLowestNarrowExponent;
+    const Shortest s = narrow                           ? narrow_fraction_digits(b)
+                       : static_cast<float>(whole) == v ? from_integer(whole, 0)
+                                                        : fraction_digits(b);
+    // For a narrow fraction grisu_may_differ comes down to its tie: the
+    // boundaries' last digits lie below the candidates' (e - 1 < q).
+    const bool differs = narrow ? b.e + std::countr_zero(b.m) == s.exponent - 1 : grisu_may_differ(b, s);
+    if (!differs) return laid_out(out, s);
   }
   return nlohmann::detail::to_chars(out, out + kJsonFloatChars - 1, v);
 }
