@@ -38,7 +38,7 @@ struct BatchCase {
   const Case& c;
   const std::string& file;    // the case file's name, as given
   int number;                 // in its file, from 1
-  std::filesystem::path dir;  // where its own files go: DIR, or DIR/NAME for [[case]] entries
+  std::filesystem::path dir;  // where its own files go: DIR, or DIR/NAME for [[case]] entries (empty: none are)
   const CaseRun& run;
   bool listed;  // an entry of [[case]] entries, named by its `name`
 };

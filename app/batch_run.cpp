@@ -183,13 +183,17 @@ class BatchRun {
     for (std::size_t k = 0; k < run_outputs_.size(); ++k) run_outputs_[k]->prepare(one, piece.prepared[k][i]);
   }
 
+  // The case's directory only when files of its own are written: a path made
+  // for every case of a run to standard output would be all the time.
   BatchCase batch_case(const Piece& piece, std::size_t i) const {
     const Case& c = piece.cases()[piece.begin + i];
     const PlannedFile& file = *piece.file;
+    fs::path dir;
+    if (!case_files_.empty()) dir = file.listed ? fs::path(options_.out_dir) / c.name : fs::path(options_.out_dir);
     return BatchCase{c,
                      file.name,
                      static_cast<int>(piece.chunk->first_number + piece.begin + i),
-                     file.listed ? fs::path(options_.out_dir) / c.name : fs::path(options_.out_dir),
+                     std::move(dir),
                      piece.runs[i],
                      file.listed};
   }
