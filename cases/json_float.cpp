@@ -242,9 +242,9 @@ char* laid_out(char* out, const Shortest& s) {
   return exponent_text(out, n - 1);
 }
 
-}  // namespace
-
-char* json_float(char* out, float v) {
+// json_float's work, inlined into it and into json_float_list's loop (where
+// the registers it needs are set up once for the whole list).
+[[gnu::always_inline]] inline char* write_float(char* out, float v) {
   // From 2^24 up a float is a whole number with more digits than it needs.
   constexpr float kWholeFloats = 16777216.0f;
   if (std::signbit(v)) {
@@ -268,6 +268,18 @@ char* json_float(char* out, float v) {
     if (!differs) return laid_out(out, s);
   }
   return nlohmann::detail::to_chars(out, out + kJsonFloatChars - 1, v);
+}
+
+}  // namespace
+
+char* json_float(char* out, float v) { return write_float(out, v); }
+
+char* json_float_list(char* out, const float* values, std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) {
+    if (k > 0) *out++ = ',';
+    out = write_float(out, values[k]);
+  }
+  return out;
 }
 
 }  // namespace km

@@ -6,6 +6,8 @@
 // Grisu2 picks other digits go through its routine.
 #pragma once
 
+#include <cstddef>
+
 namespace km {
 
 // Room json_float needs: a sign, nine digits, a point, "e-45" and more.
@@ -13,5 +15,9 @@ inline constexpr int kJsonFloatChars = 24;
 
 // Writes a finite `v` at `out` (kJsonFloatChars bytes of room); returns the end.
 char* json_float(char* out, float v);
+
+// Writes `count` finite values, comma-separated, at `out` (count ·
+// (kJsonFloatChars + 1) bytes of room); returns the end.
+char* json_float_list(char* out, const float* values, std::size_t count);
 
 }  // namespace km

@@ -5,6 +5,7 @@
 // well-formed sequence.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -46,13 +47,18 @@ class JsonText {
   void end_array() { close(']'); }
 
   // An array of numbers, each float(values[k]) as number() writes it.
+  // The floats go to json_float_list a block at a time.
   template <class Values, class ToFloat>
   void numbers(const Values& values, ToFloat to_float) {
     char* at = value(values.size() * (kJsonFloatChars + 1) + 2);
     *at++ = '[';
-    for (std::size_t k = 0; k < values.size(); ++k) {
-      if (k > 0) *at++ = ',';
-      at = json_float(at, to_float(values[k]));
+    constexpr std::size_t kBlock = 128;
+    float block[kBlock];
+    for (std::size_t first = 0; first < values.size(); first += kBlock) {
+      const std::size_t count = std::min(kBlock, values.size() - first);
+      for (std::size_t k = 0; k < count; ++k) block[k] = to_float(values[first + k]);
+      if (first > 0) *at++ = ',';
+      at = json_float_list(at, block, count);
     }
     *at++ = ']';
     advance(at);

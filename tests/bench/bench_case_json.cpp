@@ -94,11 +94,7 @@ void BM_JsonFloatsOfALine(benchmark::State& state) {
     values.insert(values.end(), column->begin(), column->end());
   std::vector<char> text(values.size() * (km::kJsonFloatChars + 1));
   for (auto _ : state) {
-    char* at = text.data();
-    for (const float v : values) {
-      at = km::json_float(at, v);
-      *at++ = ',';
-    }
+    char* at = km::json_float_list(text.data(), values.data(), values.size());
     benchmark::DoNotOptimize(at);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
