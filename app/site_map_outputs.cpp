@@ -1,6 +1,6 @@
 #include "app/site_map_outputs.h"
 
-#include <tbb/parallel_invoke.h>
+#include <tbb/task_group.h>
 
 #include <cstdio>
 #include <future>
@@ -24,18 +24,29 @@ void write_site_maps(const site::SiteInputs& inputs, const site::SiteResult& res
   std::future<GisFiles> gis =
       std::async(std::launch::async, [&] { return site_gis_files(inputs, result, site, iso_day_text(day)); });
   // The map pages are laid out once: site.pdf draws them while their files
-  // are made, the HTML and Word documents take the PNG files after.
+  // are made (a map it takes as its PNG waits for the files), the HTML and
+  // Word documents take the PNG files after. A wait of the task group runs
+  // its task when no other thread has (one thread: --jobs 1).
   const std::vector<SiteMapPage> pages = site_map_pages(site, title);
-  std::vector<SiteMapFigure> figures;
-  for (const SiteMapPage& page : pages) figures.push_back({"map-" + page.code + ".png", page.figure});
-  Result<OutputFile> pdf = OutputFile{};
   Result<std::vector<OutputFile>> files = std::vector<OutputFile>(), documents = std::vector<OutputFile>();
-  tbb::parallel_invoke([&] { pdf = site_document_pdf(inputs, result, title.date, KARMITAS_VERSION, figures); },
-                       [&] {
-                         files = site_map_files(site, pages, title);
+  tbb::task_group making;
+  making.run([&] {
+    files = site_map_files(site, pages, title);
+    if (files) documents = site_document_html_docx(inputs, result, title.date, KARMITAS_VERSION, *files);
+  });
+  std::vector<SiteMapFigure> figures;
+  for (const SiteMapPage& page : pages) {
+    const std::string name = "map-" + page.code + ".png";
+    figures.push_back({name, page.figure, [&making, &files, name] {
+                         making.wait();
                          if (files)
-                           documents = site_document_html_docx(inputs, result, title.date, KARMITAS_VERSION, *files);
-                       });
+                           for (const OutputFile& file : *files)
+                             if (file.name == name) return file.bytes;
+                         return std::string();
+                       }});
+  }
+  Result<OutputFile> pdf = site_document_pdf(inputs, result, title.date, KARMITAS_VERSION, figures);
+  making.wait();
   GisFiles gis_files = gis.get();
   if (!gis_files.note.empty()) std::fprintf(stderr, "karmitas: %s: %s\n", result.name.c_str(), gis_files.note.c_str());
   for (const std::string& failure : gis_files.failures) failed(dir.string() + ": " + failure);

@@ -99,6 +99,7 @@ void PdfPages::picture_page(const PagePicture& p) {
 void PdfPages::draw_picture(const PagePicture& p) {
   // A map's figure is drawn as it is drawn on its own PDF page; a PNG is
   // painted (and so compressed again into the PDF).
+  const std::string later = p.figure == nullptr && p.png_later ? p.png_later() : std::string();
   cairo_surface_t* image = nullptr;
   double w = 0, h = 0;
   if (p.figure != nullptr) {
@@ -108,7 +109,7 @@ void PdfPages::draw_picture(const PagePicture& p) {
       return;
     }
   } else {
-    PngReader reader{p.png};
+    PngReader reader{p.png_later ? later : p.png};
     image = cairo_image_surface_create_from_png_stream(read_bytes, &reader);
     if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
       if (failure_.empty()) failure_ = p.caption + ": " + cairo_status_to_string(cairo_surface_status(image));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -47,12 +48,15 @@ struct PageOrientation {
 
 // A picture that fills a page of its own (a map drawn elsewhere): PNG
 // bytes, and the page's size in points it was drawn for; with the map's
-// figure, the PDF draws the figure itself (as vectors) in place of the PNG.
+// figure, the PDF draws the figure itself (as vectors) in place of the PNG;
+// with `png_later`, the PDF asks it for the PNG when it comes to the page
+// (a picture being made meanwhile).
 struct PagePicture {
   std::string caption;
   std::string png;
   double width = 0, height = 0;
   std::shared_ptr<const MapFigure> figure{};
+  std::function<std::string()> png_later{};
 };
 
 using Block = std::variant<Heading, Paragraph, Table, Figure, PageOrientation, PagePicture>;

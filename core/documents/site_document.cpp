@@ -1,6 +1,7 @@
 #include "core/documents/site_document.h"
 
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 #include <string_view>
 
@@ -16,6 +17,10 @@ using namespace site_text;
 
 // Seconds in an hour and grams in a tonne: t/year from g/s and hours a year.
 constexpr double kSecondsPerHour = 3600, kGramsPerTonne = 1e6;
+
+// Above this many items a map goes into the PDF as its PNG: cairo writes a
+// map's shape into a PDF in about 20 µs, a page's picture in about 15 ms.
+constexpr std::size_t kMostVectorItems = 2000;
 
 const char* kind_text(site::SourceKind kind) {
   switch (kind) {
@@ -264,11 +269,17 @@ void maps_section(Document& d, const site::SiteResult& r, const std::vector<Outp
                   const std::vector<SiteMapFigure>& figures) {
   const auto add = [&](const std::string& name, const std::string& caption) {
     const OutputFile* png = find_file(maps, name);
-    std::shared_ptr<const MapFigure> figure;
+    const SiteMapFigure* laid = nullptr;
     for (const SiteMapFigure& f : figures)
-      if (f.png_name == name) figure = f.figure;
-    if (png != nullptr || figure != nullptr)
-      d.blocks.push_back(map_page(caption, png != nullptr ? png->bytes : std::string(), std::move(figure)));
+      if (f.png_name == name && f.figure != nullptr) laid = &f;
+    if (png == nullptr && laid == nullptr) return;
+    PagePicture page =
+        map_page(caption, png != nullptr ? png->bytes : std::string(), laid != nullptr ? laid->figure : nullptr);
+    if (laid != nullptr && laid->png_later && laid->figure->items.size() > kMostVectorItems) {
+      page.figure = nullptr;
+      page.png_later = laid->png_later;
+    }
+    d.blocks.push_back(std::move(page));
   };
   for (const site::Layer& layer : r.layers) {
     const bool background = layer.background > 0 || layer.background_by_sector;

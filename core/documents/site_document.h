@@ -6,6 +6,7 @@
 // conclusions, the maps (one a page) and the signatures.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,16 +18,21 @@
 
 namespace km {
 
-// A map page laid out already, by its PNG file's name ("map-0301.png").
+// A map page laid out already, by its PNG file's name ("map-0301.png"), and
+// where the PNG comes from when it is made meanwhile (for a map of too many
+// items to draw as vectors at little cost: see site_document).
 struct SiteMapFigure {
   std::string png_name;
   std::shared_ptr<const MapFigure> figure;
+  std::function<std::string()> png_later{};
 };
 
 // `maps`: the map files of the site; each layer's map-CODE.png (and
 // map-CODE-sources.png, the site's own contribution) goes on a page, with
-// its figure from `figures` when there (the PDF draws it as vectors; a
-// figure without its PNG still makes its page).
+// its figure from `figures` when there: the PDF draws it as vectors, or, a
+// map of thousands of items (a city's sources), its PNG from `png_later`,
+// which cairo writes at a small part of the cost of that many shapes. A
+// figure without its PNG still makes its page.
 Document site_document(const site::SiteInputs& in, const site::SiteResult& r, const DocumentInfo& info,
                        const std::vector<OutputFile>& maps, const std::vector<SiteMapFigure>& figures = {});
 

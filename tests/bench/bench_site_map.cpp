@@ -2,11 +2,12 @@
 // substances and their group): isolines, ASCII grid, SVG, PNG and PDF of
 // every layer, the site document (HTML, PDF and Word) and the GIS files
 // (GeoJSON, .prj and the GeoPackage, placed in UTM zone 37N), made as a site
-// run makes them: the map pages laid out once, site.pdf drawn from them
-// while the map files are made, the other documents from the map files. The
+// run makes them (app/site_map_outputs.cpp): the map pages laid out once,
+// site.pdf drawn from them while the map files are made, the other documents
+// from the map files. The
 // target is 0.5 s beyond the calculation; a slower mean prints "missed: ...".
 #include <benchmark/benchmark.h>
-#include <tbb/parallel_invoke.h>
+#include <tbb/task_group.h>
 
 #include <array>
 #include <chrono>
@@ -39,16 +40,17 @@ void BM_SiteMapFiles(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     const std::vector<km::SiteMapPage> pages = km::site_map_pages(site, title);
+    km::Result<std::vector<km::OutputFile>> files = std::vector<km::OutputFile>(), documents = files;
+    tbb::task_group making;
+    making.run([&] {
+      files = km::site_map_files(site, pages, title);
+      if (files) documents = km::site_document_html_docx(inputs, result, title.date, title.program_version, *files);
+    });
     std::vector<km::SiteMapFigure> figures;
     for (const km::SiteMapPage& page : pages) figures.push_back({"map-" + page.code + ".png", page.figure});
-    km::Result<km::OutputFile> pdf = km::OutputFile{};
-    km::Result<std::vector<km::OutputFile>> files = std::vector<km::OutputFile>(), documents = files;
-    tbb::parallel_invoke(
-        [&] { pdf = km::site_document_pdf(inputs, result, title.date, title.program_version, figures); },
-        [&] {
-          files = km::site_map_files(site, pages, title);
-          if (files) documents = km::site_document_html_docx(inputs, result, title.date, title.program_version, *files);
-        });
+    const km::Result<km::OutputFile> pdf =
+        km::site_document_pdf(inputs, result, title.date, title.program_version, figures);
+    making.wait();
     auto gis = km::site_gis_files(inputs, result, site, "2026-12-25");
     benchmark::DoNotOptimize(files);
     benchmark::DoNotOptimize(gis);
