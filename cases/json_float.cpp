@@ -203,10 +203,11 @@ char* exponent_text(char* out, int e) {
   return out;
 }
 
-// nlohmann's layout of the digits: plain up to 10^6 and down to 10^-4, else
-// d.ddde±XX; a whole number ends in ".0". The digits go out in eight-byte
-// stores (the room allows them), the end advanced by what counts.
-char* laid_out(char* out, const Shortest& s) {
+// nlohmann's layout of the digits (inlined like the digits themselves): plain
+// up to 10^6 and down to 10^-4, else d.ddde±XX; a whole number ends in ".0".
+// The digits go out in eight-byte stores (the room allows them), the end
+// advanced by what counts.
+[[gnu::always_inline]] inline char* laid_out(char* out, const Shortest& s) {
   constexpr int kLowestPlain = -4;
   constexpr int kHighestPlain = 6;  // std::numeric_limits<float>::digits10
   const int k = s.count;
