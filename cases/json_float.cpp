@@ -264,8 +264,14 @@ char* exponent_text(char* out, int e) {
                        : static_cast<float>(whole) == v ? from_integer(whole, 0)
                                                         : fraction_digits(b);
     // For a narrow fraction grisu_may_differ comes down to its tie: the
-    // boundaries' last digits lie below the candidates' (e - 1 < q).
-    const bool differs = narrow ? b.e + std::countr_zero(b.m) == s.exponent - 1 : grisu_may_differ(b, s);
+    // boundaries' last digits lie below the candidates' (e - 1 < q). A whole
+    // number below 2^24 is its own shortest digits, which it never changes:
+    // the value's last digit is the digits' own, its neighbours at most one
+    // apart.
+    const bool whole_number = static_cast<float>(whole) == v;
+    const bool differs = narrow         ? b.e + std::countr_zero(b.m) == s.exponent - 1
+                         : whole_number ? false
+                                        : grisu_may_differ(b, s);
     if (!differs) return laid_out(out, s);
   }
   return nlohmann::detail::to_chars(out, out + kJsonFloatChars - 1, v);
