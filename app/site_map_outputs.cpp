@@ -24,16 +24,19 @@ void write_site_maps(const site::SiteInputs& inputs, const site::SiteResult& res
   std::future<GisFiles> gis =
       std::async(std::launch::async, [&] { return site_gis_files(inputs, result, site, iso_day_text(day)); });
   // The map pages are laid out once: site.pdf draws them while their files
-  // are made (a map it takes as its PNG waits for the files), the HTML and
-  // Word documents take the PNG files after. A wait of the task group runs
-  // its task when no other thread has (one thread: --jobs 1).
+  // are made (begun once the PDF's tables are measured, on every thread; a
+  // map the PDF takes as its PNG waits for the files), the HTML and Word
+  // documents take the PNG files after. A wait of the task group runs its
+  // task when no other thread has (one thread: --jobs 1).
   const std::vector<SiteMapPage> pages = site_map_pages(site, title);
   Result<std::vector<OutputFile>> files = std::vector<OutputFile>(), documents = std::vector<OutputFile>();
   tbb::task_group making;
-  making.run([&] {
-    files = site_map_files(site, pages, title);
-    if (files) documents = site_document_html_docx(inputs, result, title.date, KARMITAS_VERSION, *files);
-  });
+  const auto make_files = [&] {
+    making.run([&] {
+      files = site_map_files(site, pages, title);
+      if (files) documents = site_document_html_docx(inputs, result, title.date, KARMITAS_VERSION, *files);
+    });
+  };
   std::vector<SiteMapFigure> figures;
   for (const SiteMapPage& page : pages) {
     const std::string name = "map-" + page.code + ".png";
@@ -45,7 +48,12 @@ void write_site_maps(const site::SiteInputs& inputs, const site::SiteResult& res
                          return std::string();
                        }});
   }
-  Result<OutputFile> pdf = site_document_pdf(inputs, result, title.date, KARMITAS_VERSION, figures);
+  bool begun = false;
+  Result<OutputFile> pdf = site_document_pdf(inputs, result, title.date, KARMITAS_VERSION, figures, [&] {
+    make_files();
+    begun = true;
+  });
+  if (!begun) make_files();  // site.pdf failed before its drawing
   making.wait();
   GisFiles gis_files = gis.get();
   if (!gis_files.note.empty()) std::fprintf(stderr, "karmitas: %s: %s\n", result.name.c_str(), gis_files.note.c_str());

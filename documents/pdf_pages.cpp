@@ -321,7 +321,7 @@ int PdfPages::finish() {
   return page_;
 }
 
-Result<std::string> render_pdf(const std::function<void(PdfPages&)>& draw) {
+Result<std::string> render_pdf(const std::function<void(PdfPages&)>& draw, const std::function<void()>& counted) {
   std::vector<PdfTableLayout> tables;
   int pages = 0;
   cairo_surface_t* counting =
@@ -332,6 +332,7 @@ Result<std::string> render_pdf(const std::function<void(PdfPages&)>& draw) {
     pages = p.finish();
   }
   cairo_surface_destroy(counting);
+  if (counted) counted();
 
   std::string bytes, failure;
   cairo_surface_t* surface =

@@ -99,8 +99,8 @@ class PdfPages {
 };
 
 // Runs `draw` twice: once to count the pages (and lay out the tables), then
-// into an A4 PDF, whose bytes are the result (a failure when a picture could
-// not be drawn).
-Result<std::string> render_pdf(const std::function<void(PdfPages&)>& draw);
+// (after calling `counted`, when given) into an A4 PDF, whose bytes are the
+// result (a failure when a picture could not be drawn).
+Result<std::string> render_pdf(const std::function<void(PdfPages&)>& draw, const std::function<void()>& counted = {});
 
 }  // namespace km

@@ -17,8 +17,10 @@ Result<std::vector<OutputFile>> site_document_files(const site::SiteInputs& in, 
 }
 
 Result<OutputFile> site_document_pdf(const site::SiteInputs& in, const site::SiteResult& r, const std::string& date,
-                                     const std::string& version, const std::vector<SiteMapFigure>& figures) {
-  KM_TRY_ASSIGN(pdf, prefixed("site.pdf: ", pdf_document(site_document(in, r, {in.name, date, version}, {}, figures))));
+                                     const std::string& version, const std::vector<SiteMapFigure>& figures,
+                                     const std::function<void()>& counted) {
+  KM_TRY_ASSIGN(pdf, prefixed("site.pdf: ", pdf_document_counted(
+                                                site_document(in, r, {in.name, date, version}, {}, figures), counted)));
   return OutputFile{"site.pdf", std::move(pdf)};
 }
 

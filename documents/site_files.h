@@ -5,6 +5,7 @@
 // files are (site_document_pdf).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,10 @@ Result<std::vector<OutputFile>> site_document_files(const site::SiteInputs& in, 
                                                     const std::vector<OutputFile>& maps,
                                                     const std::vector<SiteMapFigure>& figures = {});
 
-// site.pdf alone, its maps drawn from `figures`.
+// site.pdf alone, its maps drawn from `figures`; `counted` as pdf_document's.
 Result<OutputFile> site_document_pdf(const site::SiteInputs& in, const site::SiteResult& r, const std::string& date,
-                                     const std::string& version, const std::vector<SiteMapFigure>& figures);
+                                     const std::string& version, const std::vector<SiteMapFigure>& figures,
+                                     const std::function<void()>& counted = {});
 
 // site.html and site.docx, with the maps' PNG files of `maps`.
 Result<std::vector<OutputFile>> site_document_html_docx(const site::SiteInputs& in, const site::SiteResult& r,

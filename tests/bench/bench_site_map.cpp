@@ -42,14 +42,16 @@ void BM_SiteMapFiles(benchmark::State& state) {
     const std::vector<km::SiteMapPage> pages = km::site_map_pages(site, title);
     km::Result<std::vector<km::OutputFile>> files = std::vector<km::OutputFile>(), documents = files;
     tbb::task_group making;
-    making.run([&] {
-      files = km::site_map_files(site, pages, title);
-      if (files) documents = km::site_document_html_docx(inputs, result, title.date, title.program_version, *files);
-    });
+    const auto make_files = [&] {
+      making.run([&] {
+        files = km::site_map_files(site, pages, title);
+        if (files) documents = km::site_document_html_docx(inputs, result, title.date, title.program_version, *files);
+      });
+    };
     std::vector<km::SiteMapFigure> figures;
     for (const km::SiteMapPage& page : pages) figures.push_back({"map-" + page.code + ".png", page.figure});
     const km::Result<km::OutputFile> pdf =
-        km::site_document_pdf(inputs, result, title.date, title.program_version, figures);
+        km::site_document_pdf(inputs, result, title.date, title.program_version, figures, make_files);
     making.wait();
     auto gis = km::site_gis_files(inputs, result, site, "2026-12-25");
     benchmark::DoNotOptimize(files);
