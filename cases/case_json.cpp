@@ -81,8 +81,12 @@ class CaseJsonWriter {
     key(name);
     out_.numbers(values, to_float);
   }
+  // The choice made once for the column, not at each value.
   void column(std::string_view name, const std::vector<float>& values, bool tenfold) {
-    column(name, values, [tenfold](float v) { return tenfold ? profile_mg(v) : v; });
+    if (tenfold)
+      column(name, values, [](float v) { return profile_mg(v); });
+    else
+      column(name, values, [](float v) { return v; });
   }
 
  private:
