@@ -51,10 +51,12 @@ StackBySiteModel stack_by_site_model(const DispersionInputs& in, const std::vect
     const double xmu_danger = site::p_factor(q) * sub.xm;
     if (s1.empty() || s1_xmu != xmu_danger) {
       s1.clear();
+      s1.reserve(s.x.size());
       for (double x : s.x)
         s1.push_back(x > 0 ? site::s1_factor(x / xmu_danger, s.F, s.stack.H, site::Method::Mrr2017) : 0.0);
       s1_xmu = xmu_danger;
     }
+    sub.along.reserve(s.x.size());
     for (std::size_t k = 0; k < s.x.size(); ++k)
       sub.along.push_back(s.x[k] > 0 ? sub.cm * site::r_factor(q) * s1[k] * site::s2_factor(0) : 0.0);
     const double qu = s.u / s.stack.um;
