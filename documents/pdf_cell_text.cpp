@@ -31,59 +31,63 @@ PangoLayout* CellText::layout(std::string_view text, double size, bool bold, dou
   return l;
 }
 
-namespace {
-
-bool lacks_a_glyph(PangoLayout* layout) {
-  for (GSList* line = pango_layout_get_lines_readonly(layout); line != nullptr; line = line->next)
-    for (GSList* run = static_cast<PangoLayoutLine*>(line->data)->runs; run != nullptr; run = run->next) {
-      const PangoGlyphString* glyphs = static_cast<PangoGlyphItem*>(run->data)->glyphs;
-      for (int i = 0; i < glyphs->num_glyphs; ++i)
-        if ((glyphs->glyphs[i].glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0) return true;
+CellGlyphs::CellGlyphs(PangoLayout* layout) {
+  PangoLayoutIter* it = pango_layout_get_iter(layout);
+  do {
+    PangoLayoutRun* run = pango_layout_iter_get_run_readonly(it);
+    if (run == nullptr) continue;  // a line's end
+    PangoRectangle logical;
+    pango_layout_iter_get_run_extents(it, nullptr, &logical);
+    Run out{cairo_scaled_font_reference(pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font))),
+            static_cast<double>(logical.x) / PANGO_SCALE,
+            static_cast<double>(pango_layout_iter_get_baseline(it)) / PANGO_SCALE,
+            {}};
+    int advance = 0;  // pango units
+    for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+      const PangoGlyphInfo& g = run->glyphs->glyphs[i];
+      if ((g.glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0) lacks_ = true;
+      if (g.glyph != PANGO_GLYPH_EMPTY)
+        out.glyphs.push_back({g.glyph, static_cast<double>(advance + g.geometry.x_offset) / PANGO_SCALE,
+                              static_cast<double>(g.geometry.y_offset) / PANGO_SCALE});
+      advance += g.geometry.width;
     }
-  return false;
+    runs_.push_back(std::move(out));
+  } while (pango_layout_iter_next_run(it));
+  pango_layout_iter_free(it);
 }
 
-}  // namespace
+CellGlyphs::~CellGlyphs() {
+  for (const Run& run : runs_) cairo_scaled_font_destroy(run.font);
+}
+
+CellGlyphs::CellGlyphs(CellGlyphs&& other) noexcept : runs_(std::move(other.runs_)), lacks_(other.lacks_) {
+  other.runs_.clear();
+}
 
 GlyphBatch::~GlyphBatch() {
   if (font_ != nullptr) cairo_scaled_font_destroy(font_);
 }
 
 void GlyphBatch::add(cairo_t* cr, PangoLayout* layout, double x, double y, Colour colour) {
-  if (lacks_a_glyph(layout)) {
-    show(cr);
-    cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
-    cairo_move_to(cr, x, y);
-    pango_cairo_show_layout(cr, layout);
-    return;
-  }
-  PangoLayoutIter* it = pango_layout_get_iter(layout);
-  do {
-    PangoLayoutRun* run = pango_layout_iter_get_run_readonly(it);
-    if (run == nullptr) continue;  // a line's end
-    cairo_scaled_font_t* font = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font));
-    if (font != font_ || colour.r != colour_.r || colour.g != colour_.g || colour.b != colour_.b) {
+  const CellGlyphs glyphs(layout);
+  if (!glyphs.lacks_a_glyph()) return add(cr, glyphs, x, y, colour);
+  show(cr);
+  cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
+  cairo_move_to(cr, x, y);
+  pango_cairo_show_layout(cr, layout);
+}
+
+void GlyphBatch::add(cairo_t* cr, const CellGlyphs& glyphs, double x, double y, Colour colour) {
+  for (const CellGlyphs::Run& run : glyphs.runs()) {
+    if (run.font != font_ || colour.r != colour_.r || colour.g != colour_.g || colour.b != colour_.b) {
       show(cr);
       if (font_ != nullptr) cairo_scaled_font_destroy(font_);
-      font_ = cairo_scaled_font_reference(font);
+      font_ = cairo_scaled_font_reference(run.font);
       colour_ = colour;
     }
-    // Where pango's renderer puts each glyph: the run's start on its line's
-    // baseline, then the glyphs' advances and offsets, in pango units.
-    PangoRectangle logical;
-    pango_layout_iter_get_run_extents(it, nullptr, &logical);
-    const double base_x = x + static_cast<double>(logical.x) / PANGO_SCALE;
-    const double base_y = y + static_cast<double>(pango_layout_iter_get_baseline(it)) / PANGO_SCALE;
-    int advance = 0;
-    for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
-      const PangoGlyphInfo& g = run->glyphs->glyphs[i];
-      if (g.glyph != PANGO_GLYPH_EMPTY)
-        glyphs_.push_back({g.glyph, base_x + static_cast<double>(advance + g.geometry.x_offset) / PANGO_SCALE,
-                           base_y + static_cast<double>(g.geometry.y_offset) / PANGO_SCALE});
-      advance += g.geometry.width;
-    }
-  } while (pango_layout_iter_next_run(it));
-  pango_layout_iter_free(it);
+    const double base_x = x + run.x, base_y = y + run.y;
+    for (const cairo_glyph_t& g : run.glyphs) glyphs_.push_back({g.index, base_x + g.x, base_y + g.y});
+  }
 }
 
 void GlyphBatch::show(cairo_t* cr) {

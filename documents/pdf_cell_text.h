@@ -39,6 +39,33 @@ class CellText {
   std::vector<Kept> kept_;
 };
 
+// A laid-out text's glyphs, run by run, where pango's renderer puts them
+// for the layout's top left at (0, 0): each run's start on its line's
+// baseline, and each glyph from there. A table's repeated cells are laid out
+// once and added at each place.
+class CellGlyphs {
+ public:
+  explicit CellGlyphs(PangoLayout* layout);
+  ~CellGlyphs();
+  CellGlyphs(CellGlyphs&& other) noexcept;
+  CellGlyphs(const CellGlyphs&) = delete;
+  CellGlyphs& operator=(const CellGlyphs&) = delete;
+  CellGlyphs& operator=(CellGlyphs&&) = delete;
+
+  struct Run {
+    cairo_scaled_font_t* font;          // referenced
+    double x, y;                        // the run's start
+    std::vector<cairo_glyph_t> glyphs;  // from the run's start
+  };
+  const std::vector<Run>& runs() const { return runs_; }
+  // A glyph its font lacks (pango draws a box for it): drawn by pango.
+  bool lacks_a_glyph() const { return lacks_; }
+
+ private:
+  std::vector<Run> runs_;
+  bool lacks_ = false;
+};
+
 // The glyphs of consecutive layouts in one font and colour, shown on the
 // page by one call (as pango would place them, glyph by glyph), so that a
 // table's row is a few text operators, not one or more a cell.
@@ -56,6 +83,8 @@ class GlyphBatch {
   // gathered in another font or colour is shown first). A layout with a
   // glyph its font lacks is drawn by pango at once (its box for the glyph).
   void add(cairo_t* cr, PangoLayout* layout, double x, double y, Colour colour);
+  // The same for glyphs laid out already (none lacking).
+  void add(cairo_t* cr, const CellGlyphs& glyphs, double x, double y, Colour colour);
   // Shows what was gathered.
   void show(cairo_t* cr);
 

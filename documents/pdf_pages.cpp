@@ -244,10 +244,26 @@ void PdfPages::draw_row(const std::vector<std::string>& cells, const std::vector
   double x = kLeft;
   for (std::size_t c = 0; c < widths.size() && c < cells.size(); ++c) {
     const bool over = cell_over(t, row, c);
-    PangoLayout* l = cells_.layout(cells[c], size, bold || over, widths[c] - 2 * kPad);
-    const bool numeric = !shaded && c < t.numeric.size() && t.numeric[c];
-    if (numeric) pango_layout_set_alignment(l, PANGO_ALIGN_RIGHT);
-    glyphs_.add(cr_, l, x + kPad, y_ + kPad, over ? GlyphBatch::Colour{0.75, 0, 0} : GlyphBatch::Colour{});
+    const GlyphBatch::Colour colour = over ? GlyphBatch::Colour{0.75, 0, 0} : GlyphBatch::Colour{};
+    const auto lay_out = [&] {
+      PangoLayout* l = cells_.layout(cells[c], size, bold || over, widths[c] - 2 * kPad);
+      const bool numeric = !shaded && c < t.numeric.size() && t.numeric[c];
+      if (numeric) pango_layout_set_alignment(l, PANGO_ALIGN_RIGHT);
+      return l;
+    };
+    // A body cell's text is laid out once a column and weight (most repeat:
+    // "—", codes, kinds); the header and a text pango must draw, each time.
+    if (shaded || c >= seen_.size()) {
+      glyphs_.add(cr_, lay_out(), x + kPad, y_ + kPad, colour);
+    } else {
+      auto& seen = seen_[c][bold || over ? 1 : 0];
+      auto at = seen.find(cells[c]);
+      if (at == seen.end()) at = seen.emplace(cells[c], CellGlyphs(lay_out())).first;
+      if (at->second.lacks_a_glyph())
+        glyphs_.add(cr_, lay_out(), x + kPad, y_ + kPad, colour);
+      else
+        glyphs_.add(cr_, at->second, x + kPad, y_ + kPad, colour);
+    }
     x += widths[c];
   }
   x = kLeft;
@@ -287,6 +303,8 @@ void PdfPages::table(const Table& t) {
   if (t.header.empty()) return;
   const PdfTableLayout& layout = table_layout(t);
   const std::vector<double>& widths = layout.widths;
+  seen_.clear();
+  seen_.resize(counting_ ? 0 : widths.size());
   need(layout.header_height + (t.rows.empty() ? 0 : layout.row_heights[0]));
   table_header(t, layout);
   for (std::size_t r = 0; r < t.rows.size(); ++r) {
@@ -300,6 +318,7 @@ void PdfPages::table(const Table& t) {
     draw_row(t.rows[r], widths, t, h, kTableSize, marked, false, r);
   }
   show_table_ink();
+  seen_.clear();
   y_ += 8;
 }
 

@@ -8,10 +8,12 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -85,6 +87,8 @@ class PdfPages {
     double x, y, w, h;
   };
   std::vector<Box> borders_;  // a table's cells on this page
+  // A table's body texts laid out, by column and weight (regular, bold).
+  std::vector<std::array<std::unordered_map<std::string, CellGlyphs>, 2>> seen_;
   std::vector<PdfTableLayout>& tables_;
   std::size_t next_table_ = 0;
   bool counting_;
