@@ -1,5 +1,6 @@
 #include "cases/field_value.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -31,12 +32,13 @@ Result<float> field_value(std::string_view key, EditorKind editor, const std::op
   if (!std::isfinite(v)) return refuse(key, number, "is not a finite number");
   if (editor == EditorKind::Whole) {
     if (v != std::trunc(v)) return refuse(key, number, "is not a whole number");
-    const double held = std::fmax(-32768.0, std::fmin(v, 32767.0));
+    const double held = std::clamp(v, -32768.0, 32767.0);
     if (codes && !codes->contains(held))
       return refuse(key, number, "is not an accepted code (" + std::string(codes->text) + ")");
     return static_cast<float>(held);
   }
-  const double held = std::fmax(-static_cast<double>(FLT_MAX), std::fmin(v, static_cast<double>(FLT_MAX)));
+  // v is finite: std::clamp is fmax(fmin()) here, without their calls.
+  const double held = std::clamp(v, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX));
   const float value = static_cast<float>(held);
   return value == 0.0f ? 1.0e-10f : value;
 }
