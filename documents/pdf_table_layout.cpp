@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace km {
 namespace {
@@ -29,25 +30,41 @@ int pango_width(PangoLayout* l) {
   return w;
 }
 
+// A cell's text measured: unwrapped, and the width its longest word in bold needs.
+struct Measured {
+  Extent extent;
+  double least = 0;
+};
+// The texts a task has measured, by column (most of a long table's repeat).
+using Seen = std::vector<std::unordered_map<std::string, Measured>>;
+
 // What `cells` need of their columns; `extents` (when given) gets each
 // cell's unwrapped extent.
 void measure_cells(const std::vector<std::string>& cells, bool bold, double size, double pad, CellText& text,
-                   ColumnNeeds& needs, Extent* extents) {
+                   ColumnNeeds& needs, Extent* extents, Seen* seen = nullptr) {
   const auto needed = [pad](int width) { return static_cast<double>(width) / PANGO_SCALE + 2 * pad + 1; };
   for (std::size_t c = 0; c < cells.size() && c < needs.natural.size(); ++c) {
     const std::string& cell = cells[c];
-    int w = 0, h = 0;
-    pango_layout_get_size(text.layout(cell, size, bold, 0), &w, &h);
-    needs.natural[c] = std::max(needs.natural[c], needed(w));
-    if (extents != nullptr) extents[c] = {w, h};
-    for (std::size_t at = 0; at < cell.size();) {
-      const std::size_t end = std::min(cell.find(' ', at), cell.size());
-      const bool whole = at == 0 && end == cell.size();
-      const int word =
-          whole && bold ? w : pango_width(text.layout(std::string_view(cell).substr(at, end - at), size, true, 0));
-      needs.least[c] = std::max(needs.least[c], needed(word));
-      at = end + 1;
+    Measured m;
+    const auto known = seen != nullptr ? (*seen)[c].find(cell) : std::unordered_map<std::string, Measured>::iterator();
+    if (seen != nullptr && known != (*seen)[c].end()) {
+      m = known->second;
+    } else {
+      pango_layout_get_size(text.layout(cell, size, bold, 0), &m.extent.width, &m.extent.height);
+      for (std::size_t at = 0; at < cell.size();) {
+        const std::size_t end = std::min(cell.find(' ', at), cell.size());
+        const bool whole = at == 0 && end == cell.size();
+        const int word = whole && bold
+                             ? m.extent.width
+                             : pango_width(text.layout(std::string_view(cell).substr(at, end - at), size, true, 0));
+        m.least = std::max(m.least, needed(word));
+        at = end + 1;
+      }
+      if (seen != nullptr) (*seen)[c].emplace(cell, m);
     }
+    needs.natural[c] = std::max(needs.natural[c], needed(m.extent.width));
+    needs.least[c] = std::max(needs.least[c], m.least);
+    if (extents != nullptr) extents[c] = m.extent;
   }
 }
 
@@ -105,8 +122,9 @@ PdfTableLayout lay_out_table(const Table& t, double usable_width, double size, d
                     [&](const tbb::blocked_range<std::size_t>& range) {
                       MeasuringContext context;
                       ColumnNeeds& local = partial.local();
+                      Seen seen(columns);
                       for (std::size_t r = range.begin(); r < range.end(); ++r)
-                        measure_cells(t.rows[r], false, size, pad, context.text(), local, &extents[r * columns]);
+                        measure_cells(t.rows[r], false, size, pad, context.text(), local, &extents[r * columns], &seen);
                     });
   partial.combine_each([&](const ColumnNeeds& n) {
     for (std::size_t c = 0; c < columns; ++c) {
