@@ -20,6 +20,10 @@
 namespace km::test {
 namespace {
 
+// GCC 12 takes a MapShape's optional members, moved into the item's variant,
+// for unset: a false alarm (every member is set here).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 // A map page of `items` items: one word, then dots.
 std::shared_ptr<const MapFigure> figure_of(std::size_t items) {
   auto f = std::make_shared<MapFigure>();
@@ -34,6 +38,7 @@ std::shared_ptr<const MapFigure> figure_of(std::size_t items) {
                                  MapColour{}}});
   return f;
 }
+#pragma GCC diagnostic pop
 
 struct Site {
   site::SiteInputs in = small_site({.step = 200});
