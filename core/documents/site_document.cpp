@@ -154,7 +154,12 @@ void sources_section(Document& d, const site::SiteInputs& in, const site::SiteRe
     const site::Source& s = in.sources[k];
     const bool hot = k < r.sources.size() && r.sources[k].hot;
     const double V1 = std::numbers::pi * s.D * s.D / 4 * s.w0;
-    std::vector<std::string> row = {std::to_string(k + 1), s.name, kind_text(s.kind), plain(s.x), plain(s.y)};
+    // A point source's place as typed; an area's or a line's centre, worked
+    // out from its ends, rounded as coordinates are.
+    const auto place = [&](double v) {
+      return s.kind == site::SourceKind::Point ? plain(v) : rounded_short(v, Rounded::Coordinate);
+    };
+    std::vector<std::string> row = {std::to_string(k + 1), s.name, kind_text(s.kind), place(s.x), place(s.y)};
     if (rectangles) {
       if (s.kind == site::SourceKind::Point)
         row.insert(row.end(), {"—", "—", "—", "—", "—"});
