@@ -16,9 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "core/documents/site_document.h"
 #include "core/documents/site_document_parts.h"
+#include "core/site/site_field.h"
 #include "document_text.h"
 #include "docx_reader.h"
+#include "small_site.h"
 #include "test_support.h"
 
 namespace km::test {
@@ -201,6 +204,30 @@ void expect_the_json_numbers(const SiteRun& r) {
   EXPECT_EQ(pictures, static_cast<std::size_t>(r.maps));
   EXPECT_EQ(r.docx["pictures"].size(), static_cast<std::size_t>(r.maps));
   EXPECT_GT(r.maps, 0);
+}
+
+// A point source's place as typed; an area's centre, worked out from its
+// ends (here 3672.6499999999996 and -5739.549999999999 as doubles), rounded.
+TEST(SiteDocument, AnAreasCentreIsRoundedAPointsPlaceAsTyped) {
+  site::SiteInputs in = small_site({.step = 500, .stacks = 1});
+  in.sources[0].x = 12.3456789;
+  site::Source area = in.sources[0];
+  area.name = "Склад";
+  area.kind = site::SourceKind::Area;
+  area.x1 = 3610.2, area.x2 = 3735.1, area.y1 = -5790.2, area.y2 = -5688.9, area.width = 10;
+  area.x = (area.x1 + area.x2) / 2, area.y = (area.y1 + area.y2) / 2;
+  ASSERT_NE(area.x, 3672.65);
+  in.sources.push_back(area);
+  const Document d = site_document(in, site::compute_site(in), {"Котельная", "25.12.2026", "1.00"}, {});
+  const Table* sources = nullptr;
+  for (const Block& b : d.blocks)
+    if (const Table* t = std::get_if<Table>(&b); t != nullptr && t->header.size() > 4 && t->header[3] == "x, м")
+      sources = t;
+  ASSERT_NE(sources, nullptr);
+  ASSERT_EQ(sources->rows.size(), 2u);
+  EXPECT_EQ(sources->rows[0][3], "12.3456789");
+  EXPECT_EQ(sources->rows[1][3], "3672.65");
+  EXPECT_EQ(sources->rows[1][4], "-5739.55");
 }
 
 TEST(SiteDocument, TheBoilerHouseExceedsNothingAndItsNumbersAreTheJsons) {
