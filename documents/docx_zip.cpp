@@ -7,6 +7,10 @@
 namespace km {
 namespace {
 
+// The parts are deflated for speed: level 1 packs a document's XML a fifth
+// larger than libzip's default level, in less than half the time.
+constexpr zip_uint32_t kDeflateLevel = 1;
+
 // The parts' time stamp: 1 January 2000, 00:00. A zip keeps local date and
 // time fields, which libzip fills from a time_t through the local time
 // zone: the time_t of that local time gives the same fields in every zone.
@@ -37,7 +41,7 @@ Result<void> add_parts(zip_t* archive, const std::vector<ZipPart>& parts) {
     }
     const auto i = static_cast<zip_uint64_t>(index);
     if (zip_file_set_mtime(archive, i, stamp, 0) != 0 ||
-        zip_set_file_compression(archive, i, part.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0) != 0)
+        zip_set_file_compression(archive, i, part.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, kDeflateLevel) != 0)
       return Failure{std::string("zip: ") + part.name + ": " + zip_strerror(archive)};
   }
   return {};

@@ -4,7 +4,7 @@
 # file of one case and on a file of 100 cases (both calculations, 100-point
 # profiles), on all cores: the 100 cases' wall time against the one case's
 # (target: at most 10 times on 15 cores; the documents are made on all the
-# run's threads, one case each at a time). The best of three runs of each.
+# run's threads, one case each at a time). The best of five runs of each.
 # A missed target prints "missed: WHAT FIGURE (target TARGET)"; timing alone
 # never fails the script.
 #   tools/bench_documents.sh [path/to/karmitas]
@@ -13,14 +13,17 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/tools/script_start.sh"
 start_script bench_documents "${1:-}"
 
-# best FILE: the best wall time of three runs (the output directory emptied before each).
+# best FILE: the best wall time of five runs (the output directory emptied
+# before each), to the millisecond: one case takes some 50 ms, which a
+# time to the hundredth of a second would round by up to a tenth.
 best() {
-  local best_wall=""
-  for _ in 1 2 3; do
+  local best_wall="" start end this
+  for _ in 1 2 3 4 5; do
     rm -rf "$work/out"
-    /usr/bin/time -f "%e" -o "$work/time.txt" "$program" run "$1" --documents --no-reports --out "$work/out" > /dev/null
-    local this
-    read -r this < "$work/time.txt"
+    start=$(date +%s%N)
+    "$program" run "$1" --documents --no-reports --out "$work/out" > /dev/null
+    end=$(date +%s%N)
+    this=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')
     if [[ -z $best_wall ]] || awk -v a="$this" -v b="$best_wall" 'BEGIN { exit !(a < b) }'; then best_wall=$this; fi
   done
   wall=$best_wall
