@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "document_text.h"
 #include "platform/program_exit.h"
 #include "test_support.h"
 
@@ -26,15 +26,7 @@ namespace fs = std::filesystem;
 
 const fs::path kModule = fs::path(KARMITAS_BINARY).parent_path() / "karmitas-gis.so";
 
-std::string command_output(const std::string& command) {
-  std::string text;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-    pclose(pipe);
-  }
-  return text;
-}
+using test::command_output;
 
 TEST(GisModule, OnlyTheModuleLinksGdalAndProj) {
   const std::string program = command_output(std::string("ldd ") + KARMITAS_BINARY);

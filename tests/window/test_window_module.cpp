@@ -7,21 +7,14 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "document_text.h"
 #include "test_support.h"
 #include "x_session.h"
 
 namespace km {
 namespace {
 
-std::string command_output(const std::string& command) {
-  std::string text;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-    pclose(pipe);
-  }
-  return text;
-}
+using test::command_output;
 
 TEST(WindowModule, OnlyTheModuleLinksSdl) {
   const std::string program = command_output(std::string("ldd ") + KARMITAS_BINARY);
