@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
+#include <string_view>
 
 namespace km {
 namespace {
@@ -130,6 +133,36 @@ std::vector<std::string> needed_libraries(const std::string& path) {
     }
   }
   return names;
+}
+
+std::optional<DamagedLibrary> damaged_library_of(const std::filesystem::path& module) {
+  const char* search = std::getenv("LD_LIBRARY_PATH");
+  if (search == nullptr || *search == '\0') return std::nullopt;
+  std::vector<std::filesystem::path> dirs;
+  for (std::string_view rest = search; !rest.empty();) {
+    const std::size_t colon = rest.find(':');
+    const std::string_view dir = rest.substr(0, colon);
+    dirs.emplace_back(dir.empty() ? "." : dir);
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+  }
+  std::vector<std::string> pending = needed_libraries(module.string());
+  std::set<std::string> seen(pending.begin(), pending.end());
+  while (!pending.empty() && seen.size() < 256) {
+    const std::string name = pending.back();
+    pending.pop_back();
+    if (name.find('/') != std::string::npos) continue;
+    for (const auto& dir : dirs) {
+      std::error_code ec;
+      const std::filesystem::path library = dir / name;
+      if (!std::filesystem::is_regular_file(library, ec)) continue;
+      if (const Result<void> whole = check_shared_object(library.string()); !whole)
+        return DamagedLibrary{library.string(), whole.error()};
+      for (std::string& next : needed_libraries(library.string()))
+        if (seen.insert(next).second) pending.push_back(std::move(next));
+      break;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace km

@@ -4,6 +4,8 @@
 // headers, segments and section headers.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,5 +20,14 @@ Result<void> check_shared_object(const std::string& path);
 // The libraries `path` needs (DT_NEEDED), as named in it; nothing when the
 // file cannot be read as a shared library.
 std::vector<std::string> needed_libraries(const std::string& path);
+
+// A library `module` pulls in (directly or through the others) from a
+// directory of LD_LIBRARY_PATH that check_shared_object finds damaged: its
+// path and what is wrong with it. The system's own libraries are the
+// installation's and not checked; nothing when every one found is whole.
+struct DamagedLibrary {
+  std::string path, why;
+};
+std::optional<DamagedLibrary> damaged_library_of(const std::filesystem::path& module);
 
 }  // namespace km

@@ -4,9 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <set>
 #include <string_view>
 #include <vector>
 
@@ -31,35 +29,11 @@ std::vector<std::filesystem::path> module_candidates() {
 constexpr std::string_view kHeadlessHint = "; use --headless to run without a window";
 
 // The libraries the module pulls in that LD_LIBRARY_PATH supplies, checked
-// like the module itself (the system's own are the installation's).
+// like the module itself.
 Result<void> check_libraries_of(const std::filesystem::path& module) {
-  const char* search = std::getenv("LD_LIBRARY_PATH");
-  if (search == nullptr || *search == '\0') return {};
-  std::vector<std::filesystem::path> dirs;
-  for (std::string_view rest = search; !rest.empty();) {
-    const std::size_t colon = rest.find(':');
-    const std::string_view dir = rest.substr(0, colon);
-    dirs.emplace_back(dir.empty() ? "." : dir);
-    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-  }
-  std::vector<std::string> pending = needed_libraries(module.string());
-  std::set<std::string> seen(pending.begin(), pending.end());
-  while (!pending.empty() && seen.size() < 256) {
-    const std::string name = pending.back();
-    pending.pop_back();
-    if (name.find('/') != std::string::npos) continue;
-    for (const auto& dir : dirs) {
-      std::error_code ec;
-      const std::filesystem::path library = dir / name;
-      if (!std::filesystem::is_regular_file(library, ec)) continue;
-      if (const Result<void> whole = check_shared_object(library.string()); !whole)
-        return Failure{library.string() + ", a library of the window module, is damaged: " + whole.error() +
-                       std::string(kHeadlessHint)};
-      for (std::string& next : needed_libraries(library.string()))
-        if (seen.insert(next).second) pending.push_back(std::move(next));
-      break;
-    }
-  }
+  if (const std::optional<DamagedLibrary> damaged = damaged_library_of(module))
+    return Failure{damaged->path + ", a library of the window module, is damaged: " + damaged->why +
+                   std::string(kHeadlessHint)};
   return {};
 }
 

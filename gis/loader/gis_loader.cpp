@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -55,6 +56,9 @@ GisModule load_module() {
     // A truncated file would end the process inside dlopen.
     if (const Result<void> whole = check_shared_object(name); !whole)
       return {nullptr, name + ", the GIS module, is damaged: " + whole.error() + std::string(kNoFiles)};
+    if (const std::optional<DamagedLibrary> damaged = damaged_library_of(candidate))
+      return {nullptr,
+              damaged->path + ", a library of the GIS module, is damaged: " + damaged->why + std::string(kNoFiles)};
     // Kept loaded to the end of the process.
     void* module = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr)

@@ -44,12 +44,14 @@ struct SiteRun {
   std::set<std::string> files;    // the names written into the output directory
 };
 
-// `program` runs the example site, placed in UTM zone 37N, into dir/out.
-SiteRun run_site(const fs::path& program, const fs::path& dir) {
+// `program` runs the example site, placed in UTM zone 37N, into dir/out,
+// with `library_path` as LD_LIBRARY_PATH when not empty.
+SiteRun run_site(const fs::path& program, const fs::path& dir, const fs::path& library_path = {}) {
   std::string text = test::read_file(fs::path(KARMITAS_SOURCE_DIR) / "examples/site_boiler_house.toml");
   text.replace(text.find("[site]\n"), 7, "[site]\ncrs = \"EPSG:32637\"\norigin = [413000, 6180000]\n");
   test::write_file(dir / "site.toml", text);
-  const std::string command = program.string() + " run " + (dir / "site.toml").string() + " --out " +
+  const std::string command = (library_path.empty() ? "" : "LD_LIBRARY_PATH=" + library_path.string() + " ") +
+                              program.string() + " run " + (dir / "site.toml").string() + " --out " +
                               (dir / "out").string() + " > /dev/null 2> " + (dir / "err.txt").string();
   const int raw = std::system(command.c_str());
   SiteRun run;
@@ -123,7 +125,7 @@ TEST(GisModule, WithoutAWholeModuleASiteRunWritesEveryOtherFileAndSaysWhyInOneLi
   for (const Broken& broken : kBroken) installed.push_back(std::make_unique<Installation>(broken.bytes));
   std::vector<std::future<SiteRun>> runs;
   for (const auto& one : installed)
-    runs.push_back(std::async(std::launch::async, run_site, one->program, one->dir.path()));
+    runs.push_back(std::async(std::launch::async, [&one] { return run_site(one->program, one->dir.path()); }));
   for (std::size_t k = 0; k < runs.size(); ++k) {
     const Broken& broken = kBroken[k];
     const SiteRun run = runs[k].get();
@@ -135,6 +137,30 @@ TEST(GisModule, WithoutAWholeModuleASiteRunWritesEveryOtherFileAndSaysWhyInOneLi
     EXPECT_EQ(run.said[0].substr(0, expected.size()), expected);
     EXPECT_TRUE(run.said[0].ends_with("; no GIS files written")) << run.said[0];
   }
+}
+
+// A library of the module's, from LD_LIBRARY_PATH, cut short: said in one
+// line naming it, before the dynamic loader would have touched it.
+TEST(GisModule, ADamagedLibraryFromTheLibraryPathIsOneLineNamingIt) {
+  const std::string ldd = command_output("ldd " + kModule.string());
+  const std::size_t arrow = ldd.find("=> ", ldd.find("libgdal"));
+  ASSERT_NE(arrow, std::string::npos) << ldd;
+  const fs::path gdal = ldd.substr(arrow + 3, ldd.find(' ', arrow + 3) - arrow - 3);
+  Installation installed(test::read_file(kModule));
+  const fs::path lib = installed.dir.path() / "lib";
+  fs::create_directory(lib);
+  const std::string whole = test::read_file(gdal);
+  test::write_file(lib / gdal.filename(), whole.substr(0, whole.size() * 3 / 4));
+  const SiteRun run = run_site(installed.program, installed.dir.path(), lib);
+  EXPECT_EQ(run.status, kExitOutputFailed);
+  ASSERT_EQ(run.said.size(), 1u);
+  const std::string said = "karmitas: " + (installed.dir.path() / "out").string() + ": " +
+                           (lib / gdal.filename()).string() +
+                           ", a library of the GIS module, is damaged: it is truncated";
+  EXPECT_EQ(run.said[0].substr(0, said.size()), said);
+  EXPECT_TRUE(run.said[0].ends_with("; no GIS files written")) << run.said[0];
+  EXPECT_TRUE(run.files.count("site.pdf"));
+  EXPECT_FALSE(run.files.count("site.gpkg"));
 }
 
 }  // namespace
