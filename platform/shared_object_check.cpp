@@ -135,6 +135,15 @@ std::vector<std::string> needed_libraries(const std::string& path) {
   return names;
 }
 
+std::vector<std::filesystem::path> module_candidates(const std::string& name, const std::filesystem::path& lib_dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {name};
+  const fs::path dir = self.parent_path();
+  return {dir / name, (lib_dir.is_absolute() ? lib_dir : dir / ".." / lib_dir).lexically_normal() / name};
+}
+
 std::optional<DamagedLibrary> damaged_library_of(const std::filesystem::path& module) {
   const char* search = std::getenv("LD_LIBRARY_PATH");
   if (search == nullptr || *search == '\0') return std::nullopt;

@@ -21,6 +21,11 @@ Result<void> check_shared_object(const std::string& path);
 // file cannot be read as a shared library.
 std::vector<std::string> needed_libraries(const std::string& path);
 
+// Where a module of the program's named `name` may be: beside the program
+// (the build tree), then in the installation's library directory `lib_dir`
+// (relative to the program's bin/ unless absolute).
+std::vector<std::filesystem::path> module_candidates(const std::string& name, const std::filesystem::path& lib_dir);
+
 // A library `module` pulls in (directly or through the others) from a
 // directory of LD_LIBRARY_PATH that check_shared_object finds damaged: its
 // path and what is wrong with it. The system's own libraries are the

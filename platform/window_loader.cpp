@@ -13,19 +13,6 @@
 namespace km {
 namespace {
 
-// Where the module may be: beside the program (the build tree) and in the
-// installation's library directory (relative to the program's bin/).
-std::vector<std::filesystem::path> module_candidates() {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return {kWindowModuleName};
-  const fs::path dir = self.parent_path();
-  const fs::path lib_dir = KARMITAS_WINDOW_MODULE_DIR;
-  return {dir / kWindowModuleName,
-          (lib_dir.is_absolute() ? lib_dir : dir / ".." / lib_dir).lexically_normal() / kWindowModuleName};
-}
-
 constexpr std::string_view kHeadlessHint = "; use --headless to run without a window";
 
 // The libraries the module pulls in that LD_LIBRARY_PATH supplies, checked
@@ -67,7 +54,7 @@ class LoadingFaultsSaid {
 
 Result<std::unique_ptr<Machine>> open_window_machine(const Surface& surface, WindowSettings settings) {
   std::string places;
-  for (const auto& candidate : module_candidates()) {
+  for (const auto& candidate : module_candidates(kWindowModuleName, KARMITAS_WINDOW_MODULE_DIR)) {
     std::error_code ec;
     if (!std::filesystem::exists(candidate, ec)) {
       places += (places.empty() ? "" : ", ") + candidate.string();

@@ -30,23 +30,10 @@ struct GisModule {
 
 constexpr std::string_view kNoFiles = "; no GIS files written";
 
-// Where the module may be: beside the program (the build tree) and in the
-// installation's library directory (relative to the program's bin/).
-std::vector<std::filesystem::path> module_candidates() {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) return {kGisModuleName};
-  const fs::path dir = self.parent_path();
-  const fs::path lib_dir = KARMITAS_GIS_MODULE_DIR;
-  return {dir / kGisModuleName,
-          (lib_dir.is_absolute() ? lib_dir : dir / ".." / lib_dir).lexically_normal() / kGisModuleName};
-}
-
 GisModule load_module() {
   if (karmitas_gis_files != nullptr) return {karmitas_gis_files, ""};
   std::string places;
-  for (const std::filesystem::path& candidate : module_candidates()) {
+  for (const std::filesystem::path& candidate : module_candidates(kGisModuleName, KARMITAS_GIS_MODULE_DIR)) {
     std::error_code ec;
     if (!std::filesystem::exists(candidate, ec)) {
       places += (places.empty() ? "" : ", ") + candidate.string();
